@@ -1,0 +1,11 @@
+# Warnings for the project's own targets (not for the system libraries they use).
+function(kv_set_warnings target)
+    if(MSVC)
+        target_compile_options(${target} PRIVATE /W4 $<$<BOOL:${KV_WARNINGS_AS_ERRORS}>:/WX>)
+    else()
+        target_compile_options(${target} PRIVATE
+            -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wnon-virtual-dtor
+            -Wold-style-cast -Woverloaded-virtual -Wimplicit-fallthrough
+            $<$<BOOL:${KV_WARNINGS_AS_ERRORS}>:-Werror>)
+    endif()
+endfunction()

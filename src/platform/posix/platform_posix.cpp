@@ -1,0 +1,93 @@
+#include "platform/platform.h"
+
+#include <cerrno>
+#include <dlfcn.h>
+#include <fstream>
+#include <limits.h>
+#include <mutex>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kv::platform {
+namespace {
+
+std::optional<ScreenMetrics>& screenOverride() {
+    static std::optional<ScreenMetrics> metrics;
+    return metrics;
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
+std::string moduleFilePath() {
+    Dl_info info{};
+    // Any address inside this binary names it.
+    if (::dladdr(reinterpret_cast<void*>(&moduleFilePath), &info) == 0 || info.dli_fname == nullptr)
+        return {};
+    char resolved[PATH_MAX];
+    return ::realpath(info.dli_fname, resolved) ? std::string(resolved) : std::string(info.dli_fname);
+}
+
+std::string hostProgramPath() {
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+bool fileExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool directoryExists(const std::string& path) { return isDirectory(path); }
+
+std::optional<std::string> readFile(const std::string& path) {
+    if (!fileExists(path)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(content).str();
+}
+
+bool forceDirectories(const std::string& path) {
+    if (path.empty()) return false;
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && (trimmed.back() == '/' || trimmed.back() == '\\'))
+        trimmed.pop_back();
+    if (isDirectory(trimmed)) return true;
+    const std::string parent = extractFileDir(trimmed);
+    if (!parent.empty() && parent != trimmed && !forceDirectories(parent)) return false;
+    return ::mkdir(trimmed.c_str(), 0777) == 0 || (errno == EEXIST && isDirectory(trimmed));
+}
+
+std::unique_ptr<DynamicLibrary> DynamicLibrary::open(const std::string& path) {
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return nullptr;
+    return std::unique_ptr<DynamicLibrary>(new DynamicLibrary(handle));
+}
+
+DynamicLibrary::~DynamicLibrary() { ::dlclose(handle_); }
+
+void* DynamicLibrary::symbol(const char* name) const { return ::dlsym(handle_, name); }
+
+ScreenMetrics screenMetrics() { return screenOverride().value_or(ScreenMetrics{}); }
+
+void overrideScreenMetrics(std::optional<ScreenMetrics> metrics) { screenOverride() = metrics; }
+
+struct Lock::State {
+    std::mutex mutex;
+};
+
+Lock::Lock() : state_(std::make_unique<State>()) {}
+Lock::~Lock() = default;
+void Lock::lock() { state_->mutex.lock(); }
+void Lock::unlock() { state_->mutex.unlock(); }
+
+} // namespace kv::platform
