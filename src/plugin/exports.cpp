@@ -1,26 +1,34 @@
-// The three exported functions. Until the message frame exists every export
-// refuses with result 2, the code for "nothing registered".
+// The module's main unit: registers the blank and form classes when the
+// library is loaded and exports the three entry points.
+#include "blank/credit/mtfCreSpravka.h"
+#include "plugin/descriptor.h"
+#include "plugin/headless_form.h"
+#include "plugin/plugin_entry.h"
 #include "plugin/pt_api.h"
 
 namespace {
 
-constexpr int32_t kNothingRegistered = 2;
+const kv::plugin::tHeadlessFormClass FormClass;
 
-int32_t refuse(int32_t* result) {
-    if (result) *result = kNothingRegistered;
-    return 0;
-}
+const bool Registered = [] {
+    kv::plugin::RegisterPlugin(&kv::credit::tCreditSpravkaMTFClass::Class(), &FormClass, nullptr, nullptr,
+                               nullptr);
+    return true;
+}();
 
 } // namespace
 
 extern "C" {
 
-int32_t KV_STDCALL PT_Initialize(uint32_t, int32_t*, const char**, tHostCallback, int32_t* result) {
-    return refuse(result);
+int32_t KV_STDCALL PT_Initialize(uint32_t hostWindow, int32_t* paymentType, const char** typeName,
+                                 tHostCallback callback, int32_t* result) {
+    return kv::plugin::Initialize(hostWindow, paymentType, typeName, callback, result) ? 1 : 0;
 }
 
-int32_t KV_STDCALL PT_Finalize(int32_t* result) { return refuse(result); }
+int32_t KV_STDCALL PT_Finalize(int32_t* result) { return kv::plugin::Finalize(result) ? 1 : 0; }
 
-int32_t KV_STDCALL PT_ProcessMessage(uint32_t, uint32_t, void*, int32_t* result) { return refuse(result); }
+int32_t KV_STDCALL PT_ProcessMessage(uint32_t key, uint32_t code, void* buffer, int32_t* result) {
+    return kv::plugin::ProcessMessage(key, code, buffer, result) ? 1 : 0;
+}
 
 } // extern "C"

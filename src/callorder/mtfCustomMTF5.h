@@ -1,0 +1,18 @@
+// The call-order blank, on which the enquiry blanks are built.
+#pragma once
+
+#include "blank/rmt_blank.h"
+
+namespace kv::callorder {
+
+class tCustomMTF5 : public blank::tRMTBlank {
+public:
+    using tRMTBlank::tRMTBlank;
+};
+
+class tCustomMTF5Class : public blank::tRMTBlankClass {
+public:
+    std::string DescribeBlankText(const char* data, std::int32_t length) const override;
+};
+
+} // namespace kv::callorder

@@ -1,0 +1,95 @@
+// Bounds-checked access to the packed little-endian byte layouts exchanged
+// with the host. Every read and write of a message buffer or host record goes
+// through ByteView, so this is the one place that decides what fits.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace kv::plugin {
+
+static_assert(std::endian::native == std::endian::little, "the host's byte layouts are little-endian");
+
+// An access outside the bytes a view covers. Message handlers turn it into a
+// result code; it never leaves an export.
+class BufferRangeError : public std::out_of_range {
+public:
+    using std::out_of_range::out_of_range;
+};
+
+class ByteView {
+public:
+    ByteView() = default;
+    ByteView(void* data, std::size_t size)
+        : data_(static_cast<std::uint8_t*>(data)), size_(data ? size : 0) {}
+
+    std::uint8_t* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+
+    bool fits(std::size_t offset, std::size_t length) const {
+        return offset <= size_ && length <= size_ - offset;
+    }
+
+    template <typename T>
+    T get(std::size_t offset) const {
+        static_assert(std::is_trivially_copyable_v<T>);
+        T value;
+        std::memcpy(&value, at(offset, sizeof(T)), sizeof(T));
+        return value;
+    }
+
+    template <typename T>
+    void put(std::size_t offset, T value) const {
+        static_assert(std::is_trivially_copyable_v<T>);
+        std::memcpy(at(offset, sizeof(T)), &value, sizeof(T));
+    }
+
+    // The text of a zero-terminated array of `capacity` bytes: up to the first
+    // zero, or all `capacity` bytes when there is none.
+    std::string getText(std::size_t offset, std::size_t capacity) const {
+        const auto* first = reinterpret_cast<const char*>(at(offset, capacity));
+        const void* zero = std::memchr(first, 0, capacity);
+        return {first, zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - first) : capacity};
+    }
+
+    // Stores at most `capacity` - 1 bytes of `text` and a terminating zero.
+    void putText(std::size_t offset, std::size_t capacity, std::string_view text) const {
+        if (capacity == 0) return;
+        std::uint8_t* first = at(offset, capacity);
+        const std::size_t n = text.size() < capacity ? text.size() : capacity - 1;
+        if (n) std::memcpy(first, text.data(), n);
+        first[n] = 0;
+    }
+
+    void fill(std::size_t offset, std::size_t length, std::uint8_t value) const {
+        if (length) std::memset(at(offset, length), value, length);
+    }
+
+    void copyFrom(std::size_t offset, const void* source, std::size_t length) const {
+        if (length) std::memcpy(at(offset, length), source, length);
+    }
+
+    void copyTo(std::size_t offset, void* target, std::size_t length) const {
+        if (length) std::memcpy(target, at(offset, length), length);
+    }
+
+    ByteView sub(std::size_t offset, std::size_t length) const { return {at(offset, length), length}; }
+
+private:
+    std::uint8_t* at(std::size_t offset, std::size_t length) const {
+        if (!fits(offset, length)) throw BufferRangeError("access outside the buffer");
+        return data_ + offset;
+    }
+
+    std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+} // namespace kv::plugin

@@ -1,0 +1,35 @@
+// The module-wide state: the registration record that ties the exports to the
+// one blank class and form class, and the one object registry.
+#pragma once
+
+#include "plugin/blank_class.h"
+#include "plugin/frame.h"
+#include "plugin/object_manager.h"
+#include "plugin/pt_api.h"
+
+#include <memory>
+
+namespace kv::plugin {
+
+using tHookFunction = bool (*)(std::int32_t* result);
+
+struct tPluginDescriptor {
+    const tBlankClass* BlankClass = nullptr;
+    const tFormClass* FormClass = nullptr;
+    tHookFunction OnStart = nullptr;
+    tMessageHandler MessageHandler = nullptr;
+    std::unique_ptr<tPluginForm> Form;
+    tHostCallback HostCallback = nullptr;
+    tHookFunction OnStop = nullptr;
+};
+
+tPluginDescriptor& Descriptor();
+
+// The registry exists from PT_Initialize to PT_Finalize; null outside.
+std::unique_ptr<tObjectManager>& ObjectManagerSlot();
+inline tObjectManager* ObjectManager() { return ObjectManagerSlot().get(); }
+
+void RegisterPlugin(const tBlankClass* blankClass, const tFormClass* formClass, tHookFunction onStart,
+                    tMessageHandler messageHandler, tHookFunction onStop);
+
+} // namespace kv::plugin

@@ -1,0 +1,64 @@
+// The message frame shared by every buffer the host and the module exchange:
+// the 9-byte header (size, result code, success byte), the result codes and the
+// three small buffer operations every handler uses.
+#pragma once
+
+#include "plugin/byte_view.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace kv::plugin {
+
+inline constexpr std::uint32_t kHeaderSize = 9;
+inline constexpr std::size_t kSizeField = 0;
+inline constexpr std::size_t kResultField = 4;
+inline constexpr std::size_t kSuccessField = 8;
+
+enum ResultCode : std::int32_t {
+    rcOk = 0,
+    rcFailed = 1,
+    rcInvalid = 2,
+    rcUnknownCode = 3,
+    rcNoObject = 4,
+    rcProperty = 6,
+    rcTooSmall = 7,
+    rcNoHost = 10,
+    rcShowFailed = 101,
+    rcHideFailed = 102,
+    rcCreateFailed = 201,
+    rcMacroFailed = 601,
+};
+
+// The signature of PT_ProcessMessage, of the descriptor's MessageHandler and of
+// every message group.
+using tMessageHandler = bool (*)(std::uint32_t key, std::uint32_t code, void* buffer, std::int32_t* result);
+
+// Stores `value` through `target` when there is one.
+void SetResult(std::int32_t* target, std::int32_t value);
+
+// Null buffer: 2. Size field below `minimum` (unsigned): 7. Otherwise 0 and true.
+bool CheckSize(const void* buffer, std::uint32_t minimum, std::int32_t* result);
+
+// Zero-fills `size` bytes and stores the size in the first 32 bits.
+void* InitRecord(void* record, std::uint32_t size);
+
+// The whole buffer as its own size field describes it. Only for a buffer that
+// passed CheckSize.
+ByteView MessageView(void* buffer);
+
+// An area of a message located by a 32-bit length and a 32-bit offset from the
+// buffer's start.
+struct Area {
+    enum class Where { absent, inside, outside };
+    Where where = Where::absent;
+    ByteView bytes;
+
+    bool present() const { return where == Where::inside; }
+};
+
+// Present only when both fields are greater than zero; an area that does not
+// lie inside the message is reported as outside, never touched.
+Area LocateArea(const ByteView& message, std::size_t lengthField, std::size_t offsetField);
+
+} // namespace kv::plugin

@@ -1,0 +1,29 @@
+#include "plugin/host_request.h"
+
+#include "plugin/descriptor.h"
+
+namespace kv::plugin {
+
+bool HostRequest(std::uint32_t key, std::uint32_t code, void* record, std::int32_t* result) {
+    SetResult(result, rcNoHost);
+    const tPluginDescriptor& d = Descriptor();
+    if (!d.HostCallback) return false;
+    ObjectRef counted;
+    bool answered;
+    try {
+        if (tObjectManager* manager = ObjectManager()) {
+            counted = manager->FindObject(key);
+            if (counted) counted->RaiseLock();
+        }
+        const std::int32_t paymentType = d.BlankClass ? d.BlankClass->GetPaymentType() : 0;
+        answered = (d.HostCallback(paymentType, key, code, record, result) & 0xFF) != 0;
+    } catch (...) {
+        SetResult(result, rcFailed);
+        return false;
+    }
+    // Holding the object keeps it alive even if the host freed it while answering.
+    if (counted) counted->LowerLock();
+    return answered;
+}
+
+} // namespace kv::plugin

@@ -1,0 +1,36 @@
+// Base of every object the host can name: blanks and the proxies for the
+// host's calls, connections and sessions.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace kv::plugin {
+
+// Registered objects are shared: the registry holds one reference and every
+// operation under way holds another, so an object the host frees while one of
+// its own operations waits for a host answer is destroyed only when that
+// operation returns. For the same reason a registered object can never be
+// destroyed while its entry exists, so destruction needs no unregistering.
+class tInternalClass {
+public:
+    explicit tInternalClass(std::uint32_t hostHandle) : HostHandle(hostHandle) {}
+    virtual ~tInternalClass() = default;
+    tInternalClass(const tInternalClass&) = delete;
+    tInternalClass& operator=(const tInternalClass&) = delete;
+
+    std::uint32_t GetHostHandle() const { return HostHandle; }
+    std::int32_t GetLockCount() const { return LockCount; }
+    void RaiseLock() { ++LockCount; }
+    void LowerLock() { LockCount = LockCount > 0 ? LockCount - 1 : 0; }
+
+protected:
+    std::uint32_t HostHandle;
+
+private:
+    std::int32_t LockCount = 0;
+};
+
+using ObjectRef = std::shared_ptr<tInternalClass>;
+
+} // namespace kv::plugin

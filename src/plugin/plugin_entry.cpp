@@ -1,0 +1,99 @@
+#include "plugin/plugin_entry.h"
+
+#include "log/module_log.h"
+#include "plugin/descriptor.h"
+#include "rtl/cp1251.h"
+
+#include <exception>
+
+namespace kv::plugin {
+namespace {
+
+using namespace kv::literals;
+
+std::uint32_t OwnerHandle = 0;
+std::uint32_t SavedOwnerHandle = 0;
+
+// Every later message arrives through the descriptor; the form is the one
+// instance every blank is shown in.
+void SetUp(std::uint32_t hostWindow, std::int32_t* paymentType, const char** typeName,
+           tHostCallback callback) {
+    tPluginDescriptor& d = Descriptor();
+    SavedOwnerHandle = OwnerHandle;
+    OwnerHandle = hostWindow;
+    if (paymentType) *paymentType = d.BlankClass->GetPaymentType();
+    if (typeName) *typeName = d.BlankClass->GetTypeName();
+    d.HostCallback = callback;
+    if (d.FormClass) {
+        d.Form = d.FormClass->Create();
+        if (d.Form) d.Form->Hide();
+    }
+}
+
+void ReportLeftovers() noexcept {
+    try {
+        Descriptor().HostCallback = nullptr;
+        if (tObjectManager* manager = ObjectManager(); manager && manager->Count() > 0)
+            log::LogWrite(std::string("Зависших объектов: "_w) + std::to_string(manager->Count()));
+        ObjectManagerSlot().reset();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+std::uint32_t ApplicationOwnerHandle() { return OwnerHandle; }
+
+bool Initialize(std::uint32_t hostWindow, std::int32_t* paymentType, const char** typeName,
+                tHostCallback callback, std::int32_t* result) {
+    log::StartLog();
+    if (!ObjectManagerSlot()) ObjectManagerSlot() = std::make_unique<tObjectManager>();
+    SetResult(result, rcInvalid);
+    tPluginDescriptor& d = Descriptor();
+    if (!d.BlankClass) return false;
+    try {
+        SetUp(hostWindow, paymentType, typeName, callback);
+        if (d.OnStart) return d.OnStart(result);
+        SetResult(result, rcOk);
+        return true;
+    } catch (const std::exception& e) {
+        SetResult(result, rcFailed);
+        log::LogWrite(std::string("PT_Initialize -> FAIL Message:") + e.what());
+    } catch (...) {
+        SetResult(result, rcFailed);
+        log::LogWrite("PT_Initialize -> FAIL Message:");
+    }
+    return false;
+}
+
+bool Finalize(std::int32_t* result) {
+    tPluginDescriptor& d = Descriptor();
+    OwnerHandle = SavedOwnerHandle;
+    d.HostCallback = nullptr;
+    bool answer = true;
+    if (d.OnStop) {
+        answer = d.OnStop(result);
+    } else {
+        SetResult(result, rcOk);
+    }
+    try {
+        d.Form.reset();
+    } catch (...) {
+    }
+    ReportLeftovers();
+    log::StopLog();
+    return answer;
+}
+
+bool ProcessMessage(std::uint32_t key, std::uint32_t code, void* buffer, std::int32_t* result) {
+    try {
+        const tMessageHandler handler = Descriptor().MessageHandler;
+        if (!handler) throw std::logic_error("no message handler");
+        return handler(key, code, buffer, result);
+    } catch (...) {
+        SetResult(result, rcFailed);
+        return false;
+    }
+}
+
+} // namespace kv::plugin
