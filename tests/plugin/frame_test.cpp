@@ -1,0 +1,143 @@
+#include "message_buffer.h"
+#include "plugin/frame.h"
+#include "plugin/route_message.h"
+#include "test_blank_class.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace kv::plugin;
+using kv::testing::MessageBuffer;
+
+TEST(Frame, CheckSizeComparesTheSizeFieldUnsigned) {
+    struct Case {
+        std::uint32_t sizeField, minimum;
+        bool ok;
+        std::int32_t result;
+    };
+    const Case cases[] = {
+        {9, 9, true, 0}, {8, 9, false, 7}, {0, 9, false, 7}, {0xFFFFFFFF, 1046, true, 0}, {37, 38, false, 7},
+    };
+    for (const Case& c : cases) {
+        MessageBuffer msg(16, c.sizeField);
+        std::int32_t result = -1;
+        EXPECT_EQ(CheckSize(msg.data(), c.minimum, &result), c.ok) << c.sizeField;
+        EXPECT_EQ(result, c.result) << c.sizeField;
+    }
+    std::int32_t result = -1;
+    EXPECT_FALSE(CheckSize(nullptr, 9, &result));
+    EXPECT_EQ(result, 2);
+    EXPECT_TRUE(CheckSize(MessageBuffer(9).data(), 9, nullptr));
+}
+
+TEST(Frame, InitRecordZeroFillsAndStoresTheSize) {
+    std::vector<std::uint8_t> record(20, 0xAB);
+    EXPECT_EQ(InitRecord(record.data(), 20), record.data());
+    EXPECT_EQ(ByteView(record.data(), 20).get<std::uint32_t>(0), 20u);
+    for (std::size_t i = 4; i < 20; ++i)
+        EXPECT_EQ(record[i], 0) << i;
+    EXPECT_EQ(InitRecord(nullptr, 20), nullptr);
+}
+
+TEST(Frame, LocateAreaFindsOnlyAreasInsideTheMessage) {
+    MessageBuffer msg(40);
+    const ByteView view = msg.view();
+    struct Case {
+        std::int32_t length, offset;
+        Area::Where where;
+    };
+    const Case cases[] = {
+        {0, 20, Area::Where::absent},          {5, 0, Area::Where::absent},
+        {-1, 20, Area::Where::absent},         {5, 20, Area::Where::inside},
+        {20, 20, Area::Where::inside},         {21, 20, Area::Where::outside},
+        {1, 40, Area::Where::outside},         {0x7FFFFFFF, 1, Area::Where::outside},
+        {1, 0x7FFFFFFF, Area::Where::outside},
+    };
+    for (const Case& c : cases) {
+        msg.put<std::int32_t>(9, c.length);
+        msg.put<std::int32_t>(13, c.offset);
+        const Area area = LocateArea(view, 9, 13);
+        EXPECT_EQ(area.where, c.where) << c.length << "@" << c.offset;
+        if (area.present()) {
+            EXPECT_EQ(area.bytes.size(), static_cast<std::size_t>(c.length));
+        }
+    }
+}
+
+TEST(ByteView, RefusesEveryAccessOutsideItsBytes) {
+    std::uint8_t bytes[8] = {};
+    const ByteView view(bytes, sizeof bytes);
+    EXPECT_NO_THROW(view.put<std::int32_t>(4, 1));
+    EXPECT_THROW(view.put<std::int32_t>(5, 1), BufferRangeError);
+    EXPECT_THROW(view.get<double>(1), BufferRangeError);
+    EXPECT_THROW(view.getText(4, 5), BufferRangeError);
+    EXPECT_THROW(view.sub(std::numeric_limits<std::size_t>::max(), 2), BufferRangeError);
+    EXPECT_THROW(ByteView(nullptr, 100).get<std::uint8_t>(0), BufferRangeError);
+}
+
+TEST(ByteView, TextsStopAtTheirZeroOrTheirArray) {
+    std::uint8_t bytes[8] = {'a', 'b', 0, 'c', 'x', 'y', 'z', 'w'};
+    const ByteView view(bytes, sizeof bytes);
+    EXPECT_EQ(view.getText(0, 8), "ab");
+    EXPECT_EQ(view.getText(3, 5), "cxyzw"); // no zero inside the array
+    view.putText(4, 3, "long text");
+    EXPECT_EQ(view.getText(4, 4), "lo");
+    EXPECT_EQ(bytes[6], 0);
+    view.putText(0, 0, "nothing"); // no room at all: nothing written
+    EXPECT_EQ(bytes[0], 'a');
+}
+
+class RouteMessageTest : public ::testing::Test {
+protected:
+    kv::testing::TestBlankClass Blanks;
+    kv::testing::ScopedRegistration Registration{&Blanks};
+
+    void SetUp() override {
+        std::int32_t result;
+        ASSERT_TRUE(kv::plugin::Initialize(1, nullptr, nullptr, nullptr, &result));
+    }
+};
+
+TEST_F(RouteMessageTest, AHeaderThatIsTooSmallIsRefusedUntouched) {
+    MessageBuffer msg(16, 8);
+    msg.put<std::int32_t>(4, 0x55);
+    std::int32_t result = -1;
+    EXPECT_FALSE(RouteMessage(0, 0x50002, msg.data(), &result));
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(msg.result(), 0x55);
+    EXPECT_EQ(msg.success(), 0);
+}
+
+TEST_F(RouteMessageTest, UnknownCodesInEveryRangeAreAnsweredWithThree) {
+    for (std::uint32_t code : {0u, 7u, 0xFFFFu, 0x10001u, 0x20003u, 0x40002u, 0x50000u, 0x50005u, 0x5FFFFu,
+                               0x60000u, 0xFFFFFFFFu}) {
+        MessageBuffer msg(64);
+        msg.put<std::uint8_t>(8, 1);
+        std::int32_t result = -1;
+        EXPECT_FALSE(RouteMessage(0, code, msg.data(), &result)) << std::hex << code;
+        EXPECT_EQ(result, 3) << std::hex << code;
+        EXPECT_EQ(msg.result(), 3) << std::hex << code;
+        EXPECT_EQ(msg.success(), 0) << std::hex << code;
+    }
+}
+
+TEST_F(RouteMessageTest, MessagesWithoutABufferAndWithoutAResultPointer) {
+    std::int32_t result = -1;
+    EXPECT_TRUE(RouteMessage(0, 0x50002, nullptr, &result));
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(RouteMessage(0, 2, nullptr, &result));
+    EXPECT_EQ(result, 2);
+    EXPECT_TRUE(RouteMessage(0, 0x50002, nullptr, nullptr));
+    MessageBuffer msg(13);
+    EXPECT_TRUE(RouteMessage(0, 6, msg.data(), nullptr));
+    EXPECT_EQ(msg.get<std::int32_t>(9), -1);
+}
+
+TEST_F(RouteMessageTest, AnUnknownBlankHandleIsAnsweredWithFour) {
+    MessageBuffer msg(64);
+    std::int32_t result = -1;
+    EXPECT_FALSE(RouteMessage(0x12345, 0x30001, msg.data(), &result));
+    EXPECT_EQ(result, 4);
+    EXPECT_FALSE(RouteMessage(0, 0x30001, msg.data(), &result));
+    EXPECT_EQ(result, 4);
+}

@@ -1,0 +1,107 @@
+#include "blank/credit/mtfCreSpravka.h"
+#include "message_buffer.h"
+#include "plugin/descriptor.h"
+#include "plugin/plugin_entry.h"
+#include "rtl/cp1251.h"
+#include "test_blank_class.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv::plugin;
+using kv::testing::MessageBuffer;
+using kv::testing::ScopedRegistration;
+using kv::testing::TestBlankClass;
+
+namespace {
+
+std::uint32_t CreateBlankMessage(MessageBuffer& msg, std::uint32_t reference) {
+    msg.put<std::uint32_t>(9, reference);
+    msg.put<std::uint32_t>(13, 77);
+    msg.put<std::int32_t>(17, 5);
+    msg.put<std::int32_t>(21, 0);
+    std::int32_t result = -1;
+    if (!ProcessMessage(0, 2, msg.data(), &result)) return 0;
+    return msg.get<std::uint32_t>(33);
+}
+
+} // namespace
+
+TEST(PluginEntry, InitializeAnswersTheCreditEnquiryType) {
+    ScopedRegistration registration(&kv::credit::tCreditSpravkaMTFClass::Class());
+    std::int32_t type = 0, result = -1;
+    const char* name = nullptr;
+    ASSERT_TRUE(Initialize(0x1234, &type, &name, nullptr, &result));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(type, 10);
+    using namespace kv::literals;
+    EXPECT_EQ(std::string_view(name), "Спр.Кредит"_w);
+    EXPECT_EQ(ApplicationOwnerHandle(), 0x1234u);
+    ASSERT_NE(Descriptor().Form, nullptr);
+    EXPECT_FALSE(Descriptor().Form->Visible());
+    EXPECT_TRUE(Finalize(&result));
+    EXPECT_EQ(ApplicationOwnerHandle(), 0u);
+    EXPECT_EQ(Descriptor().Form, nullptr);
+}
+
+TEST(PluginEntry, WithoutABlankClassInitializeRefusesButStartsTheRegistry) {
+    ScopedRegistration registration(nullptr);
+    std::int32_t type = 99, result = -1;
+    const char* name = "untouched";
+    EXPECT_FALSE(Initialize(1, &type, &name, nullptr, &result));
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(type, 99);
+    EXPECT_STREQ(name, "untouched");
+    EXPECT_NE(ObjectManager(), nullptr);
+    EXPECT_EQ(Descriptor().Form, nullptr);
+    EXPECT_FALSE(Initialize(1, nullptr, nullptr, nullptr, nullptr)); // no result pointer: nothing written
+}
+
+TEST(PluginEntry, FinalizeFreesLeftoverBlanksWithoutCallingTheHost) {
+    TestBlankClass blanks;
+    ScopedRegistration registration(&blanks);
+    static int hostCalls;
+    hostCalls = 0;
+    tHostCallback countingHost = [](int32_t, uint32_t, uint32_t, void*, int32_t*) -> int32_t {
+        ++hostCalls;
+        return 0;
+    };
+    std::int32_t result = -1;
+    ASSERT_TRUE(Initialize(1, nullptr, nullptr, countingHost, &result));
+    for (std::uint32_t ref : {101u, 102u, 103u}) {
+        MessageBuffer msg(64);
+        EXPECT_NE(CreateBlankMessage(msg, ref), 0u);
+    }
+    EXPECT_EQ(ObjectManager()->Count(), 3u);
+    const int callsBefore = hostCalls;
+    EXPECT_TRUE(Finalize(&result));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(blanks.Log.destroyed, 3);
+    EXPECT_EQ(hostCalls, callsBefore);
+    EXPECT_EQ(ObjectManager(), nullptr);
+    EXPECT_EQ(Descriptor().HostCallback, nullptr);
+}
+
+TEST(PluginEntry, AFailureThatEscapesTheHandlerIsReportedAsOne) {
+    TestBlankClass blanks;
+    ScopedRegistration registration(&blanks);
+    RegisterPlugin(
+        &blanks, nullptr, nullptr,
+        [](std::uint32_t, std::uint32_t, void*, std::int32_t*) -> bool { throw std::runtime_error("x"); },
+        nullptr);
+    std::int32_t result = -1;
+    EXPECT_FALSE(ProcessMessage(0, 0x50002, nullptr, &result));
+    EXPECT_EQ(result, 1);
+}
+
+TEST(PluginEntry, StartAndStopHooksDecideTheResult) {
+    TestBlankClass blanks;
+    ScopedRegistration registration(&blanks);
+    RegisterPlugin(
+        &blanks, nullptr, [](std::int32_t* r) { return *r = 42, false; }, nullptr,
+        [](std::int32_t* r) { return *r = 43, false; });
+    std::int32_t result = -1;
+    EXPECT_FALSE(Initialize(1, nullptr, nullptr, nullptr, &result));
+    EXPECT_EQ(result, 42);
+    EXPECT_FALSE(Finalize(&result));
+    EXPECT_EQ(result, 43);
+}

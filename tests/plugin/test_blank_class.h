@@ -1,0 +1,111 @@
+// A blank class whose behaviour a test controls, for driving the frame
+// without the real blanks.
+#pragma once
+
+#include "blank/rmt_blank.h"
+#include "plugin/descriptor.h"
+#include "plugin/headless_form.h"
+#include "plugin/plugin_entry.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace kv::testing {
+
+struct BlankLog {
+    int created = 0;
+    int destroyed = 0;
+    int afterCreateLoaded = -1; // -1 never called, else 0/1
+    std::string loadedText;
+};
+
+class TestBlank : public blank::tRMTBlank {
+public:
+    TestBlank(BlankLog& log, std::uint32_t hostHandle, std::uint32_t session, std::int32_t high,
+              std::int32_t low)
+        : tRMTBlank(hostHandle, session, high, low), Log(log) {
+        ++Log.created;
+    }
+    ~TestBlank() override { ++Log.destroyed; }
+
+    bool LoadFromBuffer(const char* data, std::int32_t length) override {
+        if (data) Log.loadedText.assign(data, static_cast<std::size_t>(length));
+        return !RefuseLoad;
+    }
+    void AfterCreate(bool loaded) override {
+        Log.afterCreateLoaded = loaded ? 1 : 0;
+        if (FailAfterCreate) throw std::runtime_error("after create");
+    }
+
+    BlankLog& Log;
+    bool RefuseLoad = false;
+    bool FailAfterCreate = false;
+};
+
+class TestBlankClass : public blank::tRMTBlankClass {
+public:
+    std::int32_t GetPaymentType() const override { return 10; }
+    const char* GetTypeName() const override { return "Test"; }
+    std::string DescribeBlankText(const char* data, std::int32_t length) const override {
+        if (FailDescribe) throw std::runtime_error("describe");
+        return Description.empty() && data ? std::string(data, static_cast<std::size_t>(length))
+                                           : Description;
+    }
+    std::string GetMacroHelp(std::int32_t templateId) const override {
+        return Help.empty() ? tRMTBlankClass::GetMacroHelp(templateId) : Help;
+    }
+    plugin::ObjectRef Create(std::uint32_t hostReference, std::uint32_t session, std::int32_t high,
+                             std::int32_t low) const override {
+        auto blank = std::make_shared<TestBlank>(Log, hostReference, session, high, low);
+        blank->RefuseLoad = RefuseLoad;
+        blank->FailAfterCreate = FailAfterCreate;
+        return blank;
+    }
+
+    mutable BlankLog Log;
+    bool RefuseLoad = false;
+    bool FailAfterCreate = false;
+    bool FailDescribe = false;
+    std::string Description;
+    std::string Help;
+};
+
+// Registers a class for the life of a test and puts the descriptor back
+// afterwards, so tests do not leak module-wide state into each other.
+class ScopedRegistration {
+public:
+    explicit ScopedRegistration(const plugin::tBlankClass* blankClass,
+                                const plugin::tFormClass* formClass = &HeadlessForms())
+        : Saved{Save()} {
+        plugin::RegisterPlugin(blankClass, formClass, nullptr, nullptr, nullptr);
+    }
+    ~ScopedRegistration() {
+        std::int32_t ignored;
+        if (plugin::ObjectManagerSlot()) plugin::Finalize(&ignored);
+        plugin::RegisterPlugin(Saved.blankClass, Saved.formClass, Saved.onStart, Saved.handler, Saved.onStop);
+    }
+    ScopedRegistration(const ScopedRegistration&) = delete;
+    ScopedRegistration& operator=(const ScopedRegistration&) = delete;
+
+    static const plugin::tHeadlessFormClass& HeadlessForms() {
+        static const plugin::tHeadlessFormClass forms;
+        return forms;
+    }
+
+private:
+    struct State {
+        const plugin::tBlankClass* blankClass;
+        const plugin::tFormClass* formClass;
+        plugin::tHookFunction onStart;
+        plugin::tMessageHandler handler;
+        plugin::tHookFunction onStop;
+    };
+    static State Save() {
+        const plugin::tPluginDescriptor& d = plugin::Descriptor();
+        return {d.BlankClass, d.FormClass, d.OnStart, d.MessageHandler, d.OnStop};
+    }
+    State Saved;
+};
+
+} // namespace kv::testing
