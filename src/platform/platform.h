@@ -61,12 +61,23 @@ struct ScreenMetrics {
     int width = 1280;
     int height = 1024;
     int dotsPerInch = 96;
+
+    friend bool operator==(const ScreenMetrics&, const ScreenMetrics&) = default;
 };
 
-// The primary screen. Where the OS has no screen to ask, the defaults above
-// hold unless a test or the host overrides them.
+// The name of the environment variable that describes the screen where the OS
+// has none to ask, written as parseScreenMetrics reads it.
+inline constexpr const char* kScreenVariable = "KV_SCREEN";
+
+// The primary screen: the override when one is set; else what the OS reports;
+// where the OS has no screen to ask, the screen that KV_SCREEN describes, and
+// the defaults above when it describes none.
 ScreenMetrics screenMetrics();
 void overrideScreenMetrics(std::optional<ScreenMetrics> metrics);
+
+// "WIDTHxHEIGHT" or "WIDTHxHEIGHT@DPI" (dots per inch 96 when left out), each
+// number decimal, from 1 to 65535; nothing for any other text.
+std::optional<ScreenMetrics> parseScreenMetrics(std::string_view text);
 
 // A non-recursive lock (a critical section on Windows).
 class Lock {

@@ -3,13 +3,9 @@
 // 32-bit return value (1 true, 0 false).
 #pragma once
 
-#include <cstdint>
+#include "platform/calling_convention.h"
 
-#if defined(_WIN32) && !defined(_WIN64)
-#define KV_STDCALL __stdcall
-#else
-#define KV_STDCALL
-#endif
+#include <cstdint>
 
 // Windows builds name their exports in a .def file (undecorated on i686);
 // elsewhere the symbols are made visible explicitly.

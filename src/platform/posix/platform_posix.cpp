@@ -1,6 +1,6 @@
+#include "platform/os.h"
 #include "platform/platform.h"
 
-#include <cerrno>
 #include <dlfcn.h>
 #include <fstream>
 #include <limits.h>
@@ -12,14 +12,9 @@
 namespace kv::platform {
 namespace {
 
-std::optional<ScreenMetrics>& screenOverride() {
-    static std::optional<ScreenMetrics> metrics;
-    return metrics;
-}
-
-bool isDirectory(const std::string& path) {
+bool hasMode(const std::string& path, mode_t type) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return ::stat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == type;
 }
 
 } // namespace
@@ -39,12 +34,9 @@ std::string hostProgramPath() {
     return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
 }
 
-bool fileExists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
+bool fileExists(const std::string& path) { return hasMode(path, S_IFREG); }
 
-bool directoryExists(const std::string& path) { return isDirectory(path); }
+bool directoryExists(const std::string& path) { return hasMode(path, S_IFDIR); }
 
 std::optional<std::string> readFile(const std::string& path) {
     if (!fileExists(path)) return std::nullopt;
@@ -54,17 +46,6 @@ std::optional<std::string> readFile(const std::string& path) {
     content << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return std::move(content).str();
-}
-
-bool forceDirectories(const std::string& path) {
-    if (path.empty()) return false;
-    std::string trimmed = path;
-    while (trimmed.size() > 1 && (trimmed.back() == '/' || trimmed.back() == '\\'))
-        trimmed.pop_back();
-    if (isDirectory(trimmed)) return true;
-    const std::string parent = extractFileDir(trimmed);
-    if (!parent.empty() && parent != trimmed && !forceDirectories(parent)) return false;
-    return ::mkdir(trimmed.c_str(), 0777) == 0 || (errno == EEXIST && isDirectory(trimmed));
 }
 
 std::unique_ptr<DynamicLibrary> DynamicLibrary::open(const std::string& path) {
@@ -77,10 +58,6 @@ DynamicLibrary::~DynamicLibrary() { ::dlclose(handle_); }
 
 void* DynamicLibrary::symbol(const char* name) const { return ::dlsym(handle_, name); }
 
-ScreenMetrics screenMetrics() { return screenOverride().value_or(ScreenMetrics{}); }
-
-void overrideScreenMetrics(std::optional<ScreenMetrics> metrics) { screenOverride() = metrics; }
-
 struct Lock::State {
     std::mutex mutex;
 };
@@ -90,4 +67,12 @@ Lock::~Lock() = default;
 void Lock::lock() { state_->mutex.lock(); }
 void Lock::unlock() { state_->mutex.unlock(); }
 
+namespace os {
+
+bool createDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
+
+// A module on Linux runs without a screen of its own.
+std::optional<ScreenMetrics> systemScreenMetrics() { return std::nullopt; }
+
+} // namespace os
 } // namespace kv::platform

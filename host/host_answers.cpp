@@ -1,0 +1,314 @@
+// The simulator's answers to the host-wide, session, call, blank and
+// connection requests, written from the request catalogue's layouts.
+#include "host/host_simulator.h"
+
+#include <algorithm>
+
+namespace kv::host {
+namespace {
+
+using plugin::ByteView;
+using enum RequestCode;
+
+constexpr std::size_t kField = 9; // the first field after the header
+
+// The texts the host answers: zero-terminated within `capacity` bytes.
+void PutText(const ByteView& record, std::size_t offset, std::size_t capacity, std::string_view text) {
+    record.putText(offset, capacity, text);
+}
+
+// The text the module sent in an array that runs to `end`.
+std::string GetText(const ByteView& record, std::size_t offset, std::size_t end) {
+    return record.getText(offset, end - offset);
+}
+
+// rqCallNumber, rqCallIdentText, rqCallAni: capacity at 9, text at 13.
+void PutCallText(const ByteView& record, std::string_view text) {
+    const auto capacity = record.get<std::int32_t>(kField);
+    const std::size_t room =
+        std::min<std::size_t>(capacity > 0 ? static_cast<std::size_t>(capacity) : 0, record.size() - 13 - 1);
+    PutText(record, 13, room + 1, text);
+}
+
+} // namespace
+
+bool HostSimulator::AnswerHostWide(std::uint32_t key, RequestCode code, const ByteView& record) {
+    Office& o = Office_;
+    switch (code) {
+    case rqHostKey: {
+        const auto it = o.Keys.find(record.get<std::uint16_t>(9));
+        if (it != o.Keys.end()) {
+            record.put<std::uint16_t>(9, it->second.Key);
+            record.put<std::uint8_t>(15, it->second.Handled ? 1 : 0);
+        }
+        return true;
+    }
+    case rqHostBusy:
+        record.put<std::int32_t>(kField, o.Busy);
+        return true;
+    case rqCurrentSession:
+        record.put<std::uint32_t>(kField, o.CurrentSession);
+        return true;
+    case rqChannelInfo: {
+        const auto it = o.ChannelInfo.find({record.get<std::int32_t>(9), record.get<std::int32_t>(13)});
+        if (it == o.ChannelInfo.end()) return false;
+        PutText(record, 21, record.size() - 21, it->second);
+        return true;
+    }
+    case rqHostParam: {
+        const auto number = record.get<std::int32_t>(9);
+        if (record.get<std::int32_t>(13) == 4) {
+            const auto it = o.NumberParams.find(number);
+            if (it == o.NumberParams.end()) return false;
+            record.put<std::int32_t>(17, it->second);
+            return true;
+        }
+        const auto it = o.TextParams.find(number);
+        if (it == o.TextParams.end()) return false;
+        PutText(record, 17, record.size() - 17, it->second);
+        return true;
+    }
+    case rqFormShown:
+        ++o.FormShown;
+        return true;
+    case rqFormHidden:
+        ++o.FormHidden;
+        return true;
+    case rqBlankPrint:
+    case rqBlankPrintAs:
+        o.Prints.push_back(
+            {plugin::ToCode(code), key, record.get<std::uint32_t>(9), record.get<std::int32_t>(13)});
+        return true;
+    case rqShowReference: {
+        Reference reference{key, GetText(record, 9, 74), GetText(record, 99, 164), {}};
+        const auto length = record.get<std::int32_t>(168);
+        const auto offset = record.get<std::int32_t>(172);
+        if (length > 0 && offset > 0 &&
+            record.fits(static_cast<std::size_t>(offset), static_cast<std::size_t>(length)))
+            reference.Body =
+                record.getText(static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
+        o.References.push_back(std::move(reference));
+        return o.AcceptReference;
+    }
+    case rqFindCode: {
+        const auto it = o.FindCodes.find(GetText(record, 9, 74));
+        record.put<std::int32_t>(74, it == o.FindCodes.end() ? -1 : it->second);
+        return true;
+    }
+    case rqErrorText: {
+        const auto it = o.ErrorTexts.find({record.get<std::int32_t>(9), record.get<std::int32_t>(13)});
+        if (it == o.ErrorTexts.end()) return false;
+        PutText(record, 17, 1042 - 17, it->second);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool HostSimulator::AnswerSession(Session& session, RequestCode code, const ByteView& record) {
+    switch (code) {
+    case rqSessionRelease:
+        ++session.Releases;
+        return true;
+    case rqSessionCall:
+        record.put<std::uint32_t>(kField, session.Call);
+        return true;
+    case rqSessionSetCall:
+        session.Call = record.get<std::uint32_t>(kField);
+        return true;
+    case rqSessionLock:
+        ++session.Locks;
+        return true;
+    case rqSessionUnlock:
+        ++session.Unlocks;
+        return true;
+    case rqSessionCancel:
+        ++session.Cancels;
+        return true;
+    case rqSessionAttachCall:
+        session.Attached[record.get<char>(9)] = record.get<std::uint32_t>(10);
+        return true;
+    case rqSessionKeepConnection:
+        ++session.KeepConnections;
+        return true;
+    case rqSessionActiveCall:
+        record.put<std::uint32_t>(kField, session.ActiveCall);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool HostSimulator::AnswerCall(Call& call, RequestCode code, const ByteView& record) {
+    switch (code) {
+    case rqCallState:
+        record.put<std::int32_t>(kField, call.State);
+        return true;
+    case rqCallLineState:
+        record.put<std::uint8_t>(kField, call.LineState);
+        return true;
+    case rqCallMode:
+        record.put<std::uint8_t>(kField, call.Mode);
+        return true;
+    case rqCallSide:
+        record.put<char>(kField, call.Side);
+        return true;
+    case rqCallIdentKind:
+        record.put<std::int32_t>(kField, call.IdentKind);
+        return true;
+    case rqCallTime:
+        record.put<double>(kField, call.Time);
+        return true;
+    case rqCallChannel:
+        record.put<std::int32_t>(kField, call.Channel);
+        return true;
+    case rqCallNumber:
+        PutCallText(record, call.Number);
+        return true;
+    case rqCallDialParam1:
+        record.put<std::int32_t>(kField, call.DialParam1);
+        return true;
+    case rqCallDialParam2:
+        record.put<std::int32_t>(kField, call.DialParam2);
+        return true;
+    case rqCallGetParam:
+        record.put<std::int32_t>(kField, call.Param);
+        return true;
+    case rqCallSetParam:
+        call.Param = record.get<std::int32_t>(kField);
+        return true;
+    case rqCallGetDialAddress:
+        record.put<std::uint8_t>(9, call.DialAddress ? 0 : 1);
+        if (call.DialAddress)
+            record.copyFrom(10, call.DialAddress->bytes().data(), plugin::tDialAddress::kSize);
+        return true;
+    case rqCallSetDialAddress:
+        if (record.get<std::uint8_t>(9) == 1) {
+            call.DialAddress.reset();
+        } else {
+            plugin::tDialAddress address;
+            record.copyTo(10, address.bytes().data(), plugin::tDialAddress::kSize);
+            call.DialAddress = address;
+        }
+        return true;
+    case rqCallSetOption:
+        call.Option = record.get<std::int32_t>(kField);
+        return true;
+    case rqCallIncoming:
+        record.put<std::uint8_t>(kField, call.Incoming ? 1 : 0);
+        return true;
+    case rqCallSetState:
+        if (call.AcceptState) call.State = record.get<std::int32_t>(kField);
+        return call.AcceptState;
+    case rqCallSetFlag:
+        call.Flag = record.get<std::int32_t>(kField);
+        return true;
+    case rqCallHangUp:
+        ++call.HangUps;
+        return true;
+    case rqCallRelease:
+        ++call.Releases;
+        return true;
+    case rqCallIdentText:
+        PutCallText(record, call.IdentText);
+        return true;
+    case rqCallIdentCode:
+        record.put<std::int32_t>(kField, call.IdentCode);
+        return true;
+    case rqCallAni:
+        PutCallText(record, call.Ani);
+        return true;
+    case rqCallTarData:
+        record.put<std::int32_t>(9, call.TarData.A);
+        record.put<std::int32_t>(13, call.TarData.B);
+        record.put<std::int64_t>(17, call.TarData.C);
+        record.put<double>(25, call.TarData.D);
+        return true;
+    case rqCallInfo: {
+        const std::size_t length = std::min(call.Info.size(), record.size() - 13);
+        record.put<std::int32_t>(9, static_cast<std::int32_t>(length));
+        record.copyFrom(13, call.Info.data(), length);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool HostSimulator::AnswerBlank(Blank& blank, RequestCode code, const ByteView& record) {
+    switch (code) {
+    case rqBlankOrderNo:
+        record.put<std::int32_t>(kField, blank.OrderNo);
+        return true;
+    case rqBlankOrderTime:
+        record.put<double>(kField, blank.OrderTime);
+        return true;
+    case rqBlankNotify:
+    case rqBlankArchive:
+    case rqBlankAnnul:
+    case rqBlankPostpone:
+    case rqBlankExecute:
+        blank.Commands.push_back(plugin::ToCode(code));
+        return blank.Accept;
+    case rqBlankData: {
+        const std::size_t length = std::min<std::size_t>(blank.Data.size(), 8192);
+        record.put<std::int32_t>(9, static_cast<std::int32_t>(length));
+        record.copyFrom(13, blank.Data.data(), length);
+        return true;
+    }
+    case rqShowMessage:
+        blank.Messages.push_back(record.getText(13, 257));
+        return true;
+    case rqBlankCall: {
+        const auto it = blank.Calls.find(record.get<char>(9));
+        record.put<std::uint32_t>(10, it == blank.Calls.end() ? 0 : it->second);
+        return true;
+    }
+    case rqBlankConnection:
+        record.put<std::uint32_t>(kField, blank.Connection);
+        return true;
+    case rqBlankDuplicate:
+        record.put<std::uint32_t>(kField, blank.Duplicate);
+        return true;
+    case rqBlankReasonCode:
+        record.put<std::int32_t>(kField, blank.ReasonCode);
+        return true;
+    case rqBlankInputZone:
+        record.put<std::int32_t>(kField, blank.InputZone);
+        return true;
+    case rqBlankNumberA: {
+        const auto capacity = record.get<std::int32_t>(9);
+        const auto room = static_cast<std::size_t>(std::clamp<std::int32_t>(capacity, 0, 64));
+        PutText(record, 13, room + 1, blank.NumberA);
+        return true;
+    }
+    case rqBlankHostTime:
+        record.put<double>(kField, blank.HostTime);
+        return true;
+    case rqBlankTarSessionId:
+        record.put<std::int32_t>(13, blank.TarSession.Low);
+        record.put<std::int32_t>(17, blank.TarSession.High);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool HostSimulator::AnswerConnection(Connection& connection, RequestCode code, const ByteView& record) {
+    switch (code) {
+    case rqConnState:
+        record.put<std::int32_t>(kField, connection.State);
+        return true;
+    case rqConnWarn:
+        connection.Warned = record.get<std::int32_t>(kField);
+        return true;
+    case rqConnRelease:
+        ++connection.Releases;
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace kv::host

@@ -1,0 +1,196 @@
+// The small telephone office the host simulator answers from. A test (or the
+// command-line host) sets it up field by field; the simulator also notes here
+// what the module told the host (printing, messages, locks, releases).
+// Texts are Windows-1251, as the module sends and expects them.
+#pragma once
+
+#include "plugin/dial_address.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kv::host {
+
+struct CallTarData {
+    std::int32_t A = 0;
+    std::int32_t B = 0;
+    std::int64_t C = 0;
+    double D = 0;
+};
+
+struct Call {
+    std::int32_t State = 0;
+    std::uint8_t LineState = 0;
+    std::uint8_t Mode = 0;
+    char Side = 'A';
+    std::int32_t IdentKind = -1;
+    double Time = 0;
+    std::int32_t Channel = -1;
+    std::string Number;
+    std::int32_t DialParam1 = -1;
+    std::int32_t DialParam2 = -1;
+    std::int32_t Param = -1;
+    std::optional<plugin::tDialAddress> DialAddress;
+    bool Incoming = false;
+    std::string IdentText;
+    std::int32_t IdentCode = -1;
+    std::string Ani;
+    CallTarData TarData;
+    std::string Info;
+    // The host's answer to rqCallSetState.
+    bool AcceptState = true;
+
+    // Told by the module.
+    std::optional<std::int32_t> Option;
+    std::optional<std::int32_t> Flag;
+    int HangUps = 0;
+    int Releases = 0;
+};
+
+struct Session {
+    std::uint32_t Call = 0;
+    std::uint32_t ActiveCall = 0;
+
+    // Told by the module.
+    std::map<char, std::uint32_t> Attached;
+    int Locks = 0;
+    int Unlocks = 0;
+    int Cancels = 0;
+    int KeepConnections = 0;
+    int Releases = 0;
+};
+
+struct Connection {
+    std::int32_t State = 0;
+
+    // Told by the module.
+    std::optional<std::int32_t> Warned;
+    int Releases = 0;
+};
+
+struct TarSessionId {
+    std::int32_t Low = -1;
+    std::int32_t High = -1;
+};
+
+// The host's side of a blank, under the blank's host reference.
+struct Blank {
+    std::int32_t OrderNo = 0;
+    double OrderTime = 0;
+    double HostTime = 0;
+    std::string Data;
+    std::int32_t ReasonCode = 0;
+    std::int32_t InputZone = 0;
+    std::string NumberA;
+    TarSessionId TarSession;
+    std::map<char, std::uint32_t> Calls;
+    std::uint32_t Connection = 0;
+    std::uint32_t Duplicate = 0;
+    // The host's answer to rqBlankNotify and the status commands.
+    bool Accept = true;
+
+    // Told by the module.
+    std::vector<std::uint32_t> Commands; // request codes of notify, archive, annul, postpone, execute
+    std::vector<std::string> Messages;
+};
+
+struct Print {
+    std::uint32_t Code = 0; // rqBlankPrint or rqBlankPrintAs
+    std::uint32_t Key = 0;
+    std::uint32_t BlankHandle = 0;
+    std::int32_t Value = 0;
+};
+
+struct Reference {
+    std::uint32_t Key = 0;
+    std::string Title;
+    std::string Document;
+    std::string Body;
+};
+
+struct HostKey {
+    std::uint16_t Key = 0;
+    bool Handled = false;
+};
+
+// A dialling code with the names of its places (a comma list) and the four
+// special numbers of the place: time, information, technical, chief.
+struct CodeEntry {
+    std::string Code;
+    std::string Places;
+    std::array<std::string, 4> Numbers;
+    std::int32_t Value = 0;
+    std::int32_t Zone = 0;
+};
+
+struct Subscriber {
+    std::string Surname;
+    std::string Phone;
+    std::string Street;
+    std::string House;
+    std::string Flat;
+};
+
+struct NamedId {
+    std::int32_t Id = 0;
+    std::string Name;
+};
+
+struct NumberValue {
+    std::int32_t Value = 0;
+    std::string Text;
+};
+
+// Numbers of an input zone that begin with Prefix are written three more
+// ways: the replacement then the rest of the number.
+struct NumberForm {
+    std::int32_t Zone = 0;
+    std::string Prefix;
+    std::string First;
+    std::string Second;
+    std::string Third;
+};
+
+struct Directories {
+    std::vector<CodeEntry> Codes;
+    std::vector<Subscriber> Subscribers;
+    std::vector<NamedId> Currencies;
+    std::vector<NamedId> InputZones;
+    std::map<std::string, NumberValue> NumberValues;
+    std::vector<NumberForm> NumberForms;
+};
+
+struct Office {
+    std::uint32_t CurrentSession = 0;
+    std::int32_t Busy = 0;
+    // Parameters the host has; an absent one is not answered.
+    std::map<std::int32_t, std::int32_t> NumberParams;
+    std::map<std::int32_t, std::string> TextParams;
+    // Keyed by channel and property (2 type, 3 direction).
+    std::map<std::pair<std::int32_t, std::int32_t>, std::string> ChannelInfo;
+    // Keys the host takes over or rewrites; others are declined.
+    std::map<std::uint16_t, HostKey> Keys;
+    std::map<std::string, std::int32_t> FindCodes;
+    // Keyed by tariff base index and error code.
+    std::map<std::pair<std::int32_t, std::int32_t>, std::string> ErrorTexts;
+    bool AcceptReference = true;
+
+    std::map<std::uint32_t, Session> Sessions;
+    std::map<std::uint32_t, Call> Calls;
+    std::map<std::uint32_t, Connection> Connections;
+    std::map<std::uint32_t, Blank> Blanks;
+    Directories Directory;
+
+    // Told by the module.
+    int FormShown = 0;
+    int FormHidden = 0;
+    std::vector<Print> Prints;
+    std::vector<Reference> References;
+};
+
+} // namespace kv::host

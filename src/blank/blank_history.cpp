@@ -1,0 +1,116 @@
+#include "blank/blank_history.h"
+
+#include "rtl/date_time.h"
+
+#include <cstdio>
+
+namespace kv::blank {
+namespace {
+
+constexpr double kSecondsPerDay = 86400.0;
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+// Characters [first, first + count) of a line (1-based, as the stored form
+// counts them), trimmed and read as an integer.
+std::optional<std::int32_t> NumberAt(std::string_view line, std::size_t first, std::size_t count) {
+    if (line.size() < first) return std::nullopt;
+    return tryStrToInt(Trim(line.substr(first - 1, count)));
+}
+
+void AppendDigits(std::string& out, int value, int width) {
+    char digits[12];
+    const int n = std::snprintf(digits, sizeof digits, "%0*d", width, value);
+    out.append(digits, static_cast<std::size_t>(n));
+}
+
+std::string HourLine(const DateTimeParts& p) {
+    std::string line = "H";
+    AppendDigits(line, p.date.year, 4);
+    AppendDigits(line, p.date.month, 2);
+    AppendDigits(line, p.date.day, 2);
+    AppendDigits(line, p.time.hour, 2);
+    return line;
+}
+
+} // namespace
+
+int tBlankHistory::Add(std::string_view text, double time) {
+    std::string line = dateTimeToStamp(time);
+    line += '|';
+    line += text;
+    return static_cast<int>(Lines.add(std::move(line)));
+}
+
+bool tBlankHistory::Get(int index, double& time, std::string& text) const {
+    time = 0;
+    text.clear();
+    if (index < 0 || index >= Count()) return false;
+    const std::string& line = Lines[static_cast<std::size_t>(index)];
+    const std::size_t bar = line.find('|');
+    if (bar == std::string::npos) {
+        text = line;
+        return true;
+    }
+    time = stampToDateTime(std::string_view(line).substr(0, bar), 0);
+    text = line.substr(bar + 1);
+    return true;
+}
+
+// The hour of an entry is taken from its decoded parts, the same rounding the
+// stamps use, so an entry at the very start of an hour is never filed under
+// the hour before.
+void tBlankHistory::ToCompact(StringList& list) const {
+    list.clear();
+    std::string previousHour;
+    for (int i = 0; i < Count(); ++i) {
+        double time;
+        std::string text;
+        Get(i, time, text);
+        const DateTimeParts parts = decodeDateTime(time);
+        std::string hour = HourLine(parts);
+        if (i == 0 || hour != previousHour) {
+            list.add(hour);
+            previousHour = std::move(hour);
+        }
+        std::string item = "I";
+        AppendDigits(item, parts.time.minute, 2);
+        AppendDigits(item, parts.time.second, 2);
+        item += text;
+        list.add(std::move(item));
+    }
+}
+
+void tBlankHistory::FromCompact(const StringList& list) {
+    Clear();
+    double base = 0;
+    for (std::size_t i = 0; i < list.count(); ++i) {
+        const std::string_view line = list[i];
+        if (line.empty()) continue;
+        if (line.front() == 'I') {
+            const auto minutes = NumberAt(line, 2, 2);
+            const auto seconds = NumberAt(line, 4, 2);
+            if (!minutes || !seconds) continue;
+            Add(line.size() > 5 ? line.substr(5) : std::string_view(),
+                base + (*minutes * 60.0 + *seconds) / kSecondsPerDay);
+        } else if (line.front() == 'H') {
+            const auto year = NumberAt(line, 2, 4);
+            const auto month = NumberAt(line, 6, 2);
+            const auto day = NumberAt(line, 8, 2);
+            const auto hour = NumberAt(line, 10, 2);
+            if (!year || !month || !day || !hour) continue;
+            const auto date = tryEncodeDate(*year, *month, *day);
+            const auto time = tryEncodeTime(*hour, 0, 0, 0);
+            if (!date || !time) throw HistoryLoadError("history names an hour that does not exist");
+            base = *date + *time;
+        }
+    }
+}
+
+} // namespace kv::blank

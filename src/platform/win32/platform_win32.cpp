@@ -1,0 +1,126 @@
+// Paths are the system's narrow (ANSI) strings: the host hands them over in
+// its code page, which on the operator's workstation is Windows-1251.
+#include "platform/os.h"
+#include "platform/platform.h"
+#include "platform/win32/this_module.h"
+
+namespace kv::platform {
+namespace {
+
+// GetModuleFileName truncates silently: grow the buffer until the name fits.
+std::string moduleFileName(HMODULE module) {
+    std::string name(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD length = ::GetModuleFileNameA(module, name.data(), static_cast<DWORD>(name.size()));
+        if (length == 0) return {};
+        if (length < name.size()) {
+            name.resize(length);
+            return name;
+        }
+        name.resize(name.size() * 2);
+    }
+}
+
+std::optional<DWORD> attributes(const std::string& path) {
+    const DWORD found = ::GetFileAttributesA(path.c_str());
+    if (found == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+    return found;
+}
+
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    ~FileHandle() {
+        if (valid()) ::CloseHandle(handle_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+} // namespace
+
+HMODULE win32::thisModule() {
+    static const char anchor = 0;
+    HMODULE module = nullptr;
+    const DWORD flags = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+    return ::GetModuleHandleExA(flags, &anchor, &module) ? module : nullptr;
+}
+
+std::string moduleFilePath() {
+    HMODULE module = win32::thisModule();
+    return module ? moduleFileName(module) : std::string();
+}
+
+std::string hostProgramPath() { return moduleFileName(nullptr); }
+
+bool fileExists(const std::string& path) {
+    const std::optional<DWORD> found = attributes(path);
+    return found && (*found & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool directoryExists(const std::string& path) {
+    const std::optional<DWORD> found = attributes(path);
+    return found && (*found & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    // Others may keep writing the file (a log, say) while it is read.
+    const FileHandle file(::CreateFileA(path.c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return std::nullopt;
+    std::string content;
+    char chunk[64 * 1024];
+    for (;;) {
+        DWORD read = 0;
+        if (!::ReadFile(file.get(), chunk, sizeof chunk, &read, nullptr)) return std::nullopt;
+        if (read == 0) return content;
+        content.append(chunk, read);
+    }
+}
+
+std::unique_ptr<DynamicLibrary> DynamicLibrary::open(const std::string& path) {
+    HMODULE handle = ::LoadLibraryA(path.c_str());
+    if (!handle) return nullptr;
+    return std::unique_ptr<DynamicLibrary>(new DynamicLibrary(handle));
+}
+
+DynamicLibrary::~DynamicLibrary() { ::FreeLibrary(static_cast<HMODULE>(handle_)); }
+
+void* DynamicLibrary::symbol(const char* name) const {
+    return reinterpret_cast<void*>(::GetProcAddress(static_cast<HMODULE>(handle_), name));
+}
+
+struct Lock::State {
+    CRITICAL_SECTION section;
+};
+
+Lock::Lock() : state_(std::make_unique<State>()) { ::InitializeCriticalSection(&state_->section); }
+Lock::~Lock() { ::DeleteCriticalSection(&state_->section); }
+void Lock::lock() { ::EnterCriticalSection(&state_->section); }
+void Lock::unlock() { ::LeaveCriticalSection(&state_->section); }
+
+namespace os {
+
+bool createDirectory(const std::string& path) { return ::CreateDirectoryA(path.c_str(), nullptr) != 0; }
+
+std::optional<ScreenMetrics> systemScreenMetrics() {
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    const int height = ::GetSystemMetrics(SM_CYSCREEN);
+    if (width <= 0 || height <= 0) return std::nullopt;
+    ScreenMetrics metrics{width, height, ScreenMetrics{}.dotsPerInch};
+    if (HDC screen = ::GetDC(nullptr)) {
+        const int dotsPerInch = ::GetDeviceCaps(screen, LOGPIXELSX);
+        if (dotsPerInch > 0) metrics.dotsPerInch = dotsPerInch;
+        ::ReleaseDC(nullptr, screen);
+    }
+    return metrics;
+}
+
+} // namespace os
+} // namespace kv::platform

@@ -1,0 +1,566 @@
+#include "plugin/host_requests.h"
+
+#include "platform/clock.h"
+#include "plugin/descriptor.h"
+#include "plugin/frame.h"
+#include "plugin/host_request.h"
+#include "plugin/rmt_proxies.h"
+
+#include <algorithm>
+
+namespace kv::plugin {
+namespace {
+
+// Record layouts: offsets from the start of each record.
+
+// The many records of one 32-bit (or smaller) value at 9.
+namespace ValueRecord {
+constexpr std::size_t kSize = 13;
+constexpr std::size_t kValue = 9;
+} // namespace ValueRecord
+
+namespace TimeRecord {
+constexpr std::size_t kSize = 17;
+constexpr std::size_t kValue = 9;
+} // namespace TimeRecord
+
+// rqCallNumber, RequestCode::rqCallIdentText, rqCallAni.
+namespace CallTextRecord {
+constexpr std::size_t kSize = 146;
+constexpr std::size_t kCapacity = 9;
+constexpr std::int32_t kCapacityValue = 128;
+constexpr std::size_t kText = 13;
+constexpr std::size_t kZeroTail = 142; // the last four bytes, zeroed before reading
+} // namespace CallTextRecord
+
+namespace HostKeyRecord {
+constexpr std::size_t kSize = 16;
+constexpr std::size_t kKey = 9;
+constexpr std::size_t kShiftState = 11;
+constexpr std::size_t kHandled = 15;
+} // namespace HostKeyRecord
+
+namespace ChannelInfoRecord {
+constexpr std::size_t kSize = 32794;
+constexpr std::size_t kChannel = 9;
+constexpr std::size_t kProperty = 13;
+constexpr std::size_t kCapacity = 17;
+constexpr std::int32_t kCapacityValue = 32768;
+constexpr std::size_t kText = 21;
+constexpr std::size_t kZeroTail = 32790;
+} // namespace ChannelInfoRecord
+
+namespace HostParamRecord {
+constexpr std::size_t kNumberSize = 21;
+constexpr std::size_t kTextSize = 32790;
+constexpr std::size_t kNumber = 9;
+constexpr std::size_t kCapacity = 13;
+constexpr std::int32_t kNumberCapacity = 4;
+constexpr std::int32_t kTextCapacity = 32768;
+constexpr std::size_t kAnswer = 17;
+constexpr std::size_t kZeroTail = 32786;
+} // namespace HostParamRecord
+
+// rqBlankPrint, rqBlankPrintAs.
+namespace PrintRecord {
+constexpr std::size_t kSize = 17;
+constexpr std::size_t kBlankHandle = 9;
+constexpr std::size_t kValue = 13;
+} // namespace PrintRecord
+
+namespace ShowReferenceRecord {
+constexpr std::size_t kSize = 2233;
+constexpr std::size_t kTitle = 9;
+constexpr std::size_t kTitleCapacity = 65;
+constexpr std::size_t kAlwaysOne = 78;
+constexpr std::size_t kAreaLength = 82;
+constexpr std::size_t kAreaOffset = 86;
+constexpr std::int32_t kAreaStart = 90;
+constexpr std::size_t kDocument = 99;
+constexpr std::size_t kDocumentCapacity = 65;
+constexpr std::size_t kBodyLength = 168;
+constexpr std::size_t kBodyOffset = 172;
+constexpr std::size_t kKey = 176;
+constexpr std::size_t kBody = 180;
+constexpr std::size_t kBodyCapacity = 2049;
+} // namespace ShowReferenceRecord
+
+namespace FindCodeRecord {
+constexpr std::size_t kSize = 78;
+constexpr std::size_t kText = 9;
+constexpr std::size_t kTextCapacity = 65;
+constexpr std::size_t kAnswer = 74;
+} // namespace FindCodeRecord
+
+// rqSessionAttachCall, rqBlankCall.
+namespace SideCallRecord {
+constexpr std::size_t kSize = 14;
+constexpr std::size_t kSide = 9;
+constexpr std::size_t kCall = 10;
+} // namespace SideCallRecord
+
+namespace DialAddressRecord {
+constexpr std::size_t kSize = 411;
+constexpr std::size_t kFlag = 9; // out: 0 when present; in: 1 clears
+constexpr std::size_t kRecord = 10;
+} // namespace DialAddressRecord
+
+namespace TarDataRecord {
+constexpr std::size_t kSize = 33;
+constexpr std::size_t kA = 9;
+constexpr std::size_t kB = 13;
+constexpr std::size_t kC = 17;
+constexpr std::size_t kD = 25;
+} // namespace TarDataRecord
+
+// The one record whose size field is not its size.
+namespace CallInfoRecord {
+constexpr std::size_t kSize = 32782;
+constexpr std::uint32_t kDeclaredSize = 14;
+constexpr std::size_t kLength = 9; // in: the record's size; out: the text's length
+constexpr std::size_t kText = 13;
+constexpr std::size_t kMaxText = 32769;
+} // namespace CallInfoRecord
+
+namespace BlankDataRecord {
+constexpr std::size_t kSize = 8206;
+constexpr std::size_t kLength = 9;
+constexpr std::int32_t kLengthPreset = 2;
+constexpr std::size_t kData = 13;
+constexpr std::size_t kMaxData = 8192;
+} // namespace BlankDataRecord
+
+namespace ShowMessageRecord {
+constexpr std::size_t kSize = 274;
+constexpr std::size_t kLength = 9;
+constexpr std::size_t kText = 13;
+constexpr std::size_t kMaxText = 256;
+} // namespace ShowMessageRecord
+
+namespace NumberARecord {
+constexpr std::size_t kSize = 82;
+constexpr std::size_t kCapacity = 9;
+constexpr std::int32_t kCapacityValue = 64;
+constexpr std::size_t kText = 13;
+constexpr std::size_t kZeroTail = 78;
+} // namespace NumberARecord
+
+namespace TarSessionIdRecord {
+constexpr std::size_t kSize = 25;
+constexpr std::size_t kCapacity = 9;
+constexpr std::int32_t kCapacityValue = 8;
+constexpr std::size_t kLow = 13;
+constexpr std::size_t kHigh = 17;
+} // namespace TarSessionIdRecord
+
+namespace ErrorTextRecord {
+constexpr std::size_t kSize = 1046;
+constexpr std::size_t kBaseIndex = 9;
+constexpr std::size_t kErrorCode = 13;
+constexpr std::size_t kText = 17;
+constexpr std::size_t kZeroTail = 1042;
+} // namespace ErrorTextRecord
+
+// A text answer that runs from `offset` to the zeroed tail of its record. The
+// tail is zeroed after the host wrote, so a text without its zero still ends
+// inside the record.
+std::string ReadTextBefore(const ByteView& record, std::size_t offset, std::size_t tail) {
+    record.fill(tail, record.size() - tail, 0);
+    return record.getText(offset, tail - offset);
+}
+
+template <typename T>
+T AskValue(std::uint32_t key, RequestCode code, T defaultValue) {
+    HostRecord record(ValueRecord::kSize);
+    if (!record.Send(key, code)) return defaultValue;
+    return record.view().get<T>(ValueRecord::kValue);
+}
+
+template <typename T>
+void TellValue(std::uint32_t key, RequestCode code, T value) {
+    HostRecord record(ValueRecord::kSize);
+    record.view().put<T>(ValueRecord::kValue, value);
+    (void)record.Send(key, code);
+}
+
+double AskTime(std::uint32_t key, RequestCode code, double defaultValue) {
+    HostRecord record(TimeRecord::kSize);
+    if (!record.Send(key, code)) return defaultValue;
+    return record.view().get<double>(TimeRecord::kValue);
+}
+
+std::string AskCallText(std::uint32_t key, RequestCode code) {
+    using namespace CallTextRecord;
+    HostRecord record(kSize);
+    record.view().put<std::int32_t>(kCapacity, kCapacityValue);
+    if (!record.Send(key, code)) return {};
+    return ReadTextBefore(record.view(), kText, kZeroTail);
+}
+
+void Tell(std::uint32_t key, RequestCode code) { (void)SendBare(key, code); }
+
+// Turning answered handles into proxies asks the registry as it is after the
+// answer: the host may have changed it (or ended the module) meanwhile.
+std::shared_ptr<tRMTCall> CallOf(std::uint32_t handle) {
+    tObjectManager* manager = ObjectManager();
+    return manager ? manager->CallFor(handle) : nullptr;
+}
+
+std::shared_ptr<tRMTCall> AskCall(std::uint32_t key, RequestCode code) {
+    HostRecord record(ValueRecord::kSize);
+    if (!record.Send(key, code)) return nullptr;
+    return CallOf(record.view().get<std::uint32_t>(ValueRecord::kValue));
+}
+
+std::int32_t ClampedLength(std::int32_t length, std::size_t maximum) {
+    return std::clamp<std::int32_t>(length, 0, static_cast<std::int32_t>(maximum));
+}
+
+} // namespace
+
+HostRecord::HostRecord(std::size_t size, std::uint32_t sizeField) : Bytes(size, 0) {
+    if (size >= sizeof sizeField) view().put<std::uint32_t>(kSizeField, sizeField);
+}
+
+bool HostRecord::Send(std::uint32_t key, RequestCode code) {
+    std::int32_t scratch = 0;
+    return HostRequest(key, ToCode(code), Bytes.data(), &scratch);
+}
+
+bool SendBare(std::uint32_t key, RequestCode code) {
+    std::int32_t scratch = 0;
+    return HostRequest(key, ToCode(code), nullptr, &scratch);
+}
+
+// Host-wide requests.
+
+bool rqHostKey(std::uint16_t& key, std::uint32_t shiftState) {
+    using namespace HostKeyRecord;
+    HostRecord record(kSize);
+    const ByteView v = record.view();
+    v.put<std::uint16_t>(kKey, key);
+    v.put<std::uint32_t>(kShiftState, shiftState);
+    if (!record.Send(0, RequestCode::rqHostKey)) return false;
+    key = v.get<std::uint16_t>(kKey);
+    return v.get<std::uint8_t>(kHandled) != 0;
+}
+
+std::int32_t rqHostBusy() { return AskValue<std::int32_t>(0, RequestCode::rqHostBusy, 0); }
+
+std::shared_ptr<tRMTSession> rqCurrentSession() {
+    HostRecord record(ValueRecord::kSize);
+    if (!record.Send(0, RequestCode::rqCurrentSession)) return nullptr;
+    tObjectManager* manager = ObjectManager();
+    return manager ? manager->SessionFor(record.view().get<std::uint32_t>(ValueRecord::kValue)) : nullptr;
+}
+
+std::optional<std::string> rqChannelInfo(std::int32_t channel, std::int32_t property) {
+    using namespace ChannelInfoRecord;
+    HostRecord record(kSize);
+    const ByteView v = record.view();
+    v.put<std::int32_t>(kChannel, channel);
+    v.put<std::int32_t>(kProperty, property);
+    v.put<std::int32_t>(kCapacity, kCapacityValue);
+    if (!record.Send(0, RequestCode::rqChannelInfo)) return std::nullopt;
+    return ReadTextBefore(v, kText, kZeroTail);
+}
+
+std::int32_t rqHostParam(std::int32_t number, std::int32_t defaultValue) {
+    using namespace HostParamRecord;
+    HostRecord record(kNumberSize);
+    const ByteView v = record.view();
+    v.put<std::int32_t>(kNumber, number);
+    v.put<std::int32_t>(kCapacity, kNumberCapacity);
+    if (!record.Send(0, RequestCode::rqHostParam)) return defaultValue;
+    return v.get<std::int32_t>(kAnswer);
+}
+
+std::string rqHostParam(std::int32_t number, std::string_view defaultValue) {
+    using namespace HostParamRecord;
+    HostRecord record(kTextSize);
+    const ByteView v = record.view();
+    v.put<std::int32_t>(kNumber, number);
+    v.put<std::int32_t>(kCapacity, kTextCapacity);
+    if (!record.Send(0, RequestCode::rqHostParam)) return std::string(defaultValue);
+    return ReadTextBefore(v, kAnswer, kZeroTail);
+}
+
+void rqFormShown() { Tell(0, RequestCode::rqFormShown); }
+void rqFormHidden() { Tell(0, RequestCode::rqFormHidden); }
+
+void rqBlankPrint(std::uint32_t key, std::uint32_t blankHandle, std::int32_t templateId) {
+    HostRecord record(PrintRecord::kSize);
+    record.view().put<std::uint32_t>(PrintRecord::kBlankHandle, blankHandle);
+    record.view().put<std::int32_t>(PrintRecord::kValue, templateId);
+    (void)record.Send(key, RequestCode::rqBlankPrint);
+}
+
+bool rqShowReference(std::uint32_t key, std::string_view title, std::string_view document,
+                     std::string_view body) {
+    using namespace ShowReferenceRecord;
+    HostRecord record(kSize);
+    const ByteView v = record.view();
+    v.putText(kTitle, kTitleCapacity, title);
+    v.put<std::int32_t>(kAlwaysOne, 1);
+    v.put<std::int32_t>(kAreaLength, static_cast<std::int32_t>(kSize) - kAreaStart);
+    v.put<std::int32_t>(kAreaOffset, kAreaStart);
+    v.putText(kDocument, kDocumentCapacity, document);
+    if (!body.empty()) {
+        v.putText(kBody, kBodyCapacity, body);
+        const auto stored = std::min(body.size(), kBodyCapacity - 1);
+        v.put<std::int32_t>(kBodyLength, static_cast<std::int32_t>(stored));
+        v.put<std::int32_t>(kBodyOffset, static_cast<std::int32_t>(kBody));
+    }
+    v.put<std::uint32_t>(kKey, key);
+    return record.Send(key, RequestCode::rqShowReference);
+}
+
+void rqBlankPrintAs(std::uint32_t key, std::uint32_t blankHandle, std::int32_t value) {
+    HostRecord record(PrintRecord::kSize);
+    record.view().put<std::uint32_t>(PrintRecord::kBlankHandle, blankHandle);
+    record.view().put<std::int32_t>(PrintRecord::kValue, value);
+    (void)record.Send(key, RequestCode::rqBlankPrintAs);
+}
+
+std::int32_t rqFindCode(std::string_view text) {
+    using namespace FindCodeRecord;
+    HostRecord record(kSize);
+    record.view().putText(kText, kTextCapacity, text);
+    if (!record.Send(0, RequestCode::rqFindCode)) return -1;
+    return record.view().get<std::int32_t>(kAnswer);
+}
+
+// Session requests.
+
+void rqSessionRelease(std::uint32_t key) { Tell(key, RequestCode::rqSessionRelease); }
+std::shared_ptr<tRMTCall> rqSessionCall(std::uint32_t key) {
+    return AskCall(key, RequestCode::rqSessionCall);
+}
+void rqSessionSetCall(std::uint32_t key, std::uint32_t callHandle) {
+    TellValue(key, RequestCode::rqSessionSetCall, callHandle);
+}
+void rqSessionLock(std::uint32_t key) { Tell(key, RequestCode::rqSessionLock); }
+void rqSessionUnlock(std::uint32_t key) { Tell(key, RequestCode::rqSessionUnlock); }
+void rqSessionCancel(std::uint32_t key) { Tell(key, RequestCode::rqSessionCancel); }
+
+void rqSessionAttachCall(std::uint32_t key, char side, std::uint32_t callHandle) {
+    HostRecord record(SideCallRecord::kSize);
+    record.view().put<char>(SideCallRecord::kSide, side);
+    record.view().put<std::uint32_t>(SideCallRecord::kCall, callHandle);
+    (void)record.Send(key, RequestCode::rqSessionAttachCall);
+}
+
+void rqSessionKeepConnection(std::uint32_t key) { Tell(key, RequestCode::rqSessionKeepConnection); }
+std::shared_ptr<tRMTCall> rqSessionActiveCall(std::uint32_t key) {
+    return AskCall(key, RequestCode::rqSessionActiveCall);
+}
+
+// Call requests.
+
+std::int32_t rqCallState(std::uint32_t key) {
+    return AskValue<std::int32_t>(key, RequestCode::rqCallState, 0);
+}
+std::uint8_t rqCallLineState(std::uint32_t key) {
+    return AskValue<std::uint8_t>(key, RequestCode::rqCallLineState, 0);
+}
+std::uint8_t rqCallMode(std::uint32_t key) { return AskValue<std::uint8_t>(key, RequestCode::rqCallMode, 0); }
+char rqCallSide(std::uint32_t key) { return AskValue<char>(key, RequestCode::rqCallSide, ' '); }
+std::int32_t rqCallIdentKind(std::uint32_t key) {
+    return AskValue<std::int32_t>(key, RequestCode::rqCallIdentKind, -1);
+}
+double rqCallTime(std::uint32_t key) { return AskTime(key, RequestCode::rqCallTime, -1); }
+std::int32_t rqCallChannel(std::uint32_t key) {
+    return AskValue<std::int32_t>(key, RequestCode::rqCallChannel, -1);
+}
+std::string rqCallNumber(std::uint32_t key) { return AskCallText(key, RequestCode::rqCallNumber); }
+std::int32_t rqCallDialParam1(std::uint32_t key) {
+    return AskValue<std::int32_t>(key, RequestCode::rqCallDialParam1, -1);
+}
+std::int32_t rqCallDialParam2(std::uint32_t key) {
+    return AskValue<std::int32_t>(key, RequestCode::rqCallDialParam2, -1);
+}
+std::int32_t rqCallGetParam(std::uint32_t key) {
+    return AskValue<std::int32_t>(key, RequestCode::rqCallGetParam, -1);
+}
+void rqCallSetParam(std::uint32_t key, std::int32_t value) {
+    TellValue(key, RequestCode::rqCallSetParam, value);
+}
+
+std::optional<tDialAddress> rqCallGetDialAddress(std::uint32_t key) {
+    using namespace DialAddressRecord;
+    HostRecord record(kSize);
+    if (!record.Send(key, RequestCode::rqCallGetDialAddress)) return std::nullopt;
+    const ByteView v = record.view();
+    if (v.get<std::uint8_t>(kFlag) != 0) return std::nullopt;
+    tDialAddress answer;
+    v.copyTo(kRecord, answer.bytes().data(), tDialAddress::kSize);
+    return answer;
+}
+
+void rqCallSetDialAddress(std::uint32_t key, const tDialAddress* record) {
+    using namespace DialAddressRecord;
+    HostRecord request(kSize);
+    const ByteView v = request.view();
+    v.put<std::uint8_t>(kFlag, record ? 0 : 1);
+    if (record) v.copyFrom(kRecord, record->bytes().data(), tDialAddress::kSize);
+    (void)request.Send(key, RequestCode::rqCallSetDialAddress);
+}
+
+void rqCallSetOption(std::uint32_t key, std::int32_t value) {
+    TellValue(key, RequestCode::rqCallSetOption, value);
+}
+bool rqCallIncoming(std::uint32_t key) {
+    return AskValue<std::uint8_t>(key, RequestCode::rqCallIncoming, 0) == 1;
+}
+
+bool rqCallSetState(std::uint32_t key, std::int32_t state) {
+    HostRecord record(ValueRecord::kSize);
+    record.view().put<std::int32_t>(ValueRecord::kValue, state);
+    return record.Send(key, RequestCode::rqCallSetState);
+}
+
+void rqCallSetFlag(std::uint32_t key, std::int32_t value) {
+    TellValue(key, RequestCode::rqCallSetFlag, value);
+}
+bool rqCallHangUp(std::uint32_t key) { return SendBare(key, RequestCode::rqCallHangUp); }
+bool rqCallRelease(std::uint32_t key) { return SendBare(key, RequestCode::rqCallRelease); }
+std::string rqCallIdentText(std::uint32_t key) { return AskCallText(key, RequestCode::rqCallIdentText); }
+std::int32_t rqCallIdentCode(std::uint32_t key) {
+    return AskValue<std::int32_t>(key, RequestCode::rqCallIdentCode, -1);
+}
+std::string rqCallAni(std::uint32_t key) { return AskCallText(key, RequestCode::rqCallAni); }
+
+bool rqCallTarData(std::uint32_t key, tCallTarData& data) {
+    using namespace TarDataRecord;
+    data = {};
+    HostRecord record(kSize);
+    if (!record.Send(key, RequestCode::rqCallTarData)) return false;
+    const ByteView v = record.view();
+    data.A = v.get<std::int32_t>(kA);
+    data.B = v.get<std::int32_t>(kB);
+    data.C = v.get<std::int64_t>(kC);
+    data.D = v.get<double>(kD);
+    return true;
+}
+
+std::string rqCallInfo(std::uint32_t key) {
+    using namespace CallInfoRecord;
+    HostRecord record(kSize, kDeclaredSize);
+    const ByteView v = record.view();
+    v.put<std::int32_t>(kLength, static_cast<std::int32_t>(kSize));
+    if (!record.Send(key, RequestCode::rqCallInfo)) return {};
+    const auto length = static_cast<std::size_t>(ClampedLength(v.get<std::int32_t>(kLength), kMaxText));
+    return v.getText(kText, length);
+}
+
+// Blank requests.
+
+std::int32_t rqBlankOrderNo(std::uint32_t key) {
+    return AskValue<std::int32_t>(key, RequestCode::rqBlankOrderNo, -1);
+}
+double rqBlankOrderTime(std::uint32_t key) {
+    return AskTime(key, RequestCode::rqBlankOrderTime, platform::now());
+}
+bool rqBlankNotify(std::uint32_t key) { return SendBare(key, RequestCode::rqBlankNotify); }
+
+std::optional<std::string> rqBlankData(std::uint32_t key) {
+    using namespace BlankDataRecord;
+    HostRecord record(kSize);
+    const ByteView v = record.view();
+    v.put<std::int32_t>(kLength, kLengthPreset);
+    if (!record.Send(key, RequestCode::rqBlankData)) return std::nullopt;
+    const auto length = static_cast<std::size_t>(ClampedLength(v.get<std::int32_t>(kLength), kMaxData));
+    std::string data(length, '\0');
+    v.copyTo(kData, data.data(), length);
+    return data;
+}
+
+void rqShowMessage(std::uint32_t key, std::string_view text) {
+    using namespace ShowMessageRecord;
+    HostRecord record(kSize);
+    const ByteView v = record.view();
+    const std::size_t length = text.size() <= kMaxText ? text.size() + 1 : kMaxText;
+    v.put<std::int32_t>(kLength, static_cast<std::int32_t>(length));
+    v.putText(kText, kMaxText + 1, text);
+    (void)record.Send(key, RequestCode::rqShowMessage);
+}
+
+std::shared_ptr<tRMTCall> rqBlankCall(std::uint32_t key, char side) {
+    HostRecord record(SideCallRecord::kSize);
+    record.view().put<char>(SideCallRecord::kSide, side);
+    if (!record.Send(key, RequestCode::rqBlankCall)) return nullptr;
+    return CallOf(record.view().get<std::uint32_t>(SideCallRecord::kCall));
+}
+
+std::shared_ptr<tRMTConn> rqBlankConnection(std::uint32_t key) {
+    HostRecord record(ValueRecord::kSize);
+    if (!record.Send(key, RequestCode::rqBlankConnection)) return nullptr;
+    tObjectManager* manager = ObjectManager();
+    return manager ? manager->ConnFor(record.view().get<std::uint32_t>(ValueRecord::kValue)) : nullptr;
+}
+
+bool rqBlankArchive(std::uint32_t key) { return SendBare(key, RequestCode::rqBlankArchive); }
+bool rqBlankAnnul(std::uint32_t key) { return SendBare(key, RequestCode::rqBlankAnnul); }
+bool rqBlankPostpone(std::uint32_t key) { return SendBare(key, RequestCode::rqBlankPostpone); }
+
+ObjectRef rqBlankDuplicate(std::uint32_t key) {
+    HostRecord record(ValueRecord::kSize);
+    if (!record.Send(key, RequestCode::rqBlankDuplicate)) return nullptr;
+    tObjectManager* manager = ObjectManager();
+    return manager ? manager->FindObject(record.view().get<std::uint32_t>(ValueRecord::kValue)) : nullptr;
+}
+
+bool rqBlankExecute(std::uint32_t key) { return SendBare(key, RequestCode::rqBlankExecute); }
+std::int32_t rqBlankReasonCode(std::uint32_t key) {
+    return AskValue<std::int32_t>(key, RequestCode::rqBlankReasonCode, 0);
+}
+std::int32_t rqBlankInputZone(std::uint32_t key) {
+    return AskValue<std::int32_t>(key, RequestCode::rqBlankInputZone, -1);
+}
+
+std::string rqBlankNumberA(std::uint32_t key) {
+    using namespace NumberARecord;
+    HostRecord record(kSize); // the text's first byte starts zero with the record
+    record.view().put<std::int32_t>(kCapacity, kCapacityValue);
+    if (!record.Send(key, RequestCode::rqBlankNumberA)) return {};
+    return ReadTextBefore(record.view(), kText, kZeroTail);
+}
+
+double rqBlankHostTime(std::uint32_t key) {
+    return AskTime(key, RequestCode::rqBlankHostTime, platform::now());
+}
+
+tTarSessionId rqBlankTarSessionId(std::uint32_t key) {
+    using namespace TarSessionIdRecord;
+    HostRecord record(kSize);
+    const ByteView v = record.view();
+    v.put<std::int32_t>(kCapacity, kCapacityValue);
+    v.put<std::int32_t>(kLow, -1);
+    v.put<std::int32_t>(kHigh, -1);
+    if (!record.Send(key, RequestCode::rqBlankTarSessionId)) return {};
+    return {v.get<std::int32_t>(kLow), v.get<std::int32_t>(kHigh)};
+}
+
+// Connection requests.
+
+std::int32_t rqConnState(std::uint32_t key) {
+    return AskValue<std::int32_t>(key, RequestCode::rqConnState, -1);
+}
+void rqConnWarn(std::uint32_t key, std::uint8_t flag) {
+    TellValue<std::int32_t>(key, RequestCode::rqConnWarn, flag);
+}
+void rqConnRelease(std::uint32_t key) { Tell(key, RequestCode::rqConnRelease); }
+
+// Service requests.
+
+std::string rqErrorText(std::int32_t baseIndex, std::int32_t errorCode) {
+    using namespace ErrorTextRecord;
+    HostRecord record(kSize); // text start and tail start zero with the record
+    const ByteView v = record.view();
+    v.put<std::int32_t>(kBaseIndex, baseIndex);
+    v.put<std::int32_t>(kErrorCode, errorCode);
+    if (!record.Send(0, RequestCode::rqErrorText)) return {};
+    return v.getText(kText, kZeroTail - kText);
+}
+
+} // namespace kv::plugin

@@ -1,0 +1,163 @@
+// The log-server client: a stand-in library (tests/log/client) is copied into
+// a temporary host folder under the client's real file name, where the log
+// looks for it after the system's search rules, and records what it is asked.
+#include "log/module_log.h"
+#include "log/uni_log.h"
+#include "log_test_support.h"
+#include "platform/clock.h"
+#include "rtl/cp1251.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kv::log {
+namespace {
+
+using namespace kv::literals;
+using testing::at;
+using testing::contentOf;
+using testing::kSeparator;
+using testing::TempFolder;
+
+#if defined(KV_TEST_LOG_CLIENT) && defined(KV_TEST_LOG_CLIENT_INCOMPLETE)
+constexpr const char* kClient = KV_TEST_LOG_CLIENT;
+constexpr const char* kIncompleteClient = KV_TEST_LOG_CLIENT_INCOMPLETE;
+#else
+constexpr const char* kClient = nullptr;
+constexpr const char* kIncompleteClient = nullptr;
+#endif
+
+constexpr const char* kModulePath = "C:\\Modules\\pt_Kolvane.dll";
+
+class LogClient : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!kClient) GTEST_SKIP() << "built without the stand-in log-server client";
+        StopLog();
+    }
+    void TearDown() override { StopLog(); }
+
+    void installClient(const char* built) const {
+        std::filesystem::copy_file(built, host_.path(kLogClientLibrary));
+    }
+    void writeSettings(std::string_view ini) const { host_.write("host.ini", ini); }
+    void start() const { StartLog(host_.path("host.exe"), kModulePath); }
+
+    // What the stand-in recorded, one call per line; empty when it was never loaded.
+    std::vector<std::string> record() const {
+        const std::optional<std::string> text = platform::readFile(host_.path("log_client_record.txt"));
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        while (text && start < text->size()) {
+            const std::size_t end = text->find('\n', start);
+            lines.push_back(text->substr(start, end - start));
+            start = end == std::string::npos ? text->size() : end + 1;
+        }
+        return lines;
+    }
+
+    std::string logFile() const {
+        return host_.path("Logs") + kSeparator + "2024_03_05" + kSeparator + "16_pt_Kolvane.dll.log";
+    }
+    bool logsExist() const { return std::filesystem::exists(host_.path("Logs")); }
+
+    // The date-time as the stand-in prints it ("%.17g" gives it back exactly).
+    static std::string printed(double dateTime) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.17g", dateTime);
+        return text;
+    }
+
+    TempFolder host_;
+    const double now_ = at(2024, 3, 5, 16, 5, 0, 0);
+    platform::ScopedClockOverride clock_{now_};
+};
+
+TEST_F(LogClient, WithoutALogServerInTheSettingsTheClientIsNeverLoaded) {
+    installClient(kClient);
+    for (const char* ini : {"", "[Other]\r\npt_Kolvane.dll=send=1\r\n", "[Debug]\r\nother.dll=send=1\r\n",
+                            "[Debug]\r\npt_Kolvane.dll=\r\n"}) {
+        SCOPED_TRACE(ini);
+        if (*ini) writeSettings(ini);
+        start();
+        EXPECT_TRUE(LogWrite("files only"));
+        StopLog();
+        EXPECT_TRUE(record().empty());
+    }
+    std::string fourLines;
+    for (int i = 0; i < 4; ++i)
+        fourLines += "16:05:00.000 files only\r\n";
+    EXPECT_EQ(contentOf(logFile()), fourLines);
+}
+
+TEST_F(LogClient, AClientThatTakesTheLinesLeavesNoFileAtAll) {
+    installClient(kClient);
+    writeSettings("[debug]\r\nPT_KOLVANE.DLL = server=log1;send=1\r\n");
+    start();
+    const std::string line = std::string("Зависших объектов: 3"_w);
+    EXPECT_TRUE(LogWrite(line));
+    EXPECT_FALSE(logsExist());
+    StopLog();
+    const std::vector<std::string> expected{"load", "init|server=log1;send=1|500",
+                                            "send|" + printed(now_) + "|host.exe|pt_Kolvane.dll||" + line,
+                                            "done", "unload"};
+    EXPECT_EQ(record(), expected);
+}
+
+TEST_F(LogClient, AClientThatDeclinesALineLetsTheFileBeWritten) {
+    installClient(kClient);
+    writeSettings("[Debug]\r\npt_Kolvane.dll=send=0\r\n");
+    start();
+    EXPECT_TRUE(LogWrite("declined"));
+    EXPECT_EQ(contentOf(logFile()), "16:05:00.000 declined\r\n");
+    const std::vector<std::string> record = this->record();
+    ASSERT_EQ(record.size(), 3u);
+    EXPECT_EQ(record[2], "send|" + printed(now_) + "|host.exe|pt_Kolvane.dll||declined");
+}
+
+TEST_F(LogClient, AClientLackingAnEntryPointIsUnloadedAndTheLogWritesFiles) {
+    installClient(kIncompleteClient);
+    writeSettings("[Debug]\r\npt_Kolvane.dll=send=1\r\n");
+    start();
+    const std::vector<std::string> loadedAndDropped{"load", "unload"};
+    EXPECT_EQ(record(), loadedAndDropped);
+    EXPECT_TRUE(LogWrite("files only"));
+    StopLog();
+    EXPECT_EQ(record(), loadedAndDropped);
+    EXPECT_EQ(contentOf(logFile()), "16:05:00.000 files only\r\n");
+}
+
+TEST_F(LogClient, EveryKindOfLineReachesTheClientWithItsDateTimeAndPrefix) {
+    installClient(kClient);
+    const std::string pattern = "\"" + host_.folder() + "\"HH\".log\"";
+    {
+        tUniLog log(pattern, "send=0", {host_.folder(), "host.exe", "pt_Kolvane.dll"});
+        EXPECT_TRUE(log.Write("write"));
+        EXPECT_TRUE(log.WriteTo("write to", "p"));
+        EXPECT_TRUE(log.WriteRaw("raw"));
+        EXPECT_TRUE(log.WriteRawTo("raw to", "p"));
+        EXPECT_TRUE(log.WriteTo("write to nothing", ""));
+    }
+    const std::string sender = "|host.exe|pt_Kolvane.dll|";
+    const std::vector<std::string> expected{"load",
+                                            "init|send=0|500",
+                                            "send|" + printed(now_) + sender + "|write",
+                                            "send|" + printed(now_) + sender + "p|write to",
+                                            "send|0" + sender + "|raw",
+                                            "send|0" + sender + "p|raw to",
+                                            "send|" + printed(now_) + sender + "|write to nothing",
+                                            "done",
+                                            "unload"};
+    EXPECT_EQ(record(), expected);
+    // Each line was written once, to the file its prefix names.
+    EXPECT_EQ(contentOf(host_.path("16.log")),
+              "16:05:00.000 write\r\nraw\r\n16:05:00.000 write to nothing\r\n");
+    EXPECT_EQ(contentOf(host_.path("p_16.log")), "16:05:00.000 write to\r\nraw to\r\n");
+}
+
+} // namespace
+} // namespace kv::log
