@@ -1,6 +1,7 @@
 #include "blank/blank_history.h"
 
 #include "rtl/date_time.h"
+#include "rtl/text.h"
 
 #include <cstdio>
 
@@ -9,19 +10,11 @@ namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
 // Characters [first, first + count) of a line (1-based, as the stored form
 // counts them), trimmed and read as an integer.
 std::optional<std::int32_t> NumberAt(std::string_view line, std::size_t first, std::size_t count) {
     if (line.size() < first) return std::nullopt;
-    return tryStrToInt(Trim(line.substr(first - 1, count)));
+    return tryStrToInt(trimBlanks(line.substr(first - 1, count)));
 }
 
 void AppendDigits(std::string& out, int value, int width) {

@@ -1,6 +1,7 @@
 #include "rtl/date_time.h"
 
 #include "rtl/cp1251.h"
+#include "rtl/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,23 +96,6 @@ DateTimeParts partsOf(SplitDateTime split) {
 
 // 1 = Sunday; day 0 was a Saturday.
 int weekDay(SplitDateTime split) { return ((split.day - 1) % 7 + 7) % 7 + 1; }
-
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-int digitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return 99;
-}
 
 // Writes `value` (0 or more) right-aligned into `width` characters, zero-padded.
 void writeDigits(char* at, int value, int width) {
@@ -358,26 +342,6 @@ bool isValidDateTime(double value) { return trySplit(value).has_value(); }
 DateTimeParts decodeDateTime(double value) { return partsOf(split(value)); }
 
 int dayOfWeek(double value) { return weekDay(split(value)); }
-
-std::optional<std::int32_t> tryStrToInt(std::string_view text) {
-    const bool negative = !text.empty() && text.front() == '-';
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
-    const bool hex = !text.empty() && text.front() == '$';
-    if (hex) text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    const int base = hex ? 16 : 10;
-    const std::uint64_t limit = hex ? 0xFFFF'FFFFu : negative ? 0x8000'0000u : 0x7FFF'FFFFu;
-    std::uint64_t value = 0;
-    for (const char c : text) {
-        const int digit = digitValue(c);
-        if (digit >= base) return std::nullopt;
-        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
-        if (value > limit) return std::nullopt;
-    }
-    auto bits = static_cast<std::uint32_t>(value);
-    if (negative) bits = 0u - bits;
-    return static_cast<std::int32_t>(bits);
-}
 
 std::string dateTimeToStamp(double value) {
     const DateTimeParts p = decodeDateTime(value);

@@ -89,12 +89,6 @@ inline TimeParts decodeTime(double value) { return decodeDateTime(value).time; }
 // 1 = Sunday .. 7 = Saturday (1899-12-30 was a Saturday). Throws DateTimeError.
 int dayOfWeek(double value);
 
-// Reads an integer as the stored texts were always read: an optional sign
-// ('+' or '-') then either decimal digits or '$' and hexadecimal digits, and
-// nothing else - no blanks anywhere (callers trim), no "0x", no fraction.
-// Decimal values must fit in 32 bits signed; hexadecimal ones in 32 bits
-// unsigned and are taken as their 32-bit signed pattern ("$FFFFFFFF" is -1).
-std::optional<std::int32_t> tryStrToInt(std::string_view text);
 
 // The stamp "YYYYMMDDHHNNSS" that stored blanks and history lines carry.
 inline constexpr std::size_t kStampLength = 14;

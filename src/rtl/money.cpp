@@ -1,5 +1,7 @@
 #include "rtl/money.h"
 
+#include "rtl/text.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -16,15 +18,6 @@ constexpr std::uint64_t kMaxNegative = kMaxPositive + 1;
 constexpr int kExponentCap = 100000; // far beyond any value that fits; keeps the sum from overflowing
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 // The syntax of a decimal number: [sign] digits [. digits] [e [sign] digits],
 // with at least one digit before the exponent.

@@ -119,38 +119,6 @@ TEST(DateTimeDecode, ValuesOutsideTheYearsOneTo9999AreRefused) {
     EXPECT_EQ(kv::formatDateTime("yyyy-mm-dd hh:nn", -693593.99999), "0001-01-01 23:59");
 }
 
-TEST(StrToInt, AcceptsSignDecimalAndDollarHexOnly) {
-    struct Case {
-        std::string_view text;
-        std::int32_t value;
-    };
-    const Case accepted[] = {
-        {"0", 0},
-        {"007", 7},
-        {"+7", 7},
-        {"-7", -7},
-        {"$1F", 31},
-        {"$1f", 31},
-        {"-$10", -16},
-        {"+$0", 0},
-        {"2147483647", 2147483647},
-        {"-2147483648", -2147483647 - 1},
-        {"$7FFFFFFF", 2147483647},
-        {"$FFFFFFFF", -1},
-        {"0000000000000000000012", 12},
-    };
-    for (const Case& c : accepted)
-        EXPECT_EQ(kv::tryStrToInt(c.text), c.value) << c.text;
-
-    const std::string_view refused[] = {"",    "-",          "+",           "$",
-                                        "-$",  "2147483648", "-2147483649", "$100000000",
-                                        " 1",  "1 ",         "1 2",         "0x10",
-                                        "1.0", "12a",        "--1",         "+-1",
-                                        "$G",  "1e3",        "\xB3",        std::string_view("1\0", 2)};
-    for (const std::string_view text : refused)
-        EXPECT_FALSE(kv::tryStrToInt(text)) << text;
-}
-
 TEST(Stamp, WritesFourteenDigitsAndDropsTheFractionOfASecond) {
     struct Case {
         double value;

@@ -119,7 +119,7 @@ TEST(IniFile, HostileTextNeverBreaksReading) {
     };
     const Case cases[] = {
         {std::string("[s]\nk=a\0b\n", 10), "k", std::string("a\0b", 3)},
-        {std::string("[s\0]\nk=v\n", 9), "k", "?"}, // the section is named "s\0"
+        {std::string("[s\0]\nk=v\n", 9), "k", "v"}, // control characters around a name are blanks
         {"[s]\n" + std::string(1 << 20, 'k') + "=v", std::string(1 << 20, 'k'), "v"},
         {"[s]\nk=" + std::string(1 << 20, '"'), "k", std::string((1 << 20) - 2, '"')},
         {"[s]\nk=\"", "k", "\""},

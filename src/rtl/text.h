@@ -1,0 +1,29 @@
+// Small text readers every stored-text parser shares.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace kv {
+
+// Blanks are the space and every control character (bytes up to 0x20).
+constexpr bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+constexpr std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Reads an integer as the stored texts were always read: an optional sign
+// ('+' or '-') then either decimal digits or a hexadecimal prefix ("$", "0x",
+// "0X") and hexadecimal digits, and nothing else - no blanks anywhere
+// (callers trim), no fraction. Decimal values must fit in 32 bits signed;
+// hexadecimal ones in 32 bits unsigned and are taken as their 32-bit signed
+// pattern ("$FFFFFFFF" is -1).
+std::optional<std::int32_t> tryStrToInt(std::string_view text);
+
+} // namespace kv
