@@ -4,6 +4,7 @@
 #include "plugin/host_requests.h"
 #include "plugin/service_request.h"
 #include "rtl/cp1251.h"
+#include "rtl/text.h"
 
 #include <algorithm>
 
@@ -111,15 +112,6 @@ std::string ReadText(const ByteView& v, std::size_t base, Text field) {
 
 void PutText(const ByteView& v, Text field, std::string_view text) {
     v.putText(field.offset, field.capacity, text);
-}
-
-std::string_view Trim(std::string_view text) {
-    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -243,11 +235,11 @@ std::int32_t LookupSubscribers(std::int32_t baseIndex, std::string_view text, St
     const std::int32_t status = Send(inner, svSubscribers, BaseKeyHigh(baseIndex));
     if (status != kServiceOk) return status;
     ForEachEntry(v, kEntries, [&](std::size_t entry) {
-        const std::string phone(Trim(ReadText(v, entry, kPhone)));
+        const std::string phone(trimBlanks(ReadText(v, entry, kPhone)));
         if (phone.empty()) return;
-        std::string address(Trim(ReadText(v, entry, kStreet)));
-        const std::string house(Trim(ReadText(v, entry, kHouse)));
-        const std::string flat(Trim(ReadText(v, entry, kFlat)));
+        std::string address(trimBlanks(ReadText(v, entry, kStreet)));
+        const std::string house(trimBlanks(ReadText(v, entry, kHouse)));
+        const std::string flat(trimBlanks(ReadText(v, entry, kFlat)));
         if (!address.empty() && !house.empty()) address += " " + house;
         if (!address.empty() && !flat.empty()) address += std::string(" кв. "_w) + flat;
         lines.add(CommaText({phone, ReadText(v, entry, kSurname), address}));

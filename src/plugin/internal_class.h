@@ -12,7 +12,9 @@ namespace kv::plugin {
 // its own operations waits for a host answer is destroyed only when that
 // operation returns. For the same reason a registered object can never be
 // destroyed while its entry exists, so destruction needs no unregistering.
-class tInternalClass {
+// An operation that uses its own object after a host request keeps it alive
+// with shared_from_this().
+class tInternalClass : public std::enable_shared_from_this<tInternalClass> {
 public:
     explicit tInternalClass(std::uint32_t hostHandle) : HostHandle(hostHandle) {}
     virtual ~tInternalClass() = default;

@@ -18,7 +18,7 @@
 
 namespace kv::plugin {
 
-class tRMTCall : public tInternalClass, public std::enable_shared_from_this<tRMTCall> {
+class tRMTCall : public tInternalClass {
 public:
     using tInternalClass::tInternalClass;
 
