@@ -7,3 +7,9 @@ scripts/install-deps.sh
 scripts/check-format.sh
 scripts/build.sh debug
 ctest --preset debug
+
+# The same tests with address and undefined-behaviour checks, then the fuzzers for a bounded time.
+scripts/build.sh sanitize
+ctest --preset sanitize
+scripts/fuzz.sh "${KV_FUZZ_SECONDS:-30}"
+scripts/test-windows.sh

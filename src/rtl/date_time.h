@@ -89,7 +89,6 @@ inline TimeParts decodeTime(double value) { return decodeDateTime(value).time; }
 // 1 = Sunday .. 7 = Saturday (1899-12-30 was a Saturday). Throws DateTimeError.
 int dayOfWeek(double value);
 
-
 // The stamp "YYYYMMDDHHNNSS" that stored blanks and history lines carry.
 inline constexpr std::size_t kStampLength = 14;
 
