@@ -2,8 +2,6 @@
 
 #include "rtl/cp1251.h"
 
-#include <memory>
-
 namespace kv::credit {
 
 using namespace kv::literals;
@@ -17,7 +15,7 @@ const char* tCreditSpravkaMTFClass::GetTypeName() const { return kTypeName.data(
 plugin::ObjectRef tCreditSpravkaMTFClass::Create(std::uint32_t hostReference, std::uint32_t sessionHandle,
                                                  std::int32_t tarSessionHigh,
                                                  std::int32_t tarSessionLow) const {
-    return std::make_shared<tCreditSpravkaMTF>(hostReference, sessionHandle, tarSessionHigh, tarSessionLow);
+    return Make<tCreditSpravkaMTF>(hostReference, sessionHandle, tarSessionHigh, tarSessionLow);
 }
 
 const tCreditSpravkaMTFClass& tCreditSpravkaMTFClass::Class() {
