@@ -21,7 +21,9 @@ bool HostRequest(std::uint32_t key, std::uint32_t code, void* record, std::int32
         SetResult(result, rcFailed);
         return false;
     }
-    // Holding the object keeps it alive even if the host freed it while answering.
+    // Holding the object registered under the key (a proxy: blanks are not
+    // registered under their host handle) keeps it alive even if the host
+    // freed it while answering.
     if (counted) counted->LowerLock();
     return answered;
 }

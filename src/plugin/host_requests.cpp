@@ -507,7 +507,7 @@ ObjectRef rqBlankDuplicate(std::uint32_t key) {
     HostRecord record(ValueRecord::kSize);
     if (!record.Send(key, RequestCode::rqBlankDuplicate)) return nullptr;
     tObjectManager* manager = ObjectManager();
-    return manager ? manager->FindObject(record.view().get<std::uint32_t>(ValueRecord::kValue)) : nullptr;
+    return manager ? manager->FindBlank(record.view().get<std::uint32_t>(ValueRecord::kValue)) : nullptr;
 }
 
 bool rqBlankExecute(std::uint32_t key) { return SendBare(key, RequestCode::rqBlankExecute); }
