@@ -3,6 +3,7 @@
 #include "plugin/host_requests.h"
 #include "plugin/rmt_proxies.h"
 #include "rtl/cp1251.h"
+#include "test_blank_class.h"
 
 #include <cstring>
 #include <functional>
@@ -304,11 +305,16 @@ TEST_F(HostRequestsAnswered, BlankAnswers) {
     EXPECT_EQ(conn->GetHostHandle(), kConn);
 }
 
-TEST_F(HostRequestsAnswered, DuplicateFindsOnlyRegisteredObjects) {
+TEST_F(HostRequestsAnswered, DuplicateFindsOnlyRegisteredBlanks) {
     s.Office().Blanks[kBlank].Duplicate = kCall;
     EXPECT_EQ(rqBlankDuplicate(kBlank), nullptr);
-    const auto call = s.Frame.Manager().CallFor(kCall);
-    EXPECT_EQ(rqBlankDuplicate(kBlank), call);
+    s.Frame.Manager().CallFor(kCall);
+    EXPECT_EQ(rqBlankDuplicate(kBlank), nullptr) << "a call registered under the handle is no blank";
+    kv::testing::TestBlankClass blanks;
+    const std::uint32_t handle = s.Frame.Manager().CreateBlank(blanks, 1, 0, 5, 0, nullptr, 0);
+    s.Office().Blanks[kBlank].Duplicate = handle;
+    EXPECT_EQ(rqBlankDuplicate(kBlank), s.Frame.Manager().FindBlank(handle));
+    EXPECT_NE(rqBlankDuplicate(kBlank), nullptr);
 }
 
 TEST_F(HostRequestsAnswered, ShowMessageCutsLongTextsTo256) {
