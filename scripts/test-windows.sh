@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.."
 
 readonly exports="PT_Finalize PT_Initialize PT_ProcessMessage"
 # DLLs every Windows installation has; the module may import nothing else.
-readonly system_dlls=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll imm32.dll kernel32.dll msimg32.dll
-    msvcrt.dll ole32.dll oleaut32.dll shell32.dll shlwapi.dll user32.dll uxtheme.dll version.dll winmm.dll "
+readonly system_dlls=(advapi32 comctl32 comdlg32 gdi32 imm32 kernel32 msimg32 msvcrt ole32 oleaut32 shell32
+    shlwapi user32 uxtheme version winmm)
 
 timings=()
 timed() { # name command...
@@ -19,7 +19,7 @@ timed() { # name command...
     timings+=("$name $((SECONDS - start))s")
 }
 
-install() {
+install_packages() {
     scripts/install-deps.sh g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 \
         googletest wine wine64
 }
@@ -43,20 +43,31 @@ check_module() { # preset objdump
 
     local dll_name bad=0
     while read -r dll_name; do
-        case "$system_dlls" in
-        *" ${dll_name,,} "*) ;;
-        *) echo "$dll imports $dll_name, which is not a system DLL" >&2 && bad=1 ;;
-        esac
+        if [[ " ${system_dlls[*]} " != *" $(basename "${dll_name,,}" .dll) "* ]]; then
+            echo "$dll imports $dll_name, which is not a system DLL" >&2
+            bad=1
+        fi
     done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$table")
     [ "$bad" -eq 0 ] || return 1
 
-    echo "$dll: exports $names; imports only system DLLs"
+    # The version resource keeps its field names in UTF-16.
+    if [ "$(strings -e l "$dll" | grep -cxE 'FileDescription|FileVersion|ProductVersion')" -ne 3 ]; then
+        echo "$dll has no version resource with description, file and product version" >&2
+        return 1
+    fi
+
+    echo "$dll: exports $names; imports only system DLLs; has its version resource"
 }
 
 start_wine() {
     WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/kolvane-wine.XXXXXX")"
     export WINEPREFIX WINEDEBUG=-all
-    # Windows programs find no display here and need none.
+    # No test needs a display or a desktop yet. Without the desktop process,
+    # which Wine would start for the first program asking for screen metrics
+    # and which waits seconds for services a headless prefix lacks, the system
+    # still answers with its default screen. Nor is the .NET or HTML runtime
+    # offered for installation, nor are menu entries made.
+    export WINEDLLOVERRIDES="explorer.exe,winemenubuilder.exe,mscoree,mshtml=d"
     unset DISPLAY WAYLAND_DISPLAY
     trap stop_wine EXIT
     # A persistent server spares every test program its start-up.
@@ -71,7 +82,7 @@ stop_wine() {
     rm -rf "$WINEPREFIX"
 }
 
-timed install install
+timed install install_packages
 timed "build i686" build mingw32
 timed "build x86_64" build mingw64
 check_module mingw32 i686-w64-mingw32-objdump

@@ -80,9 +80,14 @@ void tBlankHistory::ToCompact(StringList& list) const {
     }
 }
 
+// Entries count from the start of their hour. The date and the seconds into
+// it are kept apart and composed per entry, because before 1899-12-30 a
+// date-time's fraction runs the other way and plain addition would go back in
+// time.
 void tBlankHistory::FromCompact(const StringList& list) {
     Clear();
-    double base = 0;
+    double baseDate = 0;
+    std::int64_t baseSeconds = 0;
     for (std::size_t i = 0; i < list.count(); ++i) {
         const std::string_view line = list[i];
         if (line.empty()) continue;
@@ -90,8 +95,11 @@ void tBlankHistory::FromCompact(const StringList& list) {
             const auto minutes = NumberAt(line, 2, 2);
             const auto seconds = NumberAt(line, 4, 2);
             if (!minutes || !seconds) continue;
+            const std::int64_t total = baseSeconds + std::int64_t{*minutes} * 60 + *seconds;
+            const std::int64_t days = total >= 0 ? total / 86400 : -((-total + 86399) / 86400);
+            const auto intoDay = static_cast<double>(total - days * 86400);
             Add(line.size() > 5 ? line.substr(5) : std::string_view(),
-                base + (*minutes * 60.0 + *seconds) / kSecondsPerDay);
+                composeDateTime(baseDate + static_cast<double>(days), intoDay / kSecondsPerDay));
         } else if (line.front() == 'H') {
             const auto year = NumberAt(line, 2, 4);
             const auto month = NumberAt(line, 6, 2);
@@ -99,9 +107,10 @@ void tBlankHistory::FromCompact(const StringList& list) {
             const auto hour = NumberAt(line, 10, 2);
             if (!year || !month || !day || !hour) continue;
             const auto date = tryEncodeDate(*year, *month, *day);
-            const auto time = tryEncodeTime(*hour, 0, 0, 0);
-            if (!date || !time) throw HistoryLoadError("history names an hour that does not exist");
-            base = *date + *time;
+            if (!date || *hour < 0 || *hour > 23)
+                throw HistoryLoadError("history names an hour that does not exist");
+            baseDate = *date;
+            baseSeconds = std::int64_t{*hour} * 3600;
         }
     }
 }

@@ -8,6 +8,10 @@ namespace kv::callorder {
 class tCustomMTF5 : public blank::tRMTBlank {
 public:
     using tRMTBlank::tRMTBlank;
+
+    // The stored text travels as bytes: whole when it fits, its length always.
+    bool SaveToBuffer(std::span<char> area, std::int32_t& length, std::int32_t& result) override;
+    bool LoadFromBuffer(const char* data, std::int32_t length) override;
 };
 
 class tCustomMTF5Class : public blank::tRMTBlankClass {

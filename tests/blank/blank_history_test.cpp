@@ -10,7 +10,7 @@ using kv::blank::tBlankHistory;
 namespace {
 
 double At(int y, int mo, int d, int h, int mi, int s) {
-    return kv::encodeDate(y, mo, d) + kv::encodeTime(h, mi, s, 0);
+    return kv::composeDateTime(kv::encodeDate(y, mo, d), kv::encodeTime(h, mi, s, 0));
 }
 
 std::vector<std::string> Lines(const StringList& list) {
@@ -113,4 +113,18 @@ TEST(BlankHistory, CompactRoundTripKeepsEveryEntryToTheSecond) {
         EXPECT_EQ(kv::dateTimeToStamp(a), kv::dateTimeToStamp(b));
         EXPECT_EQ(ta, tb);
     }
+}
+
+TEST(BlankHistory, HoursBeforeTheEpochDayKeepTheirTime) {
+    tBlankHistory history;
+    history.Add("old", At(1858, 3, 12, 3, 27, 15));
+    StringList compact;
+    history.ToCompact(compact);
+    EXPECT_EQ(Lines(compact), (std::vector<std::string>{"H1858031203", "I2715old"}));
+    tBlankHistory loaded;
+    loaded.FromCompact(compact);
+    double time;
+    std::string text;
+    ASSERT_TRUE(loaded.Get(0, time, text));
+    EXPECT_EQ(kv::dateTimeToStamp(time), "18580312032715");
 }

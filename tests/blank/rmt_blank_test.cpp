@@ -311,7 +311,7 @@ TEST_F(RmtBlankTest, ReloadLoadsWhatTheHostStores) {
 }
 
 TEST_F(RmtBlankTest, SaveToBufferOfTheBaseWritesNothing) {
-    auto blank = Unregistered(0);
+    auto blank = std::make_shared<ProbeBlank>(0u, kSession, -1, -1);
     std::string area(16, 'x');
     std::int32_t length = 99;
     std::int32_t result = 99;

@@ -25,9 +25,10 @@ TEST(Paths, ExtractFileDirKeepsTheFolderWithItsSeparator) {
         const char* path;
         const char* folder;
     };
-    for (const Case& c : {Case{"C:\\Host\\pt_Kolvane.dll", "C:\\Host\\"}, Case{"/opt/host/pt_Kolvane.so", "/opt/host/"},
-                          Case{"C:\\Host/mixed\\x", "C:\\Host/mixed\\"}, Case{"C:\\Host\\", "C:\\Host\\"},
-                          Case{"name.dll", ""}, Case{"", ""}, Case{"/", "/"}})
+    for (const Case& c :
+         {Case{"C:\\Host\\pt_Kolvane.dll", "C:\\Host\\"}, Case{"/opt/host/pt_Kolvane.so", "/opt/host/"},
+          Case{"C:\\Host/mixed\\x", "C:\\Host/mixed\\"}, Case{"C:\\Host\\", "C:\\Host\\"},
+          Case{"name.dll", ""}, Case{"", ""}, Case{"/", "/"}})
         EXPECT_EQ(extractFileDir(c.path), c.folder) << c.path;
 }
 
@@ -37,11 +38,12 @@ TEST(Paths, ChangeFileExtReplacesOnlyTheLastExtensionOfTheFileName) {
         const char* extension;
         const char* result;
     };
-    for (const Case& c : {Case{"C:\\Host\\pt_Kolvane.dll", ".nfo", "C:\\Host\\pt_Kolvane.nfo"},
-                          Case{"C:\\Host\\host.exe", ".ini", "C:\\Host\\host.ini"},
-                          Case{"a.tar.gz", ".x", "a.tar.x"}, Case{"C:\\v1.2\\host", ".ini", "C:\\v1.2\\host.ini"},
-                          Case{"/srv/v1.2/host", ".ini", "/srv/v1.2/host.ini"}, Case{"noext", "", "noext"},
-                          Case{"file.", ".txt", "file.txt"}, Case{"", ".ini", ".ini"}})
+    for (const Case& c :
+         {Case{"C:\\Host\\pt_Kolvane.dll", ".nfo", "C:\\Host\\pt_Kolvane.nfo"},
+          Case{"C:\\Host\\host.exe", ".ini", "C:\\Host\\host.ini"}, Case{"a.tar.gz", ".x", "a.tar.x"},
+          Case{"C:\\v1.2\\host", ".ini", "C:\\v1.2\\host.ini"},
+          Case{"/srv/v1.2/host", ".ini", "/srv/v1.2/host.ini"}, Case{"noext", "", "noext"},
+          Case{"file.", ".txt", "file.txt"}, Case{"", ".ini", ".ini"}})
         EXPECT_EQ(changeFileExt(c.path, c.extension), c.result) << c.path;
 }
 
@@ -95,7 +97,7 @@ TEST_F(Files, ExistenceTellsFilesFromFolders) {
 
 TEST_F(Files, ReadFileGivesEveryByteUnchanged) {
     // A zero, high bytes, CR LF and the byte text-mode readers take for the end of a file.
-    const std::string bytes("A\0\xC0\xFF\r\n\x1A" "after", 12);
+    const std::string bytes = std::string("A") + '\0' + "\xC0\xFF\r\n\x1A" + "after";
     write("bytes.bin", bytes);
     EXPECT_EQ(readFile(path("bytes.bin")), bytes);
 
@@ -158,7 +160,8 @@ TEST(DynamicLibraryTest, AMissingOrInvalidLibraryGivesNothing) {
     EXPECT_EQ(DynamicLibrary::open("kv_no_such_library_7f3a"), nullptr);
     EXPECT_EQ(DynamicLibrary::open(moduleFilePath() + ".missing"), nullptr);
     // A file that exists but is no library.
-    const std::string notALibrary = (std::filesystem::temp_directory_path() / "kv_not_a_library.dll").string();
+    const std::string notALibrary =
+        (std::filesystem::temp_directory_path() / "kv_not_a_library.dll").string();
     std::ofstream(notALibrary, std::ios::binary) << "MZ but nothing after";
     EXPECT_EQ(DynamicLibrary::open(notALibrary), nullptr);
     std::filesystem::remove(notALibrary);
@@ -244,10 +247,29 @@ TEST(ParseScreenMetrics, ReadsWidthHeightAndOptionalDotsPerInch) {
 }
 
 TEST(ParseScreenMetrics, RefusesEveryOtherText) {
-    for (const std::string_view text :
-         {"", "x", "1024", "1024x", "x768", "1024x768@", "@96", "1024X768", "1024*768", " 1024x768", "1024x768 ",
-          "+1024x768", "-1024x768", "0x768", "1024x0", "1024x768@0", "65536x768", "1024x768@99999999999",
-          "1024x768@96@96", "1024x768x96", "1024@96x768", "1024.5x768", "0x400x300"})
+    for (const std::string_view text : {"",
+                                        "x",
+                                        "1024",
+                                        "1024x",
+                                        "x768",
+                                        "1024x768@",
+                                        "@96",
+                                        "1024X768",
+                                        "1024*768",
+                                        " 1024x768",
+                                        "1024x768 ",
+                                        "+1024x768",
+                                        "-1024x768",
+                                        "0x768",
+                                        "1024x0",
+                                        "1024x768@0",
+                                        "65536x768",
+                                        "1024x768@99999999999",
+                                        "1024x768@96@96",
+                                        "1024x768x96",
+                                        "1024@96x768",
+                                        "1024.5x768",
+                                        "0x400x300"})
         EXPECT_EQ(parseScreenMetrics(text), std::nullopt) << '"' << text << '"';
     EXPECT_EQ(parseScreenMetrics(std::string_view("1024x768@96\0junk", 16)), std::nullopt);
 }

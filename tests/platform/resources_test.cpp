@@ -34,8 +34,9 @@ TEST(Resources, WhatIsNotListedIsNotFound) {
 
 TEST(Resources, TextThatIsNoIdentifierNamesNoResource) {
     using namespace std::string_literals;
-    for (const std::string& text : {""s, "#1"s, "1KV_SAMPLE"s, "KV SAMPLE"s, "KV_SAMPLE "s, "KV-SAMPLE"s,
-                                    "KV_SAMPLE\0"s, "KV_SAMPLE\0junk"s, "\xCA\xC2_SAMPLE"s, std::string(256, 'A')}) {
+    for (const std::string& text :
+         {""s, "#1"s, "1KV_SAMPLE"s, "KV SAMPLE"s, "KV_SAMPLE "s, "KV-SAMPLE"s, "KV_SAMPLE\0"s,
+          "KV_SAMPLE\0junk"s, "\xCA\xC2_SAMPLE"s, std::string(256, 'A')}) {
         EXPECT_EQ(findResource(text, "KV_TEST_TEXT"), std::nullopt) << text;
         EXPECT_EQ(findResource("KV_SAMPLE", text), std::nullopt) << text;
     }

@@ -143,8 +143,10 @@ TEST_F(ManagerMessageTest, MacroValueNeedsAKnownBlankAndADestination) {
     msg.put<std::int32_t>(54, 20);
     msg.put<std::int32_t>(58, 70);
     msg.put<std::uint16_t>(71, 17);
+    msg.view().copyFrom(13, "STATUS", 6); // a new blank has no status: an empty text
     EXPECT_TRUE(Send(3, msg));
     EXPECT_EQ(msg.get<std::uint8_t>(70), 1);
+    EXPECT_EQ(msg.get<std::uint16_t>(71), 0);
 }
 
 TEST_F(ManagerMessageTest, ClassMessagesNeedARegisteredClass) {

@@ -7,18 +7,20 @@
 namespace kv::platform {
 namespace {
 
+// The longest path Windows knows, in characters.
+constexpr std::size_t kLongestPath = 32768;
+
 // GetModuleFileName truncates silently: grow the buffer until the name fits.
 std::string moduleFileName(HMODULE module) {
-    std::string name(MAX_PATH, '\0');
-    for (;;) {
+    for (std::string name(MAX_PATH, '\0'); name.size() < 2 * kLongestPath; name.resize(name.size() * 2)) {
         const DWORD length = ::GetModuleFileNameA(module, name.data(), static_cast<DWORD>(name.size()));
         if (length == 0) return {};
         if (length < name.size()) {
             name.resize(length);
             return name;
         }
-        name.resize(name.size() * 2);
     }
+    return {};
 }
 
 std::optional<DWORD> attributes(const std::string& path) {

@@ -1,0 +1,128 @@
+// The key/value text a blank is stored in: lines "name=value", each ended by
+// CR LF. The name is the text before the first "=", the value everything
+// after it; names compare without regard to letter case and the first line of
+// a name is the one that counts; a line without "=" never matches.
+//
+// This is the one place that decides how each kind of value is written and
+// read back, so that every blank class stores its keys alike: a class states
+// its keys once, as typed key constants (the name and the read default), and
+// passes them to Put and Get. The host hands back texts written by every
+// earlier version of the module, and texts it did not get from the module at
+// all, so reading never fails: a missing or unreadable value gives the key's
+// default, and nothing taken from the text decides how much is allocated
+// beyond the lines the text has.
+#pragma once
+
+#include "rtl/money.h"
+#include "rtl/string_list.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kv::blank {
+
+// Decimal, "-" for negatives. Reads the value as it stands (no blanks).
+struct IntegerKey {
+    std::string_view Name;
+    std::int32_t Default;
+};
+
+enum class StampDefault : std::uint8_t {
+    Zero,     // the date-time 0 (1899-12-30 00:00:00)
+    ReadTime, // the moment the text was read
+};
+
+// The 14-digit stamp "YYYYMMDDHHNNSS", to the second.
+struct StampKey {
+    std::string_view Name;
+    StampDefault Default;
+};
+
+// An amount as a decimal number with five decimals and a point ("12.50000").
+struct MoneyKey {
+    std::string_view Name;
+    Money Default;
+};
+
+// A text as it stands; a missing key reads as the empty text.
+struct TextKey {
+    std::string_view Name;
+};
+
+// A list of texts: "<name>.Count" holds the number of items, "<name>.<n>"
+// (decimal, no leading zeros) item n. A missing count reads as 0, a missing
+// item as the empty text.
+struct ListKey {
+    std::string_view Name;
+};
+
+class KeyValueText {
+public:
+    // An empty text, to write keys into.
+    KeyValueText();
+    // Lines end at CR LF, a lone CR or a lone LF. NUL bytes are data here:
+    // where a text taken from a buffer ends is TextFromBuffer's decision.
+    explicit KeyValueText(std::string_view text);
+
+    // Every line followed by CR LF.
+    std::string Text() const { return Lines.text(); }
+
+    // Whether a line of that name exists, whatever its value (an older key
+    // is read only when the newer one has no line at all).
+    bool HasLine(std::string_view name) const { return Lines.indexOfName(name).has_value(); }
+
+    // Writing. Each Put replaces the first line of its name, or appends one;
+    // an empty value removes the line, so a missing key and an empty value
+    // read alike.
+    void Put(const IntegerKey& key, std::int32_t value);
+    // A value that is no date-time the stamp can express is left out, so
+    // it reads back as the key's default.
+    void Put(const StampKey& key, double time);
+    void Put(const MoneyKey& key, Money value);
+    // The text up to its first CR, LF or NUL: a value ends at a line break
+    // when read back anyway, and what followed the break must not become
+    // lines (keys) of its own; a NUL would end the whole stored text.
+    void Put(const TextKey& key, std::string_view value);
+    // The count, then each item as a text (an empty item leaves its line
+    // out). Item lines of an earlier list under that name beyond the new
+    // count are removed.
+    void Put(const ListKey& key, const StringList& items);
+
+    // Reading: the value of the first line of the key's name, or the key's
+    // default when there is none or it cannot be read.
+    std::int32_t Get(const IntegerKey& key) const;
+    // Read by the stamp rule: parts missing, not numbers, or no valid date
+    // and time give the default. The time of reading is the moment the text
+    // was made, one moment for every key.
+    double Get(const StampKey& key) const;
+    Money Get(const MoneyKey& key) const;
+    std::string_view Get(const TextKey& key) const;
+    // The count is data: a count beyond the number of lines of the text is
+    // taken as that number, so no text makes the reader allocate or loop
+    // beyond its own size. Only a list ending in more empty items than the
+    // whole text has lines loses some of them.
+    StringList Get(const ListKey& key) const;
+
+private:
+    void SetValue(std::string_view name, std::string_view value) { Lines.setValue(name, value); }
+    std::string_view Value(std::string_view name) const { return Lines.value(name); }
+
+    StringList Lines;
+    double Moment; // when the text was made
+};
+
+// The stored text in a host's byte area: nothing when no area or no length
+// was given; otherwise the first `length` bytes, ending early at the first
+// NUL. The host's areas are zero-filled and may be handed over whole, and the
+// module never writes a NUL into a text.
+std::optional<std::string_view> TextFromBuffer(const char* data, std::int32_t length);
+
+// Copies `text` into `area` (no terminating zero) when an area is given and
+// the text fits; `length` := the text's length in bytes either way, so a host
+// can ask again with room enough. Answers whether it was copied.
+bool TextToBuffer(std::string_view text, std::span<char> area, std::int32_t& length);
+
+} // namespace kv::blank
