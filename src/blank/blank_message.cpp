@@ -1,27 +1,501 @@
 // The blank message group and the property record of the base blank.
+//
+// Every message is one row of a table: its code, the minimum size its buffer
+// must declare, and the handler that reads its fields, calls the blank and
+// writes the answer. How each kind of field travels in a buffer is decided
+// by MessageFields alone.
 #include "blank/blank_message.h"
 
+#include "blank/blank_form.h"
 #include "blank/rmt_blank.h"
+#include "plugin/descriptor.h"
 #include "plugin/frame.h"
 
+#include <algorithm>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
 namespace kv::blank {
+namespace {
 
-// filled by the blank message group: every code is unknown until then.
-bool BlankMessage(tRMTBlank&, std::uint32_t, void*, std::int32_t* result) {
+using plugin::ByteView;
+
+// A counted text field: one length byte, then `capacity` character bytes.
+struct CountedField {
+    std::size_t offset;
+    std::size_t capacity;
+};
+
+// The fields of a blank message (or of an area inside one), read and written
+// as the host lays them out. Every access is bounds-checked by ByteView.
+class MessageFields {
+public:
+    explicit MessageFields(const ByteView& bytes) : Bytes(bytes) {}
+
+    const ByteView& View() const { return Bytes; }
+
+    std::int32_t Int32(std::size_t offset) const { return Bytes.get<std::int32_t>(offset); }
+    std::uint8_t Byte(std::size_t offset) const { return Bytes.get<std::uint8_t>(offset); }
+    // A side travels as its letter and is passed on as it is: what another
+    // letter means is the blank's to decide.
+    char Side(std::size_t offset) const { return static_cast<char>(Byte(offset)); }
+    // The module's proxy for the host's call handle; none for handle 0.
+    CallRef Call(std::size_t offset) const {
+        const auto handle = Bytes.get<std::uint32_t>(offset);
+        plugin::tObjectManager* manager = plugin::ObjectManager();
+        return manager ? manager->CallFor(handle) : nullptr;
+    }
+    // A length byte beyond the field reads the whole field.
+    std::string CountedText(CountedField field) const {
+        const std::size_t length = std::min<std::size_t>(Byte(field.offset), field.capacity);
+        std::string text(length, '\0');
+        Bytes.copyTo(field.offset + 1, text.data(), length);
+        return text;
+    }
+    // `count` int32 values from `offset`; none when the count is negative or
+    // the values would not lie inside the buffer.
+    std::optional<std::vector<std::int32_t>> Int32Array(std::size_t offset, std::int32_t count) const {
+        if (count < 0 || offset > Bytes.size()) return std::nullopt;
+        const auto n = static_cast<std::size_t>(count);
+        if (n > (Bytes.size() - offset) / sizeof(std::int32_t)) return std::nullopt;
+        std::vector<std::int32_t> values(n);
+        for (std::size_t i = 0; i < n; ++i)
+            values[i] = Int32(offset + i * sizeof(std::int32_t));
+        return values;
+    }
+
+    void PutInt32(std::size_t offset, std::int32_t value) const { Bytes.put(offset, value); }
+    void PutBool32(std::size_t offset, bool value) const { PutInt32(offset, value ? 1 : 0); }
+    void PutHandle(std::size_t offset, std::uint32_t value) const { Bytes.put(offset, value); }
+    void PutByte(std::size_t offset, std::uint8_t value) const { Bytes.put(offset, value); }
+    void PutDouble(std::size_t offset, double value) const { Bytes.put(offset, value); }
+    // The answer of an operation: a bool as bool32, an int32 as it is.
+    template <typename T>
+    void PutAnswer(std::size_t offset, T value) const {
+        static_assert(std::is_same_v<T, bool> || std::is_same_v<T, std::int32_t>);
+        if constexpr (std::is_same_v<T, bool>)
+            PutBool32(offset, value);
+        else
+            PutInt32(offset, value);
+    }
+    // Cut to the field; the unused rest of the field is zero.
+    void PutCountedText(CountedField field, std::string_view text) const {
+        const std::size_t length = std::min(text.size(), field.capacity);
+        PutByte(field.offset, static_cast<std::uint8_t>(length));
+        Bytes.copyFrom(field.offset + 1, text.data(), length);
+        Bytes.fill(field.offset + 1 + length, field.capacity - length, 0);
+    }
+    // The characters and a terminating zero; the caller has made room.
+    void PutText(std::size_t offset, std::string_view text) const {
+        Bytes.copyFrom(offset, text.data(), text.size());
+        PutByte(offset + text.size(), 0);
+    }
+    void PutRecord(std::size_t offset, std::span<const std::uint8_t> record) const {
+        Bytes.copyFrom(offset, record.data(), record.size());
+    }
+    void Clear(std::size_t offset, std::size_t length) const { Bytes.fill(offset, length, 0); }
+
+private:
+    ByteView Bytes;
+};
+
+// Runs one piece of work for a message or property; a field outside the
+// buffer gives 7, any other failure 2.
+template <typename Work>
+bool Guarded(std::int32_t& result, Work&& work) {
+    try {
+        return work();
+    } catch (const plugin::BufferRangeError&) {
+        result = plugin::rcTooSmall;
+    } catch (...) {
+        result = plugin::rcInvalid;
+    }
+    return false;
+}
+
+bool Refuse(std::int32_t& result, std::int32_t code) {
+    result = code;
+    return false;
+}
+
+// The property record of messages 0x30002 and 0x30003.
+
+constexpr std::uint32_t kPropertyRecordSize = 21;
+constexpr std::size_t kPropertyCode = 9;
+constexpr std::size_t kPropertyLength = 13; // room in, length of the value out
+constexpr std::size_t kPropertyOffset = 17; // of the data area
+constexpr std::size_t kSideInData = 4;      // the side letter of a side value
+
+// A side value travels as a 5-character text: the int32, then the letter.
+struct SideValue {
+    std::int32_t Value;
+    char Side;
+};
+constexpr std::size_t kSideValueLength = 5;
+
+// Fixed-size values (int32; date-times and amounts as doubles) and texts,
+// which also need room for their terminating zero.
+using PropertyValue = std::variant<std::int32_t, double, std::string, SideValue>;
+
+template <typename... Cases>
+struct Overloaded : Cases... {
+    using Cases::operator()...;
+};
+template <typename... Cases>
+Overloaded(Cases...) -> Overloaded<Cases...>;
+
+// What the record reports at +13: bytes of a fixed value, characters of a text.
+std::size_t ValueLength(const PropertyValue& value) {
+    return std::visit(Overloaded{[](std::int32_t v) { return sizeof v; }, [](double v) { return sizeof v; },
+                                 [](const std::string& text) { return text.size(); },
+                                 [](const SideValue&) { return kSideValueLength; }},
+                      value);
+}
+
+bool FitsIn(const PropertyValue& value, std::int32_t room) {
+    const bool text = std::holds_alternative<std::string>(value) || std::holds_alternative<SideValue>(value);
+    const std::size_t needed = ValueLength(value) + (text ? 1 : 0);
+    return room > 0 && static_cast<std::size_t>(room) >= needed;
+}
+
+void WriteValue(const MessageFields& area, const PropertyValue& value) {
+    std::visit(Overloaded{[&](std::int32_t v) { area.PutInt32(0, v); },
+                          [&](double v) { area.PutDouble(0, v); },
+                          [&](const std::string& text) { area.PutText(0, text); },
+                          [&](const SideValue& v) {
+                              area.PutInt32(0, v.Value);
+                              area.PutByte(kSideInData, static_cast<std::uint8_t>(v.Side));
+                              area.PutByte(kSideValueLength, 0);
+                          }},
+               value);
+}
+
+struct Property {
+    std::int32_t Code;
+    // Null: GetProperty writes nothing for the code.
+    PropertyValue (*Get)(tRMTBlank& blank, char side);
+    // Null: SetProperty changes nothing for the code.
+    void (*Set)(tRMTBlank& blank, std::int32_t value, char side);
+    // The value goes with the side letter at data+4.
+    bool Sided = false;
+};
+
+std::int32_t AsInt32(bool value) { return value ? 1 : 0; }
+
+constexpr Property kProperties[] = {
+    {2, [](tRMTBlank& b, char) -> PropertyValue { return b.GetProcTime(); }, nullptr},
+    {3, [](tRMTBlank& b, char) -> PropertyValue { return b.GetPriorityKey(); }, nullptr},
+    {4, [](tRMTBlank& b, char) -> PropertyValue { return b.GetTalkDuration(); },
+     [](tRMTBlank& b, std::int32_t v, char) { b.SetTalkDuration(v); }},
+    {5, [](tRMTBlank& b, char) -> PropertyValue { return b.GetAllowedDuration(); }, nullptr},
+    {6, [](tRMTBlank& b, char) -> PropertyValue { return AsInt32(b.IsShown()); }, nullptr},
+    {7, [](tRMTBlank& b, char) -> PropertyValue { return b.GetSides(); }, nullptr},
+    {8, [](tRMTBlank& b, char) -> PropertyValue { return b.GetTag1(); },
+     [](tRMTBlank& b, std::int32_t v, char) { b.SetTag1(v); }},
+    {9, [](tRMTBlank& b, char) -> PropertyValue { return b.GetTag2(); },
+     [](tRMTBlank& b, std::int32_t v, char) { b.SetTag2(v); }},
+    {10, nullptr,
+     [](tRMTBlank& b, std::int32_t v, char) { b.SetSessionHandle(static_cast<std::uint32_t>(v)); }},
+    {11, [](tRMTBlank& b, char) -> PropertyValue { return b.GetDisplayNumberB(); }, nullptr},
+    {12, [](tRMTBlank& b, char) -> PropertyValue { return b.GetDisplayNumberA(); }, nullptr},
+    {13, [](tRMTBlank& b, char) -> PropertyValue { return b.GetTotalCost().toDouble(); }, nullptr},
+    {14, [](tRMTBlank& b, char) -> PropertyValue { return b.GetStatus(); }, nullptr},
+    {15, [](tRMTBlank& b, char) -> PropertyValue { return b.GetOrderDuration(); }, nullptr},
+    {16, [](tRMTBlank& b, char) -> PropertyValue { return b.GetExecTime(); }, nullptr},
+    {17,
+     [](tRMTBlank& b, char side) -> PropertyValue {
+         return SideValue{b.GetSideValue(side), side};
+     },
+     [](tRMTBlank& b, std::int32_t v, char side) { b.SetSideValue(side, v); }, true},
+    {18,
+     [](tRMTBlank& b, char side) -> PropertyValue {
+         return SideValue{b.GetSideValue2(side), side};
+     },
+     nullptr, true},
+};
+
+const Property* FindProperty(std::int32_t code) {
+    const auto* it = std::find_if(std::begin(kProperties), std::end(kProperties),
+                                  [&](const Property& p) { return p.Code == code; });
+    return it == std::end(kProperties) ? nullptr : it;
+}
+
+// The side letter a read of a side value names, at data+4. A record whose
+// data area cannot hold it gets none: such a value never reaches the area
+// (its room or its place in the buffer is refused).
+char SideToRead(const MessageFields& record, std::int32_t offset) {
+    if (offset <= 0) return '\0';
+    const std::size_t at = static_cast<std::size_t>(offset) + kSideInData;
+    return record.View().fits(at, 1) ? record.Side(at) : '\0';
+}
+
+// The messages.
+
+constexpr std::size_t kArgument = plugin::kHeaderSize; // the first field, also the usual reply
+
+using Handler = bool (*)(tRMTBlank& blank, const MessageFields& fields, std::int32_t& result);
+
+struct BlankMessageEntry {
+    std::uint32_t Code;
+    // What CheckSize asks of the buffer; 0: the buffer is not read and may be absent.
+    std::uint32_t Minimum;
+    Handler Handle;
+};
+
+// An operation with nothing to read and nothing to answer.
+template <auto Operation>
+bool Run(tRMTBlank& blank, const MessageFields&, std::int32_t&) {
+    (blank.*Operation)();
+    return true;
+}
+
+// The operation's answer at +9.
+template <auto Operation>
+bool Answer(tRMTBlank& blank, const MessageFields& fields, std::int32_t&) {
+    fields.PutAnswer(kArgument, (blank.*Operation)());
+    return true;
+}
+
+// The operation given the field at +9 as `Read` reads it.
+template <auto Operation, auto Read>
+bool With(tRMTBlank& blank, const MessageFields& fields, std::int32_t&) {
+    (blank.*Operation)((fields.*Read)(kArgument));
+    return true;
+}
+
+// The same, its answer written over the argument.
+template <auto Operation, auto Read>
+bool AnswerWith(tRMTBlank& blank, const MessageFields& fields, std::int32_t&) {
+    fields.PutAnswer(kArgument, (blank.*Operation)((fields.*Read)(kArgument)));
+    return true;
+}
+
+// An action behind its check; a refused check answers false, and the message
+// still succeeds (the reason stays in LastError).
+template <auto Check, bool (*Action)(tRMTBlank&)>
+bool AnswerChecked(tRMTBlank& blank, const MessageFields& fields, std::int32_t&) {
+    fields.PutAnswer(kArgument, (blank.*Check)() && Action(blank));
+    return true;
+}
+
+bool ArchiveNow(tRMTBlank& blank) { return blank.Archive(0); }
+bool AnnulNow(tRMTBlank& blank) { return blank.Annul(0); }
+bool PostponeNow(tRMTBlank& blank) { return blank.Postpone(); }
+
+// The key/value text into the area at +13, whose room the host gives at +9;
+// +9 gets the text's length, also when it does not fit, so the host can ask
+// again with that much room.
+bool SaveBlankText(tRMTBlank& blank, const MessageFields& fields, std::int32_t& result) {
+    constexpr std::size_t kRoom = 9;
+    constexpr std::size_t kText = 13;
+    const std::int32_t room = fields.Int32(kRoom);
+    if (room < 0 || !fields.View().fits(kText, static_cast<std::size_t>(room)))
+        return Refuse(result, plugin::rcTooSmall);
+    const ByteView area = fields.View().sub(kText, static_cast<std::size_t>(room));
+    std::int32_t length = 0;
+    const bool fitted =
+        blank.SaveToBuffer({reinterpret_cast<char*>(area.data()), area.size()}, length, result);
+    fields.PutInt32(kRoom, length);
+    return fitted;
+}
+
+bool ReadProperty(tRMTBlank& blank, const MessageFields& fields, std::int32_t& result) {
+    return blank.GetProperty(fields.View(), result);
+}
+
+bool WriteProperty(tRMTBlank& blank, const MessageFields& fields, std::int32_t& result) {
+    return blank.SetProperty(fields.View(), result);
+}
+
+// The second form is not the host's business.
+bool TranslateNumberForms(tRMTBlank& blank, const MessageFields& fields, std::int32_t&) {
+    constexpr CountedField kNumber{9, 64};
+    constexpr CountedField kThird{74, 64};
+    constexpr CountedField kFirst{139, 64};
+    const tNumberForms forms = blank.TranslateNumber(fields.CountedText(kNumber));
+    fields.PutCountedText(kThird, forms.Third);
+    fields.PutCountedText(kFirst, forms.First);
+    return true;
+}
+
+bool CallReleased(tRMTBlank& blank, const MessageFields& fields, std::int32_t&) {
+    blank.OnCallReleased(fields.Call(9), fields.Int32(13));
+    return true;
+}
+
+// The count at +10, then the list's room of dial-address records from +14;
+// places the list does not use are zero.
+bool SideDialList(tRMTBlank& blank, const MessageFields& fields, std::int32_t&) {
+    constexpr std::size_t kSide = 9;
+    constexpr std::size_t kCount = 10;
+    constexpr std::size_t kEntries = 14;
+    const char side = fields.Side(kSide);
+    fields.PutInt32(kCount, 0);
+    const plugin::tRMTDialAddressList& list = blank.GetDialList(side);
+    fields.PutInt32(kCount, list.Count());
+    for (std::size_t i = 0; i < plugin::tRMTDialAddressList::kRoom; ++i) {
+        const std::size_t at = kEntries + i * plugin::tDialAddress::kSize;
+        if (const plugin::tDialAddress* entry = list.Get(static_cast<std::int32_t>(i)))
+            fields.PutRecord(at, entry->bytes());
+        else
+            fields.Clear(at, plugin::tDialAddress::kSize);
+    }
+    return true;
+}
+
+bool TalkEnd(tRMTBlank& blank, const MessageFields& fields, std::int32_t&) {
+    blank.OnTalkEnd(fields.Int32(9), fields.Byte(13));
+    return true;
+}
+
+// The host learns which window shows the blank, not whether a field took the
+// focus.
+bool ShowFormForField(tRMTBlank& blank, const MessageFields& fields, std::int32_t&) {
+    blank.ShowForm(fields.Int32(kArgument));
+    const tBlankFormLink* form = blank.GetForm();
+    fields.PutHandle(kArgument, form ? form->WindowHandle() : 0);
+    return true;
+}
+
+bool ColumnText(tRMTBlank& blank, const MessageFields& fields, std::int32_t&) {
+    fields.PutCountedText({13, 100}, blank.GetColumnText(fields.Int32(9)));
+    return true;
+}
+
+bool SideText(tRMTBlank& blank, const MessageFields& fields, std::int32_t&) {
+    fields.PutCountedText({14, 100}, blank.GetSideText(fields.Side(13), fields.Int32(9)));
+    return true;
+}
+
+// The sender sizes the buffer for its count of values; a count the buffer
+// does not hold is refused before the blank sees any of it.
+bool IntList(tRMTBlank& blank, const MessageFields& fields, std::int32_t& result) {
+    const std::optional<std::vector<std::int32_t>> values = fields.Int32Array(18, fields.Int32(14));
+    if (!values) return Refuse(result, plugin::rcTooSmall);
+    blank.OnIntList(fields.Int32(9), *values, fields.Byte(13));
+    return true;
+}
+
+using Blank = tRMTBlank;
+using Fields = MessageFields;
+
+constexpr BlankMessageEntry kBlankMessages[] = {
+    {0x30001, 14, &SaveBlankText},
+    {0x30002, kPropertyRecordSize, &ReadProperty},
+    {0x30003, kPropertyRecordSize, &WriteProperty},
+    {0x3000F, 13, &Answer<&Blank::IsReadyToTalk>},
+    {0x30010, 13, &AnswerWith<&Blank::CanUseSide, &Fields::Side>},
+    {0x30011, 13, &AnswerWith<&Blank::HasCallOn, &Fields::Side>},
+    {0x30012, 204, &TranslateNumberForms},
+    {0x30014, 0, &Run<&Blank::UpdateFormState>},
+    {0x30015, 0, &Run<&Blank::RefreshForm>},
+    {0x30016, 0, &Run<&Blank::OnTimer>},
+    {0x30017, 13, &With<&Blank::OnNotice, &Fields::Int32>},
+    {0x30018, 13, &With<&Blank::AttachCall, &Fields::Call>},
+    {0x30019, 13, &With<&Blank::DetachCall, &Fields::Call>},
+    {0x3001A, 17, &CallReleased},
+    {0x3001B, 13, &With<&Blank::OnCallTariffData, &Fields::Call>},
+    {0x3001C, 13, &With<&Blank::OnCallStateChanged, &Fields::Call>},
+    {0x3001D, 13, &With<&Blank::GetCallReadiness, &Fields::Call>},
+    {0x3001E, 13, &AnswerWith<&Blank::OnCallConnected, &Fields::Call>},
+    {0x3001F, 4425, &SideDialList},
+    {0x30020, 13, &Answer<&Blank::QueryProceed>},
+    {0x30021, 0, &Run<&Blank::OnExecuteStart>},
+    {0x30022, 13, &Answer<&Blank::OnTalkCheck>},
+    {0x30023, 0, &Run<&Blank::OnResetTarTime>},
+    {0x30024, 13, &Answer<&Blank::CanConnectSides>},
+    {0x30025, 0, &Run<&Blank::ConnectSides>},
+    {0x30026, 13, &With<&Blank::OnTalkEvent, &Fields::Byte>},
+    {0x30027, 14, &TalkEnd},
+    {0x30028, 13, &ShowFormForField},
+    {0x30029, 0, &Run<&Blank::HideForm>},
+    {0x3002A, 114, &ColumnText},
+    {0x3002B, 119, &SideText},
+    {0x3002C, 0, &Run<&Blank::OnBackToOpen>},
+    {0x3002D, 13, &With<&Blank::OnCallInfoChanged, &Fields::Call>},
+    {0x3002E, 13, &Answer<&Blank::GetServiceFlag>},
+    {0x30033, 13, &Answer<&Blank::CanArchive>},
+    {0x30034, 13, &Answer<&Blank::CanAnnul>},
+    {0x30035, 13, &Answer<&Blank::CanPostpone>},
+    {0x3003D, 13, &AnswerChecked<&Blank::CanArchive, &ArchiveNow>},
+    {0x3003E, 13, &AnswerChecked<&Blank::CanAnnul, &AnnulNow>},
+    {0x3003F, 13, &AnswerChecked<&Blank::CanPostpone, &PostponeNow>},
+    {0x30040, 22, &IntList},
+    {0x30041, 13, &Answer<&Blank::GetTag3>},
+    {0x30042, 13, &AnswerWith<&Blank::CanUseCall, &Fields::Call>},
+};
+
+consteval bool CodesAscend() {
+    for (std::size_t i = 1; i < std::size(kBlankMessages); ++i)
+        if (kBlankMessages[i - 1].Code >= kBlankMessages[i].Code) return false;
+    return true;
+}
+static_assert(CodesAscend(), "one row per code, in ascending order");
+
+const BlankMessageEntry* FindMessage(std::uint32_t code) {
+    const auto* it = std::lower_bound(std::begin(kBlankMessages), std::end(kBlankMessages), code,
+                                      [](const BlankMessageEntry& e, std::uint32_t c) { return e.Code < c; });
+    return it != std::end(kBlankMessages) && it->Code == code ? it : nullptr;
+}
+
+} // namespace
+
+bool BlankMessage(tRMTBlank& blank, std::uint32_t code, void* buffer, std::int32_t* result) {
     plugin::SetResult(result, plugin::rcUnknownCode);
-    return false;
+    const BlankMessageEntry* message = FindMessage(code);
+    if (!message) return false;
+    if (message->Minimum && !plugin::CheckSize(buffer, message->Minimum, result)) return false;
+    const MessageFields fields(message->Minimum ? plugin::MessageView(buffer) : ByteView{});
+    std::int32_t local = plugin::rcOk;
+    const bool success = Guarded(local, [&] { return message->Handle(blank, fields, local); });
+    plugin::SetResult(result, local);
+    return success;
 }
 
-// filled by the blank message group: the property codes.
-bool tRMTBlank::GetProperty(const plugin::ByteView&, std::int32_t& result) {
-    result = plugin::rcProperty;
-    return false;
+// +13 reports the value's length whether or not it fits the room; a value
+// is copied only into a data area the record locates.
+bool tRMTBlank::GetProperty(const plugin::ByteView& record, std::int32_t& result) {
+    return Guarded(result, [&] {
+        if (record.size() < kPropertyRecordSize) return Refuse(result, plugin::rcTooSmall);
+        result = plugin::rcProperty;
+        const MessageFields fields(record);
+        const Property* property = FindProperty(fields.Int32(kPropertyCode));
+        if (!property || !property->Get) return false;
+        const std::int32_t room = fields.Int32(kPropertyLength);
+        const std::int32_t offset = fields.Int32(kPropertyOffset);
+        const plugin::Area data = plugin::LocateArea(record, kPropertyLength, kPropertyOffset);
+        const PropertyValue value = property->Get(*this, property->Sided ? SideToRead(fields, offset) : '\0');
+        fields.PutInt32(kPropertyLength, static_cast<std::int32_t>(ValueLength(value)));
+        if (!FitsIn(value, room) || data.where == plugin::Area::Where::outside)
+            return Refuse(result, plugin::rcTooSmall);
+        if (data.present()) WriteValue(MessageFields(data.bytes), value);
+        result = plugin::rcOk;
+        return true;
+    });
 }
 
-// filled by the blank message group: the property codes.
-bool tRMTBlank::SetProperty(const plugin::ByteView&, std::int32_t& result) {
-    result = plugin::rcProperty;
-    return false;
+// A write never answers success, also when the value was applied. Both
+// fields are read before the blank changes.
+bool tRMTBlank::SetProperty(const plugin::ByteView& record, std::int32_t& result) {
+    return Guarded(result, [&] {
+        if (record.size() < kPropertyRecordSize) return Refuse(result, plugin::rcTooSmall);
+        const MessageFields fields(record);
+        const std::int32_t offset = fields.Int32(kPropertyOffset);
+        if (offset <= 0) return Refuse(result, plugin::rcInvalid);
+        result = plugin::rcProperty;
+        const Property* property = FindProperty(fields.Int32(kPropertyCode));
+        if (!property || !property->Set) return false;
+        const auto data = static_cast<std::size_t>(offset);
+        const std::int32_t value = fields.Int32(data);
+        const char side = property->Sided ? fields.Side(data + kSideInData) : '\0';
+        property->Set(*this, value, side);
+        return false;
+    });
 }
 
 } // namespace kv::blank

@@ -1,4 +1,6 @@
 // The blank message group: the host's messages 0x30000..0x3FFFF to one blank.
+// Each message reads its arguments from the buffer, calls one or two of the
+// blank's operations and writes the answer back into the same buffer.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +10,10 @@ namespace kv::blank {
 class tRMTBlank;
 
 // Handles one message for a blank the frame found (and keeps alive while
-// this runs); answers the success flag and leaves the result code.
+// this runs); answers the success flag and leaves the result code: 3 for a
+// code the group does not know, 7 for a buffer below the message's minimum
+// or an area that does not fit it (the blank is not touched then), 2 for a
+// null buffer or a failure inside an operation.
 bool BlankMessage(tRMTBlank& blank, std::uint32_t code, void* buffer, std::int32_t* result);
 
 } // namespace kv::blank

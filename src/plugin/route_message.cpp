@@ -6,6 +6,10 @@
 namespace kv::plugin {
 namespace {
 
+// The blank message that hides the form, which the frame answers itself
+// when it names no blank.
+constexpr std::uint32_t kBlankHideForm = 0x30029;
+
 tMessageHandler GroupFor(std::uint32_t code) {
     switch (code >> 16) {
     case 0x0000:
@@ -46,15 +50,19 @@ bool RouteMessage(std::uint32_t key, std::uint32_t code, void* buffer, std::int3
 }
 
 // Blank messages are the registered blank class's; the frame only finds the
-// blank and keeps it alive while its class handles the message.
+// blank and keeps it alive while its class handles the message, so a host
+// that frees the blank from inside one of its requests frees it afterwards.
+// Without a blank (key 0) only hiding means something: the module's one form
+// is hidden, and the answer is still that there is no blank.
 bool BlankMessage(std::uint32_t key, std::uint32_t code, void* buffer, std::int32_t* result) {
     const tPluginDescriptor& d = Descriptor();
-    SetResult(result, rcUnknownCode);
-    ObjectRef blank = ObjectManager() ? ObjectManager()->FindBlank(key) : nullptr;
-    if (!blank || !d.BlankClass) {
-        SetResult(result, rcNoObject);
+    SetResult(result, rcNoObject);
+    if (key == 0) {
+        if (code == kBlankHideForm && d.Form) d.Form->Hide();
         return false;
     }
+    const ObjectRef blank = d.BlankClass && ObjectManager() ? ObjectManager()->FindBlank(key) : nullptr;
+    if (!blank) return false;
     return d.BlankClass->BlankMessage(*blank, code, buffer, result);
 }
 
