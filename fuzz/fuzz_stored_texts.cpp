@@ -2,6 +2,8 @@
 // their lists, history, stamps, money, settings files, and the formats that
 // templates carry.
 #include "blank/blank_history.h"
+#include "blank/credit/mtfCreSpravka.h"
+#include "blank/key_value_text.h"
 #include "fuzz_input.h"
 #include "rtl/date_time.h"
 #include "rtl/float_format.h"
@@ -33,6 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const kv::blank::HistoryLoadError&) {
     } catch (const kv::DateTimeError&) {
     }
+
+    // A stored blank as the host hands it back: whatever loads saves again.
+    const auto blank = std::static_pointer_cast<kv::blank::tRMTBlank>(
+        kv::credit::tCreditSpravkaMTFClass::Class().Create(0, 0, -1, -1));
+    try {
+        blank->LoadFromText(text);
+        (void)blank->SaveToText();
+    } catch (const kv::blank::HistoryLoadError&) {
+    }
+    const kv::blank::KeyValueText keys(text);
+    (void)keys.Get(kv::blank::ListKey{"H"});
 
     (void)kv::tryStampToDateTime(text);
     (void)kv::parseMoneyText(text);

@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 
-scripts/install-deps.sh clang libclang-rt-14-dev
+# clang 14 crashes on some of the compile-time text conversions; 16 does not.
+scripts/install-deps.sh clang-16 libclang-rt-16-dev
 scripts/build.sh fuzz
 mkdir -p build/fuzz/findings
 for fuzzer in fuzz_messages fuzz_host_answers fuzz_stored_texts; do

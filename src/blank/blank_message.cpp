@@ -108,14 +108,7 @@ private:
 // buffer gives 7, any other failure 2.
 template <typename Work>
 bool Guarded(std::int32_t& result, Work&& work) {
-    try {
-        return work();
-    } catch (const plugin::BufferRangeError&) {
-        result = plugin::rcTooSmall;
-    } catch (...) {
-        result = plugin::rcInvalid;
-    }
-    return false;
+    return plugin::GuardedStep(&result, plugin::rcInvalid, std::forward<Work>(work));
 }
 
 bool Refuse(std::int32_t& result, std::int32_t code) {

@@ -181,7 +181,9 @@ void SetMacroValue(const plugin::ByteView* record, tMacroValueKind kind, const v
                    std::size_t length) {
     if (!record) return;
     record->put<std::uint8_t>(kKind, kind);
-    const std::size_t room = record->get<std::uint16_t>(kCount);
+    // The host's room, but never past the area it gave.
+    const std::size_t area = record->size() > kValue ? record->size() - kValue : 0;
+    const std::size_t room = std::min<std::size_t>(record->get<std::uint16_t>(kCount), area);
     const std::size_t n = data ? std::min(room, length) : 0;
     record->copyFrom(kValue, data, n);
     record->put<std::uint16_t>(kCount, static_cast<std::uint16_t>(n));

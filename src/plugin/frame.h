@@ -55,10 +55,33 @@ struct Area {
     ByteView bytes;
 
     bool present() const { return where == Where::inside; }
+    bool outside() const { return where == Where::outside; }
+    // The area as the text operations take it: null and 0 when absent.
+    const char* chars() const { return present() ? reinterpret_cast<const char*>(bytes.data()) : nullptr; }
+    std::int32_t length() const { return present() ? static_cast<std::int32_t>(bytes.size()) : 0; }
 };
 
 // Present only when both fields are greater than zero; an area that does not
 // lie inside the message is reported as outside, never touched.
 Area LocateArea(const ByteView& message, std::size_t lengthField, std::size_t offsetField);
+
+inline bool Refuse(std::int32_t* result, std::int32_t code) {
+    SetResult(result, code);
+    return false;
+}
+
+// Runs one step of a message handler: a field outside the buffer gives 7, any
+// other failure `failureCode`; otherwise the step's own answer stands.
+template <typename Step>
+bool GuardedStep(std::int32_t* result, std::int32_t failureCode, Step&& step) noexcept {
+    try {
+        return step();
+    } catch (const BufferRangeError&) {
+        SetResult(result, rcTooSmall);
+    } catch (...) {
+        SetResult(result, failureCode);
+    }
+    return false;
+}
 
 } // namespace kv::plugin

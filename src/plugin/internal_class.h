@@ -13,7 +13,7 @@ namespace kv::plugin {
 // operation returns. For the same reason a registered object can never be
 // destroyed while its entry exists, so destruction needs no unregistering.
 // An operation that uses its own object after a host request keeps it alive
-// with shared_from_this().
+// with weak_from_this().lock() (which also serves an object nobody shares).
 class tInternalClass : public std::enable_shared_from_this<tInternalClass> {
 public:
     explicit tInternalClass(std::uint32_t hostHandle) : HostHandle(hostHandle) {}

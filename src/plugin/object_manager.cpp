@@ -6,21 +6,11 @@
 #include <algorithm>
 
 namespace kv::plugin {
-namespace {
-
-// Releasing an object may call the host; nothing it throws escapes a free.
-void Release(ObjectRef object) noexcept {
-    try {
-        object.reset();
-    } catch (...) {
-    }
-}
-
-} // namespace
-
+// Destructors never throw: an object that asks the host as it goes catches
+// its own failures, so every entry is freed.
 tObjectManager::~tObjectManager() {
     while (!Items.empty())
-        Release(Remove(0));
+        Remove(0).reset();
 }
 
 const tObjectManagerItem* tObjectManager::FindItem(std::uint32_t key, std::int32_t& index) const {
@@ -103,18 +93,10 @@ ObjectRef tObjectManager::Remove(std::size_t index) {
     return object;
 }
 
-bool tObjectManager::Unregister(std::uint32_t key) {
-    std::int32_t index;
-    if (!FindItem(key, index)) return false;
-    ObjectRef kept = Remove(static_cast<std::size_t>(index));
-    // The object lives on with whoever else holds it.
-    return true;
-}
-
 bool tObjectManager::FreeObject(std::uint32_t key) {
     std::int32_t index;
     if (!FindItem(key, index)) return false;
-    Release(Remove(static_cast<std::size_t>(index)));
+    Remove(static_cast<std::size_t>(index)).reset();
     return true;
 }
 

@@ -49,10 +49,9 @@ public:
                               std::uint32_t sessionHandle, std::int32_t tarSessionLow,
                               std::int32_t tarSessionHigh, const char* data, std::int32_t length);
 
-    // Removes the entry without freeing its object.
-    bool Unregister(std::uint32_t key);
     // Removes the entry and frees its object (at once, or when the operation
-    // under way on it returns).
+    // under way on it returns). Objects never unregister themselves: the
+    // registry's reference keeps every registered object alive.
     bool FreeObject(std::uint32_t key);
 
     std::size_t Count() const { return Items.size(); }

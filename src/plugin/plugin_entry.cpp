@@ -47,11 +47,11 @@ std::uint32_t ApplicationOwnerHandle() { return OwnerHandle; }
 bool Initialize(std::uint32_t hostWindow, std::int32_t* paymentType, const char** typeName,
                 tHostCallback callback, std::int32_t* result) {
     log::StartLog();
-    if (!ObjectManagerSlot()) ObjectManagerSlot() = std::make_unique<tObjectManager>();
-    SetResult(result, rcInvalid);
     tPluginDescriptor& d = Descriptor();
-    if (!d.BlankClass) return false;
     try {
+        if (!ObjectManagerSlot()) ObjectManagerSlot() = std::make_unique<tObjectManager>();
+        SetResult(result, rcInvalid);
+        if (!d.BlankClass) return false;
         SetUp(hostWindow, paymentType, typeName, callback);
         if (d.OnStart) return d.OnStart(result);
         SetResult(result, rcOk);
@@ -71,15 +71,18 @@ bool Finalize(std::int32_t* result) {
     OwnerHandle = SavedOwnerHandle;
     d.HostCallback = nullptr;
     bool answer = true;
-    if (d.OnStop) {
-        answer = d.OnStop(result);
-    } else {
-        SetResult(result, rcOk);
-    }
     try {
-        d.Form.reset();
+        if (d.OnStop) {
+            answer = d.OnStop(result);
+        } else {
+            SetResult(result, rcOk);
+        }
     } catch (...) {
+        SetResult(result, rcFailed);
+        answer = false;
     }
+    // Freeing the form and the leftovers goes on whatever the stop step did.
+    d.Form.reset();
     ReportLeftovers();
     log::StopLog();
     return answer;

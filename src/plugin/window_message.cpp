@@ -20,35 +20,15 @@ tPluginForm& Form() {
     return *form;
 }
 
-const char* DataOf(const Area& area) {
-    return area.present() ? reinterpret_cast<const char*>(area.bytes.data()) : nullptr;
-}
-
-std::int32_t LengthOf(const Area& area) {
-    return area.present() ? static_cast<std::int32_t>(area.bytes.size()) : 0;
-}
-
-// Runs one window operation; a fault gives `faultCode`, an area outside the
+// Runs one window operation: a fault gives `faultCode`, a field outside the
 // buffer 7.
 template <typename Operation>
 bool Guarded(std::int32_t faultCode, std::int32_t* result, Operation operation) {
-    try {
+    return GuardedStep(result, faultCode, [&] {
         operation();
-    } catch (const BufferRangeError&) {
-        SetResult(result, rcTooSmall);
-        return false;
-    } catch (...) {
-        SetResult(result, faultCode);
-        return false;
-    }
-    SetResult(result, rcOk);
-    return true;
-}
-
-bool RefuseOutside(const Area& area, std::int32_t* result) {
-    if (area.where != Area::Where::outside) return false;
-    SetResult(result, rcTooSmall);
-    return true;
+        SetResult(result, rcOk);
+        return true;
+    });
 }
 
 } // namespace
@@ -60,9 +40,9 @@ bool WindowMessage(std::uint32_t, std::uint32_t code, void* buffer, std::int32_t
         if (!CheckSize(buffer, 21, result)) return false;
         const ByteView msg = MessageView(buffer);
         const Area data = LocateArea(msg, 13, 17);
-        if (RefuseOutside(data, result)) return false;
+        if (data.outside()) return Refuse(result, rcTooSmall);
         return Guarded(rcShowFailed, result, [&] {
-            Form().ShowBlankText(DataOf(data), LengthOf(data));
+            Form().ShowBlankText(data.chars(), data.length());
             msg.put<std::uint32_t>(9, Form().WindowHandle());
         });
     }
@@ -81,12 +61,12 @@ bool WindowMessage(std::uint32_t, std::uint32_t code, void* buffer, std::int32_t
         if (!CheckSize(buffer, 1046, result)) return false;
         const ByteView msg = MessageView(buffer);
         const Area data = LocateArea(msg, 1038, 1042);
-        if (RefuseOutside(data, result)) return false;
+        if (data.outside()) return Refuse(result, rcTooSmall);
         return Guarded(rcFailed, result, [&] {
             const tBlankClass* blankClass = Descriptor().BlankClass;
             if (!blankClass) throw std::logic_error("no blank class");
             msg.putText(9, kDescriptionCapacity + 1,
-                        blankClass->DescribeBlankText(DataOf(data), LengthOf(data)));
+                        blankClass->DescribeBlankText(data.chars(), data.length()));
         });
     }
     default:

@@ -61,13 +61,14 @@ enum class CurrencyPlacement : std::uint8_t {
     AfterSpaced,  // "12,50 р."
 };
 
-// The number conventions of the workstation. The default is the Russian one:
-// decimal comma, a no-break space (byte A0) between thousands, "р." after the
-// amount with a blank, two decimals. A negative amount takes its minus sign in
-// front whatever the placement. A zero thousands separator means no grouping.
-// `currencyString` is Windows-1251 and must outlive the settings.
+// The number conventions of the workstation. The default is the workstation
+// these modules serve: a decimal point (the stored texts, the printed forms
+// and the panel all show amounts as 12.50), a no-break space (byte A0)
+// between thousands, "р." after the amount with a blank, two decimals. A negative amount takes its minus sign
+// in front whatever the placement. A zero thousands separator means no grouping. `currencyString` is
+// Windows-1251 and must outlive the settings.
 struct FormatSettings {
-    char decimalSeparator = ',';
+    char decimalSeparator = '.';
     char thousandSeparator = '\xA0';
     std::string_view currencyString = literals::operator""_w<"р.">();
     CurrencyPlacement currencyPlacement = CurrencyPlacement::AfterSpaced;

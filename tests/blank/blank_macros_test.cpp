@@ -415,14 +415,14 @@ TEST(SetMacroValue, StoresAtMostTheRoom) {
     kv::blank::SetMacroValue(nullptr, kv::blank::mvText, "abc", 3); // no record: nothing to do
 }
 
-TEST(SetMacroValue, AFailedCopyLeavesTheCount) {
-    std::array<std::uint8_t, 6> bytes{};
-    const ByteView record(bytes.data(), bytes.size());
+TEST(SetMacroValue, ARoomLargerThanTheRecordIsCutToTheRecord) {
+    std::array<std::uint8_t, 7> bytes{};
+    const ByteView record(bytes.data(), 6);
     record.put<std::uint16_t>(1, 100); // more room than the record has
-    EXPECT_THROW(kv::blank::SetMacroValue(&record, kv::blank::mvText, "abcdef", 6),
-                 kv::plugin::BufferRangeError);
-    EXPECT_EQ(record.get<std::uint16_t>(1), 100);
-    EXPECT_EQ(bytes[3], 0);
+    kv::blank::SetMacroValue(&record, kv::blank::mvText, "abcdef", 6);
+    EXPECT_EQ(record.get<std::uint16_t>(1), 3);
+    EXPECT_EQ(std::string(bytes.begin() + 3, bytes.begin() + 6), "abc");
+    EXPECT_EQ(bytes[6], 0) << "nothing past the record";
 }
 
 } // namespace

@@ -106,10 +106,18 @@ TEST_F(ManagerMessageTest, TemplateIdsReportTheCountEvenWhenThereIsNoRoom) {
     EXPECT_EQ(none.get<std::int32_t>(9), 4);
     EXPECT_EQ(none.get<std::int32_t>(13), 0);
 
-    MessageBuffer claimsMore(14); // claims room for 100 ids, holds none: nothing is written past the buffer
+    MessageBuffer claimsMore(14); // claims room for 100 ids but holds none: refused, nothing written past it
     claimsMore.put<std::int32_t>(9, 400);
-    EXPECT_TRUE(Send(4, claimsMore));
+    EXPECT_FALSE(Send(4, claimsMore));
+    EXPECT_EQ(Result, 7);
     EXPECT_EQ(claimsMore.get<std::int32_t>(9), 4);
+
+    MessageBuffer negative(64);
+    negative.put<std::int32_t>(9, -4);
+    EXPECT_FALSE(Send(4, negative));
+    EXPECT_EQ(Result, 2);
+    EXPECT_EQ(negative.get<std::int32_t>(9), 4);
+    EXPECT_EQ(negative.get<std::int32_t>(13), 0);
 }
 
 TEST_F(ManagerMessageTest, MacroHelpIsCutToTheCapacity) {
@@ -147,6 +155,21 @@ TEST_F(ManagerMessageTest, MacroValueNeedsAKnownBlankAndADestination) {
     EXPECT_TRUE(Send(3, msg));
     EXPECT_EQ(msg.get<std::uint8_t>(70), 1);
     EXPECT_EQ(msg.get<std::uint16_t>(71), 0);
+
+    // A room larger than the area: as many bytes as the area holds, nothing past it.
+    msg.view().fill(13, 33, 0);
+    msg.view().copyFrom(13, "PAYMTYPE", 8);
+    msg.put<std::int32_t>(54, 5);
+    msg.put<std::uint16_t>(71, 100);
+    msg.put<std::uint8_t>(75, 0xEE);
+    EXPECT_TRUE(Send(3, msg));
+    EXPECT_EQ(msg.get<std::uint16_t>(71), 2);
+    EXPECT_EQ(msg.view().getText(73, 2), "Te");
+    EXPECT_EQ(msg.get<std::uint8_t>(75), 0xEE);
+
+    msg.put<std::int32_t>(54, 2); // no room even for the count
+    EXPECT_FALSE(Send(3, msg));
+    EXPECT_EQ(Result, 7);
 }
 
 TEST_F(ManagerMessageTest, ClassMessagesNeedARegisteredClass) {
@@ -172,7 +195,7 @@ TEST(ObjectManager, ProxiesAreFoundOrCreatedOncePerHandle) {
     EXPECT_FALSE(manager.FreeObject(11));
     EXPECT_EQ(manager.Count(), 1u);
     EXPECT_TRUE(manager.FreeObject(10));
-    EXPECT_NE(manager.CallFor(10), nullptr);
+    EXPECT_NE(manager.CallFor(10), call) << "a fresh proxy after the host freed the old one";
     std::int32_t index;
     EXPECT_EQ(manager.FindItem(0, index), nullptr);
     EXPECT_EQ(index, -1);

@@ -102,11 +102,11 @@ TEST(FloatFormat, SectionsForNegativeAndZero) {
     }
 }
 
-TEST(FloatFormat, DefaultSettingsAreRussian) {
-    EXPECT_EQ(kv::formatFloat("0.00", 12.5), "12,50");
+TEST(FloatFormat, DefaultSettingsUseAPointAndNoBreakSpaces) {
+    EXPECT_EQ(kv::formatFloat("0.00", 12.5), "12.50");
     EXPECT_EQ(kv::formatFloat("#,##0.00", 1234.5), "1\xA0"
-                                                   "234,50");
-    EXPECT_EQ(kv::formatFloat("", 0.25), "0,25");
+                                                   "234.50");
+    EXPECT_EQ(kv::formatFloat("", 0.25), "0.25");
 }
 
 TEST(FloatFormat, Styles) {

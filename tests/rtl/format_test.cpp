@@ -1,3 +1,5 @@
+#include "rtl/cp1251.h"
+#include "rtl/date_time.h"
 #include "rtl/format.h"
 
 #include <cstdint>
@@ -176,47 +178,47 @@ TEST(Format, TextsAndCharacters) {
 TEST(Format, FloatsWithTheDefaultSettings) {
     constexpr double kInf = std::numeric_limits<double>::infinity();
     expectAll({
-        {"%f", {3.14159}, "3,14"},
+        {"%f", {3.14159}, "3.14"},
         {"%.0f", {2.5}, "3"},
         {"%.0f", {-2.5}, "-3"},
-        {"%.2f", {2.675}, "2,68"},
-        {"%.2f", {-0.001}, "0,00"},
-        {"%.3f", {1e-10}, "0,000"},
-        {"%10.1f|", {3.14159}, "       3,1|"},
-        {"%-8.1f|", {-3.14159}, "-3,1    |"},
-        {"%f", {Money::fromUnits(125000)}, "12,50"},
-        {"%.4f", {Money::fromUnits(-1)}, "-0,0001"},
-        {"%.2f", {Money::fromUnits(std::numeric_limits<std::int64_t>::max())}, "922337203685477,58"},
-        {"%e", {1234.56789}, "1,23456789000000E+003"},
-        {"%.3e", {0.000123456}, "1,23E-004"},
+        {"%.2f", {2.675}, "2.68"},
+        {"%.2f", {-0.001}, "0.00"},
+        {"%.3f", {1e-10}, "0.000"},
+        {"%10.1f|", {3.14159}, "       3.1|"},
+        {"%-8.1f|", {-3.14159}, "-3.1    |"},
+        {"%f", {Money::fromUnits(125000)}, "12.50"},
+        {"%.4f", {Money::fromUnits(-1)}, "-0.0001"},
+        {"%.2f", {Money::fromUnits(std::numeric_limits<std::int64_t>::max())}, "922337203685477.58"},
+        {"%e", {1234.56789}, "1.23456789000000E+003"},
+        {"%.3e", {0.000123456}, "1.23E-004"},
         {"%.1e", {9.96}, "1E+001"},
-        {"%e", {0.0}, "0,00000000000000E+000"},
-        {"%e", {-1e300}, "-1,00000000000000E+300"},
-        {"%g", {1234.5}, "1234,5"},
-        {"%g", {0.1 + 0.2}, "0,3"},
+        {"%e", {0.0}, "0.00000000000000E+000"},
+        {"%e", {-1e300}, "-1.00000000000000E+300"},
+        {"%g", {1234.5}, "1234.5"},
+        {"%g", {0.1 + 0.2}, "0.3"},
         {"%g", {1e20}, "1E+020"},
         {"%g", {1e15}, "1E+015"},
         {"%g", {123456789012345.0}, "123456789012345"},
-        {"%g", {0.0001}, "0,0001"},
+        {"%g", {0.0001}, "0.0001"},
         {"%g", {0.00001}, "1E-005"},
-        {"%g", {-2.5e-7}, "-2,5E-007"},
+        {"%g", {-2.5e-7}, "-2.5E-007"},
         {"%g", {0.0}, "0"},
-        {"%.3g", {1234.5}, "1,23E+003"},
+        {"%.3g", {1234.5}, "1.23E+003"},
         {"%n",
          {1234567.891},
          "1\xA0"
          "234\xA0"
-         "567,89"},
+         "567.89"},
         {"%.0n",
          {999.5},
          "1\xA0"
          "000"},
-        {"%n", {-12.0}, "-12,00"},
-        {"%m", {1234.5}, "1\u00A0234,50 р."_w},
-        {"%m", {Money::fromUnits(-125000)}, "-12,50 р."_w},
-        {"%m", {Money::fromUnits(-5)}, "0,00 р."_w},
+        {"%n", {-12.0}, "-12.00"},
+        {"%m", {1234.5}, "1\u00A0234.50 р."_w},
+        {"%m", {Money::fromUnits(-125000)}, "-12.50 р."_w},
+        {"%m", {Money::fromUnits(-5)}, "0.00 р."_w},
         {"%.0m", {2.5}, "3 р."_w},
-        {"%m %s", {Money::fromUnits(125000), "руб."_w, 643}, "12,50 р. руб."_w},
+        {"%m %s", {Money::fromUnits(125000), "руб."_w, 643}, "12.50 р. руб."_w},
         {"%f", {kInf}, "INF"},
         {"%e", {-kInf}, "-INF"},
         {"%6g|", {std::numeric_limits<double>::quiet_NaN()}, "   NAN|"},
@@ -227,7 +229,7 @@ TEST(Format, SettingsChangeSeparatorsAndCurrency) {
     const std::vector<FormatArg> args{1234567.5};
     EXPECT_EQ(kv::format(kPoint, "%f %n %e", std::vector<FormatArg>{1234567.5, 1234567.5, 1234567.5}),
               "1234567.50 1,234,567.50 1.23456750000000E+006");
-    EXPECT_EQ(kv::format(kv::FormatSettings{.thousandSeparator = '\0'}, "%n", args), "1234567,50");
+    EXPECT_EQ(kv::format(kv::FormatSettings{.thousandSeparator = '\0'}, "%n", args), "1234567.50");
 
     using kv::CurrencyPlacement;
     struct Placement {
@@ -363,4 +365,20 @@ TEST(Format, EveryShortFormatIsFormattedOrRefused) {
     }
     EXPECT_GT(refused, 0u);
     EXPECT_GT(formatted, 0u);
+}
+
+// Templates carry one format for two passes: first as a date-time format
+// (quoted parts pass through), then as an argument format, or the other way.
+TEST(Format, TwoPassFormatsOfTheTemplates) {
+    const double talkStart = kv::encodeDate(2026, 12, 14) + kv::encodeTime(12, 30, 0, 0);
+    const std::string_view shortTalkInfo = "\"Разговор %4d:%2.2dс. \"DD\".\"MM\".\"YYYY HH\":\"NN"_w;
+    ASSERT_EQ(shortTalkInfo.size(), 45u);
+    const int duration = 125;
+    EXPECT_EQ(kv::format(kv::formatDateTime(shortTalkInfo, talkStart), duration / 60, duration % 60),
+              "Разговор    2:05с. 14.12.2026 12:30"_w);
+
+    const double lineTime = kv::encodeDate(2024, 3, 5) + kv::encodeTime(16, 5, 0, 0);
+    const std::string pattern =
+        kv::format("\"%sLogs\\\"YYYY\"_\"MM\"_\"DD\"\\\"HH\"_%s.log\"", "C:\\Host\\", "pt_Kolvane.dll");
+    EXPECT_EQ(kv::formatDateTime(pattern, lineTime), "C:\\Host\\Logs\\2024_03_05\\16_pt_Kolvane.dll.log");
 }
