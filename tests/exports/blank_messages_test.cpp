@@ -133,7 +133,7 @@ TEST_F(BlankMessagesExportTest, SavedTextIsAskedForWithTheRoomItNeeds) {
     save.Put<std::uint8_t>(13 + static_cast<std::size_t>(length), 0xEE);
     EXPECT_EQ(Process(handle, 0x30001, save), 1);
     EXPECT_EQ(save.Get<std::int32_t>(9), length);
-    EXPECT_NE(save.Text(13, static_cast<std::size_t>(length)).find("4=-1\r\n"), std::string::npos);
+    EXPECT_NE(save.Text(13, static_cast<std::size_t>(length)).find("\r\n14=-1\r\n"), std::string::npos);
     EXPECT_EQ(save.Get<std::uint8_t>(13 + static_cast<std::size_t>(length)), 0xEE); // no terminator
 
     // Room the buffer does not have is refused.

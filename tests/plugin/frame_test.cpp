@@ -1,5 +1,7 @@
 #include "message_buffer.h"
 #include "plugin/frame.h"
+#include "plugin/host_request.h"
+#include "plugin/rmt_proxies.h"
 #include "plugin/route_message.h"
 #include "test_blank_class.h"
 
@@ -140,4 +142,22 @@ TEST_F(RouteMessageTest, AnUnknownBlankHandleIsAnsweredWithFour) {
     EXPECT_EQ(result, 4);
     EXPECT_FALSE(RouteMessage(0, 0x30001, msg.data(), &result));
     EXPECT_EQ(result, 4);
+}
+
+TEST_F(RouteMessageTest, AHostRequestCountsItselfOnTheProxyItIsAbout) {
+    static std::int32_t lockDuringRequest;
+    lockDuringRequest = -1;
+    const auto call = ObjectManager()->CallFor(77);
+    Descriptor().HostCallback = [](std::int32_t, std::uint32_t key, std::uint32_t, void*,
+                                   std::int32_t*) -> std::int32_t {
+        lockDuringRequest = ObjectManager()->FindObject(key)->GetLockCount();
+        return 1;
+    };
+    std::int32_t result = -1;
+    EXPECT_TRUE(kv::plugin::HostRequest(77, 0x20003, nullptr, &result));
+    EXPECT_EQ(lockDuringRequest, 1);
+    EXPECT_EQ(call->GetLockCount(), 0);
+    Descriptor().HostCallback = nullptr;
+    EXPECT_FALSE(kv::plugin::HostRequest(77, 0x20003, nullptr, &result));
+    EXPECT_EQ(result, 10);
 }

@@ -315,6 +315,7 @@ TEST_F(HostRequestsAnswered, DuplicateFindsOnlyRegisteredBlanks) {
     s.Office().Blanks[kBlank].Duplicate = handle;
     EXPECT_EQ(rqBlankDuplicate(kBlank), s.Frame.Manager().FindBlank(handle));
     EXPECT_NE(rqBlankDuplicate(kBlank), nullptr);
+    s.Frame.Manager().FreeObject(handle); // before its class goes
 }
 
 TEST_F(HostRequestsAnswered, ShowMessageCutsLongTextsTo256) {

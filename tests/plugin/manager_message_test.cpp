@@ -232,7 +232,8 @@ TEST(ObjectManager, DestroyingItFreesInRegistrationOrder) {
         tObjectManager manager;
         manager.CreateBlank(blanks, 1, 0, 5, 0, nullptr, 0);
         manager.CreateBlank(blanks, 2, 0, 5, 0, nullptr, 0);
-        EXPECT_EQ(blanks.Log.destroyed, 0);
+        manager.CreateBlank(blanks, 3, 0, 5, 0, nullptr, 0);
+        EXPECT_TRUE(blanks.Log.destroyedReferences.empty());
     }
-    EXPECT_EQ(blanks.Log.destroyed, 2);
+    EXPECT_EQ(blanks.Log.destroyedReferences, (std::vector<std::uint32_t>{1, 2, 3}));
 }

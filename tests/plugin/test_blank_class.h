@@ -10,13 +10,15 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace kv::testing {
 
 struct BlankLog {
     int created = 0;
     int destroyed = 0;
-    int afterCreateLoaded = -1; // -1 never called, else 0/1
+    std::vector<std::uint32_t> destroyedReferences; // host references, in the order the blanks went
+    int afterCreateLoaded = -1;                     // -1 never called, else 0/1
     std::string loadedText;
 };
 
@@ -27,7 +29,10 @@ public:
         : tRMTBlank(hostHandle, session, high, low), Log(log) {
         ++Log.created;
     }
-    ~TestBlank() override { ++Log.destroyed; }
+    ~TestBlank() override {
+        ++Log.destroyed;
+        Log.destroyedReferences.push_back(GetHostHandle());
+    }
 
     bool LoadFromBuffer(const char* data, std::int32_t length) override {
         if (data) Log.loadedText.assign(data, static_cast<std::size_t>(length));
