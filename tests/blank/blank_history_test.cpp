@@ -1,5 +1,6 @@
 #include "blank/blank_history.h"
 #include "rtl/date_time.h"
+#include "time_points.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,7 @@ using kv::blank::tBlankHistory;
 
 namespace {
 
-double At(int y, int mo, int d, int h, int mi, int s) {
-    return kv::composeDateTime(kv::encodeDate(y, mo, d), kv::encodeTime(h, mi, s, 0));
-}
+using kv::testing::At;
 
 std::vector<std::string> Lines(const StringList& list) {
     std::vector<std::string> out;

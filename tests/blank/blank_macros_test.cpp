@@ -8,6 +8,7 @@
 #include "plugin/test_blank_class.h"
 #include "rtl/cp1251.h"
 #include "rtl/date_time.h"
+#include "time_points.h"
 
 #include <array>
 #include <cmath>
@@ -26,9 +27,7 @@ using kv::testing::MessageBuffer;
 
 namespace {
 
-double At(int y, int mo, int d, int h, int mi, int s) {
-    return kv::encodeDate(y, mo, d) + kv::encodeTime(h, mi, s, 0);
-}
+using kv::testing::At;
 
 // What a value record holds after a macro: its kind and the bytes its count
 // names.

@@ -3,6 +3,7 @@
 // record, hostile buffers, and a host that frees the blank mid-message.
 #include "blank/blank_form.h"
 #include "blank/rmt_blank.h"
+#include "fake_form.h"
 #include "plugin/frame_fixture.h"
 #include "plugin/message_buffer.h"
 #include "plugin/rmt_proxies.h"
@@ -25,6 +26,9 @@ using kv::plugin::RouteMessage;
 using kv::testing::MessageBuffer;
 
 namespace {
+
+using kv::testing::FakeForm;
+using kv::testing::ScopedModuleForm;
 
 constexpr std::uint32_t kHostRef = 0x501;
 constexpr std::uint32_t kSession = 0x601;
@@ -191,57 +195,6 @@ public:
     }
 
     mutable ProbeScript Script;
-};
-
-// The module's one form as a blank sees it; it binds and shows the blank it
-// is given.
-class FakeForm : public kv::plugin::tPluginForm, public kv::blank::tBlankFormLink {
-public:
-    static constexpr std::uint32_t kWindow = 0x00A0B0C0;
-
-    void ShowBlankText(const char*, std::int32_t) override {}
-    void Hide() override { Shown = false; }
-    bool Visible() const override { return Shown; }
-    std::uint32_t WindowHandle() const override { return kWindow; }
-    kv::plugin::FormOrigin GetContentOrigin() const override { return {}; }
-    tRMTBlank* CurrentBlank() const override { return Bound; }
-    std::int32_t UpdateDepth() const override { return 0; }
-    void BindBlank(tRMTBlank* blank) override {
-        if (Bound && Bound->GetForm() == this) Bound->SetForm(nullptr);
-        Bound = blank;
-        Shown = blank != nullptr;
-        if (blank) blank->SetForm(this);
-    }
-    bool FocusField(std::int32_t kind) override {
-        Focused.push_back(kind);
-        return FocusAnswer;
-    }
-    void CommitInput() override {}
-    void RefreshFromBlank() override {}
-    void ShowSourceIcon() override {}
-    void UpdateEnabling() override {}
-
-    tRMTBlank* Bound = nullptr;
-    bool Shown = false;
-    bool FocusAnswer = true;
-    std::vector<std::int32_t> Focused;
-};
-
-class ScopedModuleForm {
-public:
-    ScopedModuleForm() : Saved(std::move(kv::plugin::Descriptor().Form)) {
-        auto form = std::make_unique<FakeForm>();
-        Form = form.get();
-        kv::plugin::Descriptor().Form = std::move(form);
-    }
-    ~ScopedModuleForm() { kv::plugin::Descriptor().Form = std::move(Saved); }
-    ScopedModuleForm(const ScopedModuleForm&) = delete;
-    ScopedModuleForm& operator=(const ScopedModuleForm&) = delete;
-
-    FakeForm* Form;
-
-private:
-    std::unique_ptr<kv::plugin::tPluginForm> Saved;
 };
 
 // A message as the host sees it answered: the router's flag and result code.

@@ -8,6 +8,7 @@
 #include "plugin/test_blank_class.h"
 #include "rtl/cp1251.h"
 #include "rtl/date_time.h"
+#include "time_points.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -32,11 +33,9 @@ using kv::blank::tRMTBlank;
 
 namespace {
 
-constexpr double kSecond = 1.0 / 86400;
+using kv::testing::At;
 
-double At(int y, int mo, int d, int h, int mi, int s) {
-    return kv::encodeDate(y, mo, d) + kv::encodeTime(h, mi, s, 0);
-}
+constexpr double kSecond = 1.0 / 86400;
 
 std::string Stamp(double time) { return kv::dateTimeToStamp(time); }
 

@@ -1,11 +1,13 @@
 #include "blank/blank_error.h"
 #include "blank/blank_form.h"
 #include "blank/rmt_blank.h"
+#include "fake_form.h"
 #include "platform/clock.h"
 #include "plugin/frame_fixture.h"
 #include "plugin/rmt_proxies.h"
 #include "rtl/cp1251.h"
 #include "rtl/date_time.h"
+#include "time_points.h"
 
 #include <cstring>
 #include <functional>
@@ -22,77 +24,12 @@ using kv::host::RequestCode;
 
 namespace {
 
+using kv::testing::At;
+
+using kv::testing::FakeForm;
+using kv::testing::ScopedModuleForm;
+
 constexpr double kSecond = 1.0 / 86400;
-
-double At(int y, int mo, int d, int h, int mi, int s) {
-    return kv::encodeDate(y, mo, d) + kv::encodeTime(h, mi, s, 0);
-}
-
-// The module's one form as a blank sees it, keeping count of what the blank
-// asked. Like the real form, unbinding the blank it shows first commits the
-// input into it and releases it, unless the blank has let go of the form.
-class FakeForm : public kv::plugin::tPluginForm, public tBlankFormLink {
-public:
-    void ShowBlankText(const char*, std::int32_t) override {}
-    void Hide() override {
-        Shown = false;
-        ++Hides;
-    }
-    bool Visible() const override { return Shown; }
-    std::uint32_t WindowHandle() const override { return 0x77; }
-    kv::plugin::FormOrigin GetContentOrigin() const override { return {}; }
-
-    tRMTBlank* CurrentBlank() const override { return Bound; }
-    std::int32_t UpdateDepth() const override { return Depth; }
-    void BindBlank(tRMTBlank* blank) override {
-        if (Bound && Bound->GetForm() == this) {
-            CommitInput();
-            Bound->SetForm(nullptr);
-        }
-        Bound = blank;
-        Shown = blank != nullptr && !RefuseToShow;
-        if (!blank) return;
-        blank->SetForm(this);
-        OrderNo = blank->GetOrderNo(); // the header shows it
-    }
-    bool FocusField(std::int32_t kind) override {
-        Focused.push_back(kind);
-        return FocusAnswer;
-    }
-    void CommitInput() override { ++Commits; }
-    void RefreshFromBlank() override { Calls += "refresh;"; }
-    void ShowSourceIcon() override { Calls += "icon;"; }
-    void UpdateEnabling() override { Calls += "enabling;"; }
-
-    tRMTBlank* Bound = nullptr;
-    bool Shown = false;
-    bool RefuseToShow = false;
-    bool FocusAnswer = true;
-    std::int32_t Depth = 0;
-    std::int32_t OrderNo = 0;
-    int Hides = 0;
-    int Commits = 0;
-    std::vector<std::int32_t> Focused;
-    std::string Calls;
-};
-
-// Makes a FakeForm the module's form for the life of a test.
-class ScopedModuleForm {
-public:
-    ScopedModuleForm() {
-        auto form = std::make_unique<FakeForm>();
-        Form = form.get();
-        Saved = std::exchange(kv::plugin::Descriptor().Form, std::move(form));
-    }
-    ~ScopedModuleForm() { kv::plugin::Descriptor().Form = std::move(Saved); }
-    ScopedModuleForm(const ScopedModuleForm&) = delete;
-    ScopedModuleForm& operator=(const ScopedModuleForm&) = delete;
-
-    FakeForm* Form;
-
-private:
-    std::unique_ptr<kv::plugin::tPluginForm> Saved;
-};
 
 // Shows what the base keeps to itself.
 class ProbeBlank : public tRMTBlank {
