@@ -3,8 +3,6 @@
 #include "rtl/date_time.h"
 #include "rtl/text.h"
 
-#include <cstdio>
-
 namespace kv::blank {
 namespace {
 
@@ -15,21 +13,6 @@ constexpr double kSecondsPerDay = 86400.0;
 std::optional<std::int32_t> NumberAt(std::string_view line, std::size_t first, std::size_t count) {
     if (line.size() < first) return std::nullopt;
     return tryStrToInt(trimBlanks(line.substr(first - 1, count)));
-}
-
-void AppendDigits(std::string& out, int value, int width) {
-    char digits[12];
-    const int n = std::snprintf(digits, sizeof digits, "%0*d", width, value);
-    out.append(digits, static_cast<std::size_t>(n));
-}
-
-std::string HourLine(const DateTimeParts& p) {
-    std::string line = "H";
-    AppendDigits(line, p.date.year, 4);
-    AppendDigits(line, p.date.month, 2);
-    AppendDigits(line, p.date.day, 2);
-    AppendDigits(line, p.time.hour, 2);
-    return line;
 }
 
 } // namespace
@@ -56,27 +39,23 @@ bool tBlankHistory::Get(int index, double& time, std::string& text) const {
     return true;
 }
 
-// The hour of an entry is taken from its decoded parts, the same rounding the
-// stamps use, so an entry at the very start of an hour is never filed under
-// the hour before.
+// Every entry begins with its stamp "YYYYMMDDHHNNSS|": the hour line is the
+// stamp's first ten digits and the item its last four, so the compact form
+// says exactly what the stamps say.
 void tBlankHistory::ToCompact(StringList& list) const {
+    constexpr std::size_t kHourDigits = 10;
     list.clear();
-    std::string previousHour;
-    for (int i = 0; i < Count(); ++i) {
-        double time;
-        std::string text;
-        Get(i, time, text);
-        const DateTimeParts parts = decodeDateTime(time);
-        std::string hour = HourLine(parts);
+    std::string_view previousHour;
+    for (std::size_t i = 0; i < Lines.count(); ++i) {
+        const std::string_view line = Lines[i];
+        const std::string_view hour = line.substr(0, kHourDigits);
         if (i == 0 || hour != previousHour) {
-            list.add(hour);
-            previousHour = std::move(hour);
+            list.add(std::string("H").append(hour));
+            previousHour = hour;
         }
-        std::string item = "I";
-        AppendDigits(item, parts.time.minute, 2);
-        AppendDigits(item, parts.time.second, 2);
-        item += text;
-        list.add(std::move(item));
+        list.add(std::string("I")
+                     .append(line.substr(kHourDigits, kStampLength - kHourDigits))
+                     .append(line.substr(kStampLength + 1)));
     }
 }
 

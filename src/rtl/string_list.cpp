@@ -201,11 +201,14 @@ std::string_view StringList::valueFromIndex(std::size_t index) const {
     return eq == std::string_view::npos ? std::string_view() : line.substr(eq + 1);
 }
 
+// A name never holds "=", so a line names it exactly when its "=" stands
+// right after a prefix equal to the name: no line needs scanning for its "=".
 std::optional<std::size_t> StringList::indexOfName(std::string_view name) const {
+    if (name.find('=') != std::string_view::npos) return std::nullopt;
+    const std::size_t n = name.size();
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const std::string_view line = lines_[i].text;
-        const std::size_t eq = line.find('=');
-        if (eq != std::string_view::npos && cp1251::sameText(line.substr(0, eq), name)) return i;
+        if (line.size() > n && line[n] == '=' && cp1251::sameText(line.substr(0, n), name)) return i;
     }
     return std::nullopt;
 }
