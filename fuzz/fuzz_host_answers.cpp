@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tPluginDescriptor& d = Descriptor();
     d.BlankClass = &kv::credit::tCreditSpravkaMTFClass::Class();
     d.HostCallback = &HostileHost;
-    ObjectManagerSlot() = std::make_unique<tObjectManager>();
+    ObjectManagerSlot() = std::make_shared<tObjectManager>();
     AskEverything(in.take<std::uint8_t>() % 4);
     ObjectManagerSlot().reset();
     d.HostCallback = nullptr;

@@ -9,8 +9,8 @@ tPluginDescriptor& Descriptor() {
     return descriptor;
 }
 
-std::unique_ptr<tObjectManager>& ObjectManagerSlot() {
-    static std::unique_ptr<tObjectManager> manager;
+std::shared_ptr<tObjectManager>& ObjectManagerSlot() {
+    static std::shared_ptr<tObjectManager> manager;
     return manager;
 }
 

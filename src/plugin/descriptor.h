@@ -25,8 +25,10 @@ struct tPluginDescriptor {
 
 tPluginDescriptor& Descriptor();
 
-// The registry exists from PT_Initialize to PT_Finalize; null outside.
-std::unique_ptr<tObjectManager>& ObjectManagerSlot();
+// The registry exists from PT_Initialize to PT_Finalize; null outside. A
+// message that creates or runs a blank holds it too, so a host that stops the
+// module from inside one of the blank's requests cannot free it underneath.
+std::shared_ptr<tObjectManager>& ObjectManagerSlot();
 inline tObjectManager* ObjectManager() { return ObjectManagerSlot().get(); }
 
 void RegisterPlugin(const tBlankClass* blankClass, const tFormClass* formClass, tHookFunction onStart,

@@ -32,11 +32,12 @@ bool CreateBlank(void* buffer, std::int32_t* result) {
     if (data.outside()) return Refuse(result, rcTooSmall);
     const tBlankClass* blankClass = Descriptor().BlankClass;
     std::uint32_t handle = 0;
+    const std::shared_ptr<tObjectManager> registry = ObjectManagerSlot();
     const bool created = GuardedStep(result, rcCreateFailed, [&] {
-        if (blankClass && ObjectManager())
-            handle = ObjectManager()->CreateBlank(
-                *blankClass, msg.get<std::uint32_t>(9), msg.get<std::uint32_t>(13), msg.get<std::int32_t>(17),
-                msg.get<std::int32_t>(21), data.chars(), msg.get<std::int32_t>(25));
+        if (blankClass && registry)
+            handle = registry->CreateBlank(*blankClass, msg.get<std::uint32_t>(9), msg.get<std::uint32_t>(13),
+                                           msg.get<std::int32_t>(17), msg.get<std::int32_t>(21), data.chars(),
+                                           msg.get<std::int32_t>(25));
         return true;
     });
     if (!created) return Refuse(result, rcCreateFailed);

@@ -49,7 +49,7 @@ bool Initialize(std::uint32_t hostWindow, std::int32_t* paymentType, const char*
     log::StartLog();
     tPluginDescriptor& d = Descriptor();
     try {
-        if (!ObjectManagerSlot()) ObjectManagerSlot() = std::make_unique<tObjectManager>();
+        if (!ObjectManagerSlot()) ObjectManagerSlot() = std::make_shared<tObjectManager>();
         SetResult(result, rcInvalid);
         if (!d.BlankClass) return false;
         SetUp(hostWindow, paymentType, typeName, callback);

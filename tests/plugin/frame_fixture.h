@@ -23,7 +23,7 @@ public:
           SavedManager(std::move(plugin::ObjectManagerSlot())) {
         plugin::Descriptor().HostCallback = callback;
         plugin::Descriptor().BlankClass = blankClass;
-        plugin::ObjectManagerSlot() = std::make_unique<plugin::tObjectManager>();
+        plugin::ObjectManagerSlot() = std::make_shared<plugin::tObjectManager>();
     }
 
     ~ScopedFrame() {
@@ -41,7 +41,7 @@ public:
 private:
     tHostCallback SavedCallback;
     const plugin::tBlankClass* SavedBlankClass;
-    std::unique_ptr<plugin::tObjectManager> SavedManager;
+    std::shared_ptr<plugin::tObjectManager> SavedManager;
 };
 
 // The simulator and the frame together, in the order their lifetimes need.

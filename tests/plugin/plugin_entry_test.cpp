@@ -105,3 +105,24 @@ TEST(PluginEntry, StartAndStopHooksDecideTheResult) {
     EXPECT_FALSE(Finalize(&result));
     EXPECT_EQ(result, 43);
 }
+
+TEST(PluginEntry, AHostThatStopsTheModuleWhileABlankIsMadeCausesNoHarm) {
+    ScopedRegistration registration(&kv::credit::tCreditSpravkaMTFClass::Class());
+    static bool stopped;
+    stopped = false;
+    tHostCallback stopping = [](int32_t, uint32_t, uint32_t, void*, int32_t*) -> int32_t {
+        if (!stopped) {
+            stopped = true;
+            std::int32_t ignored;
+            Finalize(&ignored);
+        }
+        return 0;
+    };
+    std::int32_t result = -1;
+    ASSERT_TRUE(Initialize(1, nullptr, nullptr, stopping, &result));
+    MessageBuffer msg(64);
+    CreateBlankMessage(msg, 5); // the new blank asks the host for its operator
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(ObjectManager(), nullptr);
+    EXPECT_EQ(Descriptor().HostCallback, nullptr);
+}
