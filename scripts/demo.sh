@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# The main job: builds the module and shows it working as a host loads it.
-# Until the command-line host exists this loads the built module and runs the
-# export-level tests against it.
+# The main job: builds the module and the command-line host, and runs the
+# host's built-in demo: the module loaded as the workstation loads it, driven
+# through a scenario of host messages, with a readable transcript.
+# Extra arguments go to pt-host (for example --script host/scenarios/demo.txt).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 scripts/build.sh release
 echo
-echo "Module: $(ls build/release/bin/pt_Kolvane*)"
-build/release/bin/kolvane_export_tests --gtest_brief=0
+build/release/bin/pt-host "$@"
