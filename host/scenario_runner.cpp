@@ -22,14 +22,14 @@ constexpr std::int32_t kTemplateId = 2000;
 constexpr std::uint32_t kHostWindow = 0x10;
 constexpr std::size_t kUnlimited = std::numeric_limits<std::size_t>::max();
 
-struct CommandSpec {
+struct CommandForm {
     std::string_view Name;
     std::size_t MinArgs;
     std::size_t MaxArgs;
     std::string_view Usage;
 };
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandForm kCommands[] = {
     {"init", 0, 0, "init"},
     {"finalize", 0, 0, "finalize"},
     {"create", 1, kUnlimited, "create NAME [stored TEXT | file PATH]"},
@@ -45,9 +45,9 @@ constexpr CommandSpec kCommands[] = {
     {"free", 1, 1, "free NAME"},
 };
 
-const CommandSpec* FindCommand(std::string_view name) {
-    for (const CommandSpec& spec : kCommands)
-        if (spec.Name == name) return &spec;
+const CommandForm* FindCommand(std::string_view name) {
+    for (const CommandForm& form : kCommands)
+        if (form.Name == name) return &form;
     return nullptr;
 }
 
@@ -149,18 +149,18 @@ const std::string* ScenarioRunner::StoredText(std::string_view name) const {
 }
 
 std::optional<std::string> ScenarioRunner::Check(const ScenarioLine& line) const {
-    const CommandSpec* spec = FindCommand(line.Command());
-    if (!spec) return "unknown command \"" + line.Command() + "\"";
+    const CommandForm* form = FindCommand(line.Command());
+    if (!form) return "unknown command \"" + line.Command() + "\"";
     const std::size_t args = line.ArgCount();
-    if (args < spec->MinArgs || args > spec->MaxArgs) return "usage: " + std::string(spec->Usage);
-    if (spec->Name == "create" && args > 1) {
+    if (args < form->MinArgs || args > form->MaxArgs) return "usage: " + std::string(form->Usage);
+    if (form->Name == "create" && args > 1) {
         const std::string& source = line.Words[2];
         if ((source != "stored" && source != "file") || args < 3 || (source == "file" && args > 3))
-            return "usage: " + std::string(spec->Usage);
+            return "usage: " + std::string(form->Usage);
     }
-    if (spec->Name == "macro" && args == 3 && !ParseInt(line.Words[3])) return "template id is no number";
-    if (spec->Name == "help" && args == 1 && !ParseInt(line.Words[1])) return "template id is no number";
-    if (spec->Name == "property") {
+    if (form->Name == "macro" && args == 3 && !ParseInt(line.Words[3])) return "template id is no number";
+    if (form->Name == "help" && args == 1 && !ParseInt(line.Words[1])) return "template id is no number";
+    if (form->Name == "property") {
         if (!ParseInt(line.Words[2])) return "property code is no number";
         if (args == 3 && line.Words[3] != "A" && line.Words[3] != "B") return "side is A or B";
     }
