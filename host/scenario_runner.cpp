@@ -17,7 +17,6 @@
 namespace kv::host {
 namespace {
 
-constexpr std::size_t kHeaderSize = 9;
 constexpr std::int32_t kTemplateId = 2000;
 constexpr std::uint32_t kHostWindow = 0x10;
 constexpr std::size_t kUnlimited = std::numeric_limits<std::size_t>::max();
