@@ -6,6 +6,8 @@ function(kv_set_warnings target)
         target_compile_options(${target} PRIVATE
             -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wnon-virtual-dtor
             -Wold-style-cast -Woverloaded-virtual -Wimplicit-fallthrough
-            $<$<BOOL:${KV_WARNINGS_AS_ERRORS}>:-Werror>)
+            $<$<BOOL:${KV_WARNINGS_AS_ERRORS}>:-Werror>
+            # GCC 12 reports impossible overlaps in inlined std::string copies at -O2 and above.
+            $<$<CXX_COMPILER_ID:GNU>:-Wno-error=restrict>)
     endif()
 endfunction()

@@ -4,5 +4,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh release
+scripts/build.sh release kolvane_bench
 build/release/bin/kolvane_bench --benchmark_min_time=0.5 "$@"

@@ -7,6 +7,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-scripts/build.sh release
+scripts/build.sh release pt-host pt_Kolvane
 echo
 build/release/bin/pt-host "$@"
