@@ -72,13 +72,16 @@ std::string_view StatusWord(std::int32_t status) {
     return {};
 }
 
+// A macro that shows what one getter of the blank answers.
+template <typename Value>
+struct tGetterMacro {
+    std::string_view Name;
+    Value (tRMTBlank::*Get)();
+};
+
 // Macros that show one of the blank's times, empty while it is not set (not
 // greater than 0).
-using tTimeGetter = double (tRMTBlank::*)();
-struct tTimeMacro {
-    std::string_view Name;
-    tTimeGetter Get;
-};
+using tTimeMacro = tGetterMacro<double>;
 constexpr std::array kTimeMacros = {
     tTimeMacro{"ORDERTIME", &tRMTBlank::GetOrderTime},
     tTimeMacro{"PROCTIME", &tRMTBlank::GetProcTime},
@@ -86,11 +89,7 @@ constexpr std::array kTimeMacros = {
 };
 
 // Macros that show an operator id, empty for none (negative).
-using tOperatorGetter = std::int32_t (tRMTBlank::*)();
-struct tOperatorMacro {
-    std::string_view Name;
-    tOperatorGetter Get;
-};
+using tOperatorMacro = tGetterMacro<std::int32_t>;
 constexpr std::array kOperatorMacros = {
     tOperatorMacro{"CUROPER", &tRMTBlank::GetCurOper},
     tOperatorMacro{"FIRSTOPER", &tRMTBlank::GetFirstOper},

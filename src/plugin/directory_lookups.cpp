@@ -173,6 +173,18 @@ std::int32_t LookupNamedIds(std::int32_t service, const EntryArea& area, Text na
     return status;
 }
 
+// The code and the name look-ups send one request: the search text in its
+// field, a reserved zero and the mode.
+std::int32_t AskCodes(HostRecord& inner, Text search, std::string_view text, std::int32_t mode,
+                      std::int32_t baseIndex) {
+    using namespace CodeRecord;
+    const ByteView v = inner.view();
+    PutText(v, search, text);
+    v.put<std::int32_t>(kReserved, 0);
+    v.put<std::int32_t>(kMode, mode);
+    return Send(inner, svCodes, BaseKeyHigh(baseIndex));
+}
+
 } // namespace
 
 std::int32_t LookupCode(std::int32_t baseIndex, std::string_view code, StringList& places,
@@ -181,10 +193,7 @@ std::int32_t LookupCode(std::int32_t baseIndex, std::string_view code, StringLis
     places.clear();
     HostRecord inner = PrepareEntries(kOneEntry);
     const ByteView v = inner.view();
-    PutText(v, kSearch, code);
-    v.put<std::int32_t>(kReserved, 0);
-    v.put<std::int32_t>(kMode, kByCode);
-    const std::int32_t status = Send(inner, svCodes, BaseKeyHigh(baseIndex));
+    const std::int32_t status = AskCodes(inner, kSearch, code, kByCode, baseIndex);
     if (status != kServiceOk) return status;
     const std::size_t entry = kOneEntry.first;
     ForEachCommaItem(ReadText(v, entry, kPlaces),
@@ -201,10 +210,7 @@ std::int32_t LookupPlaces(std::int32_t baseIndex, std::string_view text, StringL
     lines.clear();
     HostRecord inner = PrepareEntries(kPlaceEntries);
     const ByteView v = inner.view();
-    PutText(v, kNameSearch, text);
-    v.put<std::int32_t>(kReserved, 0);
-    v.put<std::int32_t>(kMode, kByName);
-    const std::int32_t status = Send(inner, svCodes, BaseKeyHigh(baseIndex));
+    const std::int32_t status = AskCodes(inner, kNameSearch, text, kByName, baseIndex);
     if (status != kServiceOk) return status;
 
     const std::string prefix = rqHostParam(111, "8"_w);
