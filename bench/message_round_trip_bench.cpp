@@ -2,7 +2,7 @@
 // save it back (blank message 0x30001), free it. The baseline in the same run
 // only copies the same text and splits it into lines, the least any reader
 // of the text must do.
-#include "blank/credit/mtfCreSpravka.h"
+#include "credit/mtfCreSpravka.h"
 #include "plugin/descriptor.h"
 #include "plugin/headless_form.h"
 #include "plugin/plugin_entry.h"

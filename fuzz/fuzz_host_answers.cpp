@@ -1,7 +1,7 @@
 // Every host request and directory look-up against a host that answers with
 // whatever the input says: any bytes in every answer field, any lengths and
 // counts, true or false.
-#include "blank/credit/mtfCreSpravka.h"
+#include "credit/mtfCreSpravka.h"
 #include "fuzz_input.h"
 #include "plugin/descriptor.h"
 #include "plugin/directory_lookups.h"

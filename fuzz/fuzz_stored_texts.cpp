@@ -2,7 +2,7 @@
 // their lists, history, stamps, money, settings files, and the formats that
 // templates carry.
 #include "blank/blank_history.h"
-#include "blank/credit/mtfCreSpravka.h"
+#include "credit/mtfCreSpravka.h"
 #include "blank/key_value_text.h"
 #include "fuzz_input.h"
 #include "rtl/date_time.h"

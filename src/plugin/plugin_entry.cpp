@@ -40,15 +40,24 @@ void ReportLeftovers() noexcept {
     }
 }
 
+// Building the line can itself fail (no memory): then the failure goes
+// unlogged rather than out of the export.
+void LogFailure(std::string_view step, std::string_view message) noexcept {
+    try {
+        log::LogWrite(std::string(step) + " -> FAIL Message:" + std::string(message));
+    } catch (...) {
+    }
+}
+
 } // namespace
 
-std::uint32_t ApplicationOwnerHandle() { return OwnerHandle; }
+std::uint32_t ApplicationOwnerHandle() noexcept { return OwnerHandle; }
 
 bool Initialize(std::uint32_t hostWindow, std::int32_t* paymentType, const char** typeName,
-                tHostCallback callback, std::int32_t* result) {
+                tHostCallback callback, std::int32_t* result) noexcept {
     log::StartLog();
-    tPluginDescriptor& d = Descriptor();
     try {
+        tPluginDescriptor& d = Descriptor();
         if (!ObjectManagerSlot()) ObjectManagerSlot() = std::make_shared<tObjectManager>();
         SetResult(result, rcInvalid);
         if (!d.BlankClass) return false;
@@ -58,15 +67,15 @@ bool Initialize(std::uint32_t hostWindow, std::int32_t* paymentType, const char*
         return true;
     } catch (const std::exception& e) {
         SetResult(result, rcFailed);
-        log::LogWrite(std::string("PT_Initialize -> FAIL Message:") + e.what());
+        LogFailure("PT_Initialize", e.what());
     } catch (...) {
         SetResult(result, rcFailed);
-        log::LogWrite("PT_Initialize -> FAIL Message:");
+        LogFailure("PT_Initialize", "");
     }
     return false;
 }
 
-bool Finalize(std::int32_t* result) {
+bool Finalize(std::int32_t* result) noexcept {
     tPluginDescriptor& d = Descriptor();
     OwnerHandle = SavedOwnerHandle;
     d.HostCallback = nullptr;
@@ -88,7 +97,7 @@ bool Finalize(std::int32_t* result) {
     return answer;
 }
 
-bool ProcessMessage(std::uint32_t key, std::uint32_t code, void* buffer, std::int32_t* result) {
+bool ProcessMessage(std::uint32_t key, std::uint32_t code, void* buffer, std::int32_t* result) noexcept {
     try {
         const tMessageHandler handler = Descriptor().MessageHandler;
         if (!handler) throw std::logic_error("no message handler");

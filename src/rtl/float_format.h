@@ -11,7 +11,7 @@
 // and "NAN".
 #pragma once
 
-#include "rtl/format.h"
+#include "rtl/format_settings.h"
 #include "rtl/money.h"
 
 #include <cstdint>

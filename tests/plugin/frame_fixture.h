@@ -7,7 +7,7 @@
 // listens.
 #pragma once
 
-#include "blank/credit/mtfCreSpravka.h"
+#include "credit/mtfCreSpravka.h"
 #include "host/host_simulator.h"
 #include "plugin/descriptor.h"
 

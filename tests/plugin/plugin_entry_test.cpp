@@ -1,4 +1,4 @@
-#include "blank/credit/mtfCreSpravka.h"
+#include "credit/mtfCreSpravka.h"
 #include "message_buffer.h"
 #include "plugin/descriptor.h"
 #include "plugin/plugin_entry.h"

@@ -1,7 +1,7 @@
 // The credit enquiry blank: the one blank kind this module contributes.
 #pragma once
 
-#include "blank/credit/mtfSpravka.h"
+#include "credit/mtfSpravka.h"
 
 namespace kv::credit {
 

@@ -1,4 +1,4 @@
-#include "blank/credit/mtfCreSpravka.h"
+#include "credit/mtfCreSpravka.h"
 
 #include "rtl/cp1251.h"
 
