@@ -2,8 +2,8 @@
 // their lists, history, stamps, money, settings files, and the formats that
 // templates carry.
 #include "blank/blank_history.h"
-#include "credit/mtfCreSpravka.h"
 #include "blank/key_value_text.h"
+#include "credit/mtfCreSpravka.h"
 #include "fuzz_input.h"
 #include "rtl/date_time.h"
 #include "rtl/float_format.h"

@@ -7,7 +7,6 @@
 namespace kv::host {
 namespace {
 
-using plugin::ByteView;
 using enum RequestCode;
 
 constexpr std::size_t kField = 9; // the first field after the header
@@ -181,14 +180,14 @@ bool HostSimulator::AnswerCall(Call& call, RequestCode code, const ByteView& rec
     case rqCallGetDialAddress:
         record.put<std::uint8_t>(9, call.DialAddress ? 0 : 1);
         if (call.DialAddress)
-            record.copyFrom(10, call.DialAddress->bytes().data(), plugin::tDialAddress::kSize);
+            record.copyFrom(10, call.DialAddress->Raw().data(), plugin::DialAddressRecord::kSize);
         return true;
     case rqCallSetDialAddress:
         if (record.get<std::uint8_t>(9) == 1) {
             call.DialAddress.reset();
         } else {
             plugin::tDialAddress address;
-            record.copyTo(10, address.bytes().data(), plugin::tDialAddress::kSize);
+            record.copyTo(10, address.Raw().data(), plugin::DialAddressRecord::kSize);
             call.DialAddress = address;
         }
         return true;

@@ -9,8 +9,6 @@
 namespace kv::host {
 namespace {
 
-using plugin::ByteView;
-
 constexpr std::size_t kService = 4;
 constexpr std::size_t kResult = 24;
 constexpr std::size_t kStatus = 28;

@@ -6,8 +6,6 @@
 namespace kv::host {
 namespace {
 
-using plugin::ByteView;
-
 HostSimulator* Instance = nullptr;
 
 constexpr std::size_t kDataStart = 9;
@@ -99,7 +97,7 @@ bool HostSimulator::Handle(std::uint32_t key, std::uint32_t code, void* record, 
     } else {
         try {
             answer = Answer(key, code, view);
-        } catch (const plugin::BufferRangeError& e) {
+        } catch (const BufferRangeError& e) {
             entry.Error = e.what();
             answer = false;
         }

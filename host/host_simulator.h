@@ -9,9 +9,9 @@
 #pragma once
 
 #include "host/office.h"
-#include "plugin/byte_view.h"
 #include "plugin/host_requests.h"
 #include "plugin/pt_api.h"
+#include "rtl/byte_view.h"
 
 #include <cstdint>
 #include <functional>
@@ -47,7 +47,7 @@ struct RecordedRequest {
 struct HookContext {
     std::uint32_t Key;
     std::uint32_t Code;
-    plugin::ByteView Record;
+    ByteView Record;
     bool& Answer;
 
     bool Is(RequestCode code) const { return Code == plugin::ToCode(code); }
@@ -56,7 +56,7 @@ struct HookContext {
 using RequestHook = std::function<void(HookContext&)>;
 
 // The inner record of a service-channel record (empty when it has none).
-plugin::ByteView ServiceInner(const plugin::ByteView& outer);
+ByteView ServiceInner(const ByteView& outer);
 
 class HostSimulator {
 public:
@@ -95,13 +95,13 @@ public:
 private:
     bool Handle(std::uint32_t key, std::uint32_t code, void* record, std::int32_t* result,
                 RecordedRequest& entry);
-    bool Answer(std::uint32_t key, std::uint32_t code, const plugin::ByteView& record);
-    bool AnswerHostWide(std::uint32_t key, RequestCode code, const plugin::ByteView& record);
-    bool AnswerSession(Session& session, RequestCode code, const plugin::ByteView& record);
-    bool AnswerCall(Call& call, RequestCode code, const plugin::ByteView& record);
-    bool AnswerBlank(Blank& blank, RequestCode code, const plugin::ByteView& record);
-    bool AnswerConnection(Connection& connection, RequestCode code, const plugin::ByteView& record);
-    bool AnswerService(const plugin::ByteView& record);
+    bool Answer(std::uint32_t key, std::uint32_t code, const ByteView& record);
+    bool AnswerHostWide(std::uint32_t key, RequestCode code, const ByteView& record);
+    bool AnswerSession(Session& session, RequestCode code, const ByteView& record);
+    bool AnswerCall(Call& call, RequestCode code, const ByteView& record);
+    bool AnswerBlank(Blank& blank, RequestCode code, const ByteView& record);
+    bool AnswerConnection(Connection& connection, RequestCode code, const ByteView& record);
+    bool AnswerService(const ByteView& record);
     std::optional<std::uint8_t> GarbageFor(std::uint32_t code) const;
     void Store(std::size_t index, RecordedRequest entry);
     void StoreFailure(std::size_t index, std::uint32_t key, std::uint32_t code, std::string error);

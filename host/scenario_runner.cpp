@@ -2,7 +2,7 @@
 
 #include "host/request_names.h"
 #include "platform/clock.h"
-#include "plugin/byte_view.h"
+#include "rtl/byte_view.h"
 #include "rtl/cp1251.h"
 #include "rtl/date_time.h"
 
@@ -102,19 +102,6 @@ void FillDemoOffice(Office& office) {
     office.Sessions[kSession];
 }
 
-// A message buffer the host owns: zero-filled, its size in the header.
-class ScenarioRunner::Message {
-public:
-    explicit Message(std::size_t size) : Bytes(size, 0) { View().put<std::uint32_t>(0, Size()); }
-
-    plugin::ByteView View() { return {Bytes.data(), Bytes.size()}; }
-    void* Data() { return Bytes.data(); }
-    std::uint32_t Size() const { return static_cast<std::uint32_t>(Bytes.size()); }
-
-private:
-    std::vector<std::uint8_t> Bytes;
-};
-
 ScenarioRunner::ScenarioRunner(ModuleExports module, HostSimulator& host, std::ostream& out,
                                std::string baseDir)
     : Module(module), Host(host), Out(out), BaseDir(std::move(baseDir)) {}
@@ -183,9 +170,10 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioLine& line) {
     return Free(line.Words[1]);
 }
 
-bool ScenarioRunner::Send(std::uint32_t key, std::uint32_t code, Message& message, std::string_view label) {
+bool ScenarioRunner::Send(std::uint32_t key, std::uint32_t code, ByteRecord& message,
+                          std::string_view label) {
     std::int32_t result = -1;
-    const bool ok = (Module.ProcessMessage(key, code, message.Data(), &result) & 0xFF) == 1;
+    const bool ok = (Module.ProcessMessage(key, code, message.data(), &result) & 0xFF) == 1;
     Out << "  " << label << " (" << Hex(code) << ", key " << Hex(key) << ") -> " << (ok ? "true" : "false")
         << ", result " << result << '\n';
     return ok;
@@ -288,8 +276,8 @@ std::optional<std::string> ScenarioRunner::Create(const ScenarioLine& line) {
     hostBlank.OrderTime = storedTime ? stampToDateTime(*storedTime, platform::now()) : platform::now();
     hostBlank.Data = data;
 
-    Message message(37 + data.size());
-    const plugin::ByteView view = message.View();
+    ByteRecord message(37 + data.size());
+    const ByteView view = message.view();
     view.put<std::uint32_t>(9, entry.HostRef);
     view.put<std::uint32_t>(13, Host.office().CurrentSession);
     view.put<std::int32_t>(17, 1); // the tariff session id: low word
@@ -313,19 +301,19 @@ std::optional<std::string> ScenarioRunner::Create(const ScenarioLine& line) {
 std::optional<std::string> ScenarioRunner::Save(const std::string& name) {
     BlankEntry* entry = Find(name);
     if (!entry) return "no blank named \"" + name + "\"";
-    Message probe(14);
+    ByteRecord probe(14);
     (void)Send(entry->Handle, 0x30001, probe, "save, asking the length");
-    const auto length = probe.View().get<std::int32_t>(9);
+    const auto length = probe.view().get<std::int32_t>(9);
     if (length <= 0) {
         Out << "  nothing to store\n";
         return std::nullopt;
     }
     const auto size = static_cast<std::size_t>(length);
-    Message save(13 + size);
-    save.View().put<std::int32_t>(9, length);
+    ByteRecord save(13 + size);
+    save.view().put<std::int32_t>(9, length);
     if (!Send(entry->Handle, 0x30001, save, "save")) return std::nullopt;
     std::string text(size, '\0');
-    save.View().copyTo(13, text.data(), size);
+    save.view().copyTo(13, text.data(), size);
     Out << "  stored text, " << size << " bytes:\n";
     PrintText(text);
     Host.office().Blanks[entry->HostRef].Data = text;
@@ -338,8 +326,8 @@ std::optional<std::string> ScenarioRunner::Macro(const ScenarioLine& line) {
     if (!entry) return "no blank named \"" + line.Words[1] + "\"";
     constexpr std::uint16_t kRoom = 1024;
     constexpr std::size_t kArea = 66;
-    Message message(kArea + 3 + kRoom);
-    const plugin::ByteView view = message.View();
+    ByteRecord message(kArea + 3 + kRoom);
+    const ByteView view = message.view();
     view.put<std::uint32_t>(9, entry->Handle);
     view.putText(13, 33, cp1251::fromUtf8(line.Words[2]));
     view.put<std::int32_t>(54, 3 + kRoom);
@@ -368,8 +356,8 @@ std::optional<std::string> ScenarioRunner::Macro(const ScenarioLine& line) {
 
 std::optional<std::string> ScenarioRunner::Help(const ScenarioLine& line) {
     constexpr std::int32_t kCapacity = 4096;
-    Message message(21 + kCapacity + 1);
-    const plugin::ByteView view = message.View();
+    ByteRecord message(21 + kCapacity + 1);
+    const ByteView view = message.view();
     view.put<std::int32_t>(9, line.ArgCount() == 1 ? *ParseInt(line.Words[1]) : kTemplateId);
     view.put<std::int32_t>(13, kCapacity);
     view.put<std::int32_t>(17, 21);
@@ -379,8 +367,8 @@ std::optional<std::string> ScenarioRunner::Help(const ScenarioLine& line) {
 
 std::optional<std::string> ScenarioRunner::Templates() {
     constexpr std::size_t kEntries = 16;
-    Message message(13 + 4 * kEntries);
-    const plugin::ByteView view = message.View();
+    ByteRecord message(13 + 4 * kEntries);
+    const ByteView view = message.view();
     view.put<std::int32_t>(9, 4 * kEntries);
     if (!Send(0, 4, message, "mmTemplateIds")) return std::nullopt;
     const std::size_t count =
@@ -393,9 +381,9 @@ std::optional<std::string> ScenarioRunner::Templates() {
 }
 
 std::optional<std::string> ScenarioRunner::Flags() {
-    Message message(13);
+    ByteRecord message(13);
     if (Send(0, 6, message, "mmTypeFlags"))
-        Out << "  type flags " << message.View().get<std::int32_t>(9) << '\n';
+        Out << "  type flags " << message.view().get<std::int32_t>(9) << '\n';
     return std::nullopt;
 }
 
@@ -404,8 +392,8 @@ std::optional<std::string> ScenarioRunner::Describe(const std::string& name) {
     if (!entry) return "no blank named \"" + name + "\"";
     const std::string text = entry->Stored.value_or("");
     constexpr std::size_t kData = 1046;
-    Message message(kData + text.size() + 1);
-    const plugin::ByteView view = message.View();
+    ByteRecord message(kData + text.size() + 1);
+    const ByteView view = message.view();
     if (!text.empty()) {
         view.put<std::int32_t>(1038, static_cast<std::int32_t>(text.size()));
         view.put<std::int32_t>(1042, static_cast<std::int32_t>(kData));
@@ -424,8 +412,8 @@ std::optional<std::string> ScenarioRunner::Show(const std::string& name) {
     if (!entry) return "no blank named \"" + name + "\"";
     const std::string text = entry->Stored.value_or("");
     constexpr std::size_t kData = 21;
-    Message message(kData + text.size() + 1);
-    const plugin::ByteView view = message.View();
+    ByteRecord message(kData + text.size() + 1);
+    const ByteView view = message.view();
     if (!text.empty()) {
         view.put<std::int32_t>(13, static_cast<std::int32_t>(text.size()));
         view.put<std::int32_t>(17, static_cast<std::int32_t>(kData));
@@ -450,8 +438,8 @@ std::optional<std::string> ScenarioRunner::Property(const ScenarioLine& line) {
     const std::int32_t code = *ParseInt(line.Words[2]);
     constexpr std::int32_t kRoom = 256;
     constexpr std::size_t kData = 21;
-    Message message(kData + kRoom);
-    const plugin::ByteView view = message.View();
+    ByteRecord message(kData + kRoom);
+    const ByteView view = message.view();
     view.put<std::int32_t>(9, code);
     view.put<std::int32_t>(13, kRoom);
     view.put<std::int32_t>(17, static_cast<std::int32_t>(kData));

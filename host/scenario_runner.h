@@ -6,6 +6,7 @@
 #include "host/host_simulator.h"
 #include "host/scenario.h"
 #include "plugin/pt_api.h"
+#include "rtl/byte_view.h"
 
 #include <cstdint>
 #include <map>
@@ -59,7 +60,6 @@ private:
         std::uint32_t HostRef = 0;
         std::optional<std::string> Stored;
     };
-    class Message;
 
     std::optional<std::string> Check(const ScenarioLine& line) const;
     std::optional<std::string> Execute(const ScenarioLine& line);
@@ -79,7 +79,7 @@ private:
 
     BlankEntry* Find(const std::string& name);
     std::optional<std::string> ReadFile(std::string_view path, std::string& text) const;
-    bool Send(std::uint32_t key, std::uint32_t code, Message& message, std::string_view label);
+    bool Send(std::uint32_t key, std::uint32_t code, ByteRecord& message, std::string_view label);
     void PrintText(std::string_view cp1251Text);
     void PrintHostRequests();
 

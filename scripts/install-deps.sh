@@ -3,7 +3,7 @@
 # they are all present. Usage: scripts/install-deps.sh [extra-package ...]
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev clang-format "$@")
+packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy-14 "$@")
 
 missing=()
 for p in "${packages[@]}"; do

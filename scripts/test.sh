@@ -5,7 +5,9 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 scripts/check-format.sh
+scripts/check-layers.sh
 scripts/build.sh debug
+scripts/check-naming.sh build/debug
 ctest --preset debug
 
 # The same tests with address and undefined-behaviour checks, then the fuzzers for a bounded time.

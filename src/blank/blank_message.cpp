@@ -23,8 +23,6 @@
 namespace kv::blank {
 namespace {
 
-using plugin::ByteView;
-
 // A counted text field: one length byte, then `capacity` character bytes.
 struct CountedField {
     std::size_t offset;
@@ -332,11 +330,11 @@ bool SideDialList(tRMTBlank& blank, const MessageFields& fields, std::int32_t&) 
     const plugin::tRMTDialAddressList& list = blank.GetDialList(side);
     fields.PutInt32(kCount, list.Count());
     for (std::size_t i = 0; i < plugin::tRMTDialAddressList::kRoom; ++i) {
-        const std::size_t at = kEntries + i * plugin::tDialAddress::kSize;
+        const std::size_t at = kEntries + i * plugin::DialAddressRecord::kSize;
         if (const plugin::tDialAddress* entry = list.Get(static_cast<std::int32_t>(i)))
-            fields.PutRecord(at, entry->bytes());
+            fields.PutRecord(at, entry->Raw());
         else
-            fields.Clear(at, plugin::tDialAddress::kSize);
+            fields.Clear(at, plugin::DialAddressRecord::kSize);
     }
     return true;
 }
@@ -452,7 +450,7 @@ bool BlankMessage(tRMTBlank& blank, std::uint32_t code, void* buffer, std::int32
 
 // +13 reports the value's length whether or not it fits the room; a value
 // is copied only into a data area the record locates.
-bool tRMTBlank::GetProperty(const plugin::ByteView& record, std::int32_t& result) {
+bool tRMTBlank::GetProperty(const ByteView& record, std::int32_t& result) {
     return Guarded(result, [&] {
         if (record.size() < kPropertyRecordSize) return Refuse(result, plugin::rcTooSmall);
         result = plugin::rcProperty;
@@ -466,7 +464,7 @@ bool tRMTBlank::GetProperty(const plugin::ByteView& record, std::int32_t& result
         fields.PutInt32(kPropertyLength, static_cast<std::int32_t>(ValueLength(value)));
         if (!FitsIn(value, room) || data.where == plugin::Area::Where::outside)
             return Refuse(result, plugin::rcTooSmall);
-        if (data.present()) WriteValue(MessageFields(data.bytes), value);
+        if (data.Present()) WriteValue(MessageFields(data.bytes), value);
         result = plugin::rcOk;
         return true;
     });
@@ -474,7 +472,7 @@ bool tRMTBlank::GetProperty(const plugin::ByteView& record, std::int32_t& result
 
 // A write never answers success, also when the value was applied. Both
 // fields are read before the blank changes.
-bool tRMTBlank::SetProperty(const plugin::ByteView& record, std::int32_t& result) {
+bool tRMTBlank::SetProperty(const ByteView& record, std::int32_t& result) {
     return Guarded(result, [&] {
         if (record.size() < kPropertyRecordSize) return Refuse(result, plugin::rcTooSmall);
         const MessageFields fields(record);

@@ -464,7 +464,7 @@ void tRMTBlankClass::ForgetTarSessionId(plugin::tInternalClass& blank) const {
 }
 
 void tRMTBlankClass::ExpandMacro(plugin::tInternalClass& blank, std::int32_t templateId,
-                                 std::string_view name, const plugin::ByteView& valueArea) const {
+                                 std::string_view name, const ByteView& valueArea) const {
     AsBlank(blank).ExpandMacro(templateId, name, &valueArea, std::nullopt);
 }
 

@@ -10,10 +10,10 @@
 
 #include "blank/blank_history.h"
 #include "plugin/blank_class.h"
-#include "plugin/byte_view.h"
 #include "plugin/dial_address.h"
 #include "plugin/host_requests.h"
 #include "plugin/internal_class.h"
+#include "rtl/byte_view.h"
 #include "rtl/money.h"
 #include "rtl/string_list.h"
 
@@ -70,8 +70,7 @@ enum tMacroValueKind : std::uint8_t {
 // count out at 1, value bytes from 3): nothing without a record; no data
 // stores 0 bytes; never more bytes than the room. A failure while copying
 // leaves the count as it was.
-void SetMacroValue(const plugin::ByteView* record, tMacroValueKind kind, const void* data,
-                   std::size_t length);
+void SetMacroValue(const ByteView* record, tMacroValueKind kind, const void* data, std::size_t length);
 
 class tRMTBlank : public plugin::tInternalClass {
 public:
@@ -200,15 +199,14 @@ public:
     virtual bool LoadFromBuffer(const char* data, std::int32_t length);
     // Slots 60, 61: the property record of blank messages 0x30002/0x30003
     // (the whole message, its size checked by the caller).
-    virtual bool GetProperty(const plugin::ByteView& record, std::int32_t& result);
-    virtual bool SetProperty(const plugin::ByteView& record, std::int32_t& result);
+    virtual bool GetProperty(const ByteView& record, std::int32_t& result);
+    virtual bool SetProperty(const ByteView& record, std::int32_t& result);
     // Slots 62, 63: print templates and macros.
     virtual std::string GetPrintTemplate();
     // The text of a macro; the value record (when given) gets its typed
     // value. No format: the macro's default one.
     virtual std::string ExpandMacro(std::int32_t templateId, std::string_view name,
-                                    const plugin::ByteView* valueRecord,
-                                    std::optional<std::string_view> format);
+                                    const ByteView* valueRecord, std::optional<std::string_view> format);
     // Slots 64 .. 70 are the class functions GetTemplateIds, GetMacroHelp,
     // Create, GetPaymentType, GetTypeName, DescribeBlankText, GetTypeFlags:
     // tRMTBlankClass answers them; BlankClass() reaches them from a blank.
@@ -332,7 +330,7 @@ public:
     void AfterCreate(plugin::tInternalClass& blank, bool fromData) const override;
     void ForgetTarSessionId(plugin::tInternalClass& blank) const override;
     void ExpandMacro(plugin::tInternalClass& blank, std::int32_t templateId, std::string_view name,
-                     const plugin::ByteView& valueArea) const override;
+                     const ByteView& valueArea) const override;
     bool BlankMessage(plugin::tInternalClass& blank, std::uint32_t code, void* buffer,
                       std::int32_t* result) const override;
 

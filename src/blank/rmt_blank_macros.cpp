@@ -115,7 +115,7 @@ std::optional<std::string> TryFormatDateTime(std::string_view format, double val
 // value, so no format from data ever fails the host's print.
 class tMacroAnswer {
 public:
-    explicit tMacroAnswer(const plugin::ByteView* record) : Record(record) {}
+    explicit tMacroAnswer(const ByteView* record) : Record(record) {}
 
     std::string Empty() const {
         SetMacroValue(Record, mvText, nullptr, 0);
@@ -141,7 +141,7 @@ public:
     }
 
 private:
-    const plugin::ByteView* Record;
+    const ByteView* Record;
 };
 
 // One line per entry, "  HH:NN:SS text", under a line with the day whenever
@@ -176,8 +176,7 @@ std::string PrintField(std::string_view name, std::size_t width) {
 
 } // namespace
 
-void SetMacroValue(const plugin::ByteView* record, tMacroValueKind kind, const void* data,
-                   std::size_t length) {
+void SetMacroValue(const ByteView* record, tMacroValueKind kind, const void* data, std::size_t length) {
     if (!record) return;
     record->put<std::uint8_t>(kKind, kind);
     // The host's room, but never past the area it gave.
@@ -203,7 +202,7 @@ std::string tRMTBlank::GetPrintTemplate() {
 
 // The template id does not matter to the base macros. An empty format counts
 // as none, as the information panel gives a macro without brackets.
-std::string tRMTBlank::ExpandMacro(std::int32_t, std::string_view name, const plugin::ByteView* valueRecord,
+std::string tRMTBlank::ExpandMacro(std::int32_t, std::string_view name, const ByteView* valueRecord,
                                    std::optional<std::string_view> format) {
     const std::string macro = cp1251::upperCase(name);
     const auto formatOr = [&](std::string_view defaultFormat) {

@@ -15,31 +15,31 @@ namespace {
 // line allocates nothing for the line itself.
 class LineBuffer {
 public:
-    void append(std::string_view bytes) {
+    void Append(std::string_view bytes) {
         const std::size_t taken = std::min(bytes.size(), kMaxLineBytes - size_);
         bytes.copy(bytes_.data() + size_, taken);
         size_ += taken;
     }
 
     // "HH:NN:SS.ZZZ " of the date-time's time of day.
-    void appendTimeOfDay(double dateTime) {
+    void AppendTimeOfDay(double dateTime) {
         const TimeParts t = decodeTime(dateTime);
         std::array<char, 13> stamp{};
-        putDigits(stamp.data(), t.hour, 2);
+        PutDigits(stamp.data(), t.hour, 2);
         stamp[2] = ':';
-        putDigits(stamp.data() + 3, t.minute, 2);
+        PutDigits(stamp.data() + 3, t.minute, 2);
         stamp[5] = ':';
-        putDigits(stamp.data() + 6, t.second, 2);
+        PutDigits(stamp.data() + 6, t.second, 2);
         stamp[8] = '.';
-        putDigits(stamp.data() + 9, t.millisecond, 3);
+        PutDigits(stamp.data() + 9, t.millisecond, 3);
         stamp[12] = ' ';
-        append(std::string_view(stamp.data(), stamp.size()));
+        Append(std::string_view(stamp.data(), stamp.size()));
     }
 
-    std::string_view view() const { return {bytes_.data(), size_}; }
+    std::string_view View() const { return {bytes_.data(), size_}; }
 
 private:
-    static void putDigits(char* at, int value, int count) {
+    static void PutDigits(char* at, int value, int count) {
         for (int i = count - 1; i >= 0; --i, value /= 10)
             at[i] = static_cast<char>('0' + value % 10);
     }
@@ -51,7 +51,7 @@ private:
 // Append mode leaves the file open to readers (and, on Windows, to other
 // writers) and puts every write at the end. Unbuffered, the line reaches the
 // file in one write.
-bool appendToFile(const std::string& fileName, std::string_view bytes) {
+bool AppendToFile(const std::string& fileName, std::string_view bytes) {
     std::FILE* file = std::fopen(fileName.c_str(), "ab");
     if (!file) return false;
     std::setvbuf(file, nullptr, _IONBF, 0);
@@ -60,7 +60,7 @@ bool appendToFile(const std::string& fileName, std::string_view bytes) {
     return written && closed;
 }
 
-std::string withPrefix(const std::string& fileName, std::string_view prefix) {
+std::string WithPrefix(const std::string& fileName, std::string_view prefix) {
     const std::string folder = platform::extractFileDir(fileName);
     std::string out = folder;
     out.append(prefix);
@@ -91,12 +91,12 @@ bool tFileLog::WriteLine(std::string_view text, std::string_view prefix, bool st
     const std::lock_guard guard(Lock);
     std::string fileName = GetFileName();
     if (fileName.empty()) return false;
-    if (!prefix.empty()) fileName = withPrefix(fileName, prefix);
+    if (!prefix.empty()) fileName = WithPrefix(fileName, prefix);
     LineBuffer line;
-    if (stamped) line.appendTimeOfDay(platform::now());
-    line.append(text);
-    line.append("\r\n");
-    return appendToFile(fileName, line.view());
+    if (stamped) line.AppendTimeOfDay(platform::now());
+    line.Append(text);
+    line.Append("\r\n");
+    return AppendToFile(fileName, line.View());
 }
 
 } // namespace kv::log

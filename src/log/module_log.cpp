@@ -38,13 +38,13 @@ ModuleLogState& State() {
     return state;
 }
 
-std::string fileNameOf(std::string_view path) {
+std::string FileNameOf(std::string_view path) {
     return std::string(path.substr(platform::extractFileDir(path).size()));
 }
 
 // A double quote of the text's own would close the literal part it stands in;
 // it is written as a single-quoted literal between two double-quoted parts.
-std::string asQuotedLiteral(std::string_view text) {
+std::string AsQuotedLiteral(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
@@ -57,22 +57,22 @@ std::string asQuotedLiteral(std::string_view text) {
     return out;
 }
 
-std::string namePattern(std::string_view hostFolder, std::string_view moduleFileName) {
-    return kv::format(kNamePatternTemplate, asQuotedLiteral(hostFolder), asQuotedLiteral(moduleFileName));
+std::string NamePattern(std::string_view hostFolder, std::string_view moduleFileName) {
+    return kv::format(kNamePatternTemplate, AsQuotedLiteral(hostFolder), AsQuotedLiteral(moduleFileName));
 }
 
-std::string logServerSettings(std::string_view hostProgramPath, std::string_view moduleFileName) {
+std::string LogServerSettings(std::string_view hostProgramPath, std::string_view moduleFileName) {
     const std::string iniPath = platform::changeFileExt(hostProgramPath, ".ini");
     return IniFile::load(platform::readFile(iniPath)).readString("Debug", moduleFileName, "");
 }
 
 void StartLogOrThrow(ModuleLogState& state, std::string_view hostProgramPath, std::string_view modulePath) {
-    state.HostExeName = fileNameOf(hostProgramPath);
-    state.ModuleFileName = fileNameOf(modulePath);
+    state.HostExeName = FileNameOf(hostProgramPath);
+    state.ModuleFileName = FileNameOf(modulePath);
     if (state.ModuleFileName.empty()) return;
     tLogSource source{platform::extractFileDir(hostProgramPath), state.HostExeName, state.ModuleFileName};
-    std::string pattern = namePattern(source.HostFolder, state.ModuleFileName);
-    const std::string settings = logServerSettings(hostProgramPath, state.ModuleFileName);
+    std::string pattern = NamePattern(source.HostFolder, state.ModuleFileName);
+    const std::string settings = LogServerSettings(hostProgramPath, state.ModuleFileName);
     state.ModuleLog = std::make_unique<tUniLog>(std::move(pattern), settings, std::move(source));
 }
 

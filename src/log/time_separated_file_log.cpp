@@ -11,7 +11,7 @@ namespace {
 
 // The patterns are written with the host's backslashes; a POSIX file system
 // takes only '/'. This is the one place a log's file name meets the OS.
-std::string withNativeSeparators(std::string path) {
+std::string WithNativeSeparators(std::string path) {
 #ifndef _WIN32
     std::replace(path.begin(), path.end(), '\\', '/');
 #endif
@@ -21,7 +21,7 @@ std::string withNativeSeparators(std::string path) {
 } // namespace
 
 std::string tTimeSeparatedFileLog::GetFileName() {
-    std::string name = withNativeSeparators(formatDateTime(NamePattern, platform::now()));
+    std::string name = WithNativeSeparators(formatDateTime(NamePattern, platform::now()));
     if (platform::forceDirectories(platform::extractFileDir(name))) {
         FileName = std::move(name);
     } else {

@@ -5,7 +5,7 @@
 namespace kv::log {
 namespace {
 
-std::unique_ptr<platform::DynamicLibrary> openClientLibrary(const std::string& hostFolder) {
+std::unique_ptr<platform::DynamicLibrary> OpenClientLibrary(const std::string& hostFolder) {
     const std::string name(kLogClientLibrary);
     if (auto library = platform::DynamicLibrary::open(name)) return library;
     if (hostFolder.empty()) return nullptr;
@@ -35,7 +35,7 @@ void tUniLog::ForgetEntryPoints() noexcept {
 }
 
 void tUniLog::LoadClient(std::string_view settings) {
-    ClientLib = openClientLibrary(Source.HostFolder);
+    ClientLib = OpenClientLibrary(Source.HostFolder);
     if (!ClientLib) return;
     ClientInit = ClientLib->entryPoint<tLogClientInitialize>("DLL_Initialize");
     ClientDone = ClientLib->entryPoint<tLogClientFinalize>("DLL_Finalize");

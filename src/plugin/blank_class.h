@@ -3,8 +3,8 @@
 // its classes; the frame never sees a blank's own type.
 #pragma once
 
-#include "plugin/byte_view.h"
 #include "plugin/internal_class.h"
+#include "rtl/byte_view.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,18 +5,20 @@
 
 namespace kv::plugin {
 
-static_assert(tDialAddress::kNumber.offset + 1 + tDialAddress::kNumber.capacity == tDialAddress::kSpecial);
-static_assert(tDialAddress::kDisplayText.offset + 1 + tDialAddress::kDisplayText.capacity ==
-              tDialAddress::kPlace.offset);
-static_assert(tDialAddress::kPlace.offset + 1 + tDialAddress::kPlace.capacity ==
-              tDialAddress::kShortText.offset);
-static_assert(tDialAddress::kShortText.offset + 1 + tDialAddress::kShortText.capacity ==
-              tDialAddress::kName.offset);
-static_assert(tDialAddress::kName.offset + 1 + tDialAddress::kName.capacity <= tDialAddress::kSize);
+static_assert(DialAddressRecord::kNumber.offset + 1 + DialAddressRecord::kNumber.capacity ==
+              DialAddressRecord::kSpecial);
+static_assert(DialAddressRecord::kDisplayText.offset + 1 + DialAddressRecord::kDisplayText.capacity ==
+              DialAddressRecord::kPlace.offset);
+static_assert(DialAddressRecord::kPlace.offset + 1 + DialAddressRecord::kPlace.capacity ==
+              DialAddressRecord::kShortText.offset);
+static_assert(DialAddressRecord::kShortText.offset + 1 + DialAddressRecord::kShortText.capacity ==
+              DialAddressRecord::kName.offset);
+static_assert(DialAddressRecord::kName.offset + 1 + DialAddressRecord::kName.capacity <=
+              DialAddressRecord::kSize);
 // A length must fit its one byte.
-static_assert(tDialAddress::kDisplayText.capacity <= 255);
+static_assert(DialAddressRecord::kDisplayText.capacity <= 255);
 
-tDialAddress::tDialAddress(std::span<const std::uint8_t, kSize> bytes) {
+tDialAddress::tDialAddress(std::span<const std::uint8_t, DialAddressRecord::kSize> bytes) {
     std::copy(bytes.begin(), bytes.end(), Bytes_.begin());
 }
 
@@ -28,18 +30,14 @@ tDialAddress tDialAddress::Template() {
     return record;
 }
 
+// The view only reads here; ByteView has no read-only form.
 std::string tDialAddress::GetText(TextField field) const {
-    const std::size_t length = std::min<std::size_t>(Bytes_[field.offset], field.capacity);
-    const auto* first = reinterpret_cast<const char*>(Bytes_.data() + field.offset + 1);
-    return {first, length};
+    return ByteView(const_cast<std::uint8_t*>(Bytes_.data()), Bytes_.size())
+        .getCountedText(field.offset, field.capacity);
 }
 
 void tDialAddress::SetText(TextField field, std::string_view text) {
-    const std::size_t length = std::min(text.size(), field.capacity);
-    std::uint8_t* first = Bytes_.data() + field.offset;
-    std::fill_n(first, field.capacity + 1, std::uint8_t{0});
-    first[0] = static_cast<std::uint8_t>(length);
-    if (length) std::memcpy(first + 1, text.data(), length);
+    ByteView(Bytes_.data(), Bytes_.size()).putCountedText(field.offset, field.capacity, text);
 }
 
 std::int32_t tDialAddress::GetInt(std::size_t offset) const {

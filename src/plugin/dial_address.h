@@ -3,6 +3,8 @@
 // blank builds for each side of an order.
 #pragma once
 
+#include "rtl/byte_view.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,67 +14,69 @@
 
 namespace kv::plugin {
 
-// 401 packed bytes, exchanged with the host as they stand. Texts are
-// length-prefixed: one length byte, then up to the field's capacity of
-// characters, the rest of the field zero.
+// The dial-address record's layout: 401 packed bytes, exchanged with the host
+// as they stand. Texts are counted (ByteView::getCountedText): one length
+// byte, then up to the field's capacity of characters, the rest zero.
+namespace DialAddressRecord {
+// One counted text: where it starts and how many characters fit.
+struct TextField {
+    std::size_t offset;
+    std::size_t capacity;
+};
+inline constexpr std::size_t kSize = 401;
+inline constexpr std::size_t kChannel = 0;
+inline constexpr std::size_t kDialParam1 = 4;
+inline constexpr std::size_t kDialParam2 = 8;
+inline constexpr TextField kNumber{12, 32};
+inline constexpr std::size_t kSpecial = 45;
+inline constexpr TextField kDisplayText{46, 100};
+inline constexpr TextField kPlace{147, 50};
+inline constexpr TextField kShortText{198, 50};
+inline constexpr TextField kName{249, 50};
+} // namespace DialAddressRecord
+
 class tDialAddress {
 public:
-    static constexpr std::size_t kSize = 401;
-
-    // One length-prefixed text: where it starts and how many characters fit.
-    struct TextField {
-        std::size_t offset;
-        std::size_t capacity;
-    };
-    static constexpr std::size_t kChannel = 0;
-    static constexpr std::size_t kDialParam1 = 4;
-    static constexpr std::size_t kDialParam2 = 8;
-    static constexpr TextField kNumber{12, 32};
-    static constexpr std::size_t kSpecial = 45;
-    static constexpr TextField kDisplayText{46, 100};
-    static constexpr TextField kPlace{147, 50};
-    static constexpr TextField kShortText{198, 50};
-    static constexpr TextField kName{249, 50};
-
-    using Bytes = std::array<std::uint8_t, kSize>;
+    using TextField = DialAddressRecord::TextField;
+    using Bytes = std::array<std::uint8_t, DialAddressRecord::kSize>;
 
     // All zero: what a call's cache holds before the host ever gave one.
     tDialAddress() = default;
-    explicit tDialAddress(std::span<const std::uint8_t, kSize> bytes);
+    explicit tDialAddress(std::span<const std::uint8_t, DialAddressRecord::kSize> bytes);
 
     // The record every new entry starts from: channel -1, both dial
     // parameters -2, everything else zero.
     static tDialAddress Template();
 
-    std::int32_t Channel() const { return GetInt(kChannel); }
-    void SetChannel(std::int32_t value) { PutInt(kChannel, value); }
-    std::int32_t DialParam1() const { return GetInt(kDialParam1); }
-    void SetDialParam1(std::int32_t value) { PutInt(kDialParam1, value); }
-    std::int32_t DialParam2() const { return GetInt(kDialParam2); }
-    void SetDialParam2(std::int32_t value) { PutInt(kDialParam2, value); }
+    std::int32_t Channel() const { return GetInt(DialAddressRecord::kChannel); }
+    void SetChannel(std::int32_t value) { PutInt(DialAddressRecord::kChannel, value); }
+    std::int32_t DialParam1() const { return GetInt(DialAddressRecord::kDialParam1); }
+    void SetDialParam1(std::int32_t value) { PutInt(DialAddressRecord::kDialParam1, value); }
+    std::int32_t DialParam2() const { return GetInt(DialAddressRecord::kDialParam2); }
+    void SetDialParam2(std::int32_t value) { PutInt(DialAddressRecord::kDialParam2, value); }
 
     // A special number of the called place, not an ordinary subscriber's.
-    bool Special() const { return Bytes_[kSpecial] != 0; }
-    void SetSpecial(bool value) { Bytes_[kSpecial] = value ? 1 : 0; }
+    bool Special() const { return Bytes_[DialAddressRecord::kSpecial] != 0; }
+    void SetSpecial(bool value) { Bytes_[DialAddressRecord::kSpecial] = value ? 1 : 0; }
 
     // A length byte larger than the field (a record from the host) reads as
     // the whole field; a text longer than the field is cut to it.
     std::string GetText(TextField field) const;
     void SetText(TextField field, std::string_view text);
 
-    std::string Number() const { return GetText(kNumber); }
-    void SetNumber(std::string_view text) { SetText(kNumber, text); }
-    std::string DisplayText() const { return GetText(kDisplayText); }
-    void SetDisplayText(std::string_view text) { SetText(kDisplayText, text); }
-    std::string Place() const { return GetText(kPlace); }
-    void SetPlace(std::string_view text) { SetText(kPlace, text); }
-    std::string ShortText() const { return GetText(kShortText); }
-    void SetShortText(std::string_view text) { SetText(kShortText, text); }
-    std::string Name() const { return GetText(kName); }
-    void SetName(std::string_view text) { SetText(kName, text); }
+    std::string Number() const { return GetText(DialAddressRecord::kNumber); }
+    void SetNumber(std::string_view text) { SetText(DialAddressRecord::kNumber, text); }
+    std::string DisplayText() const { return GetText(DialAddressRecord::kDisplayText); }
+    void SetDisplayText(std::string_view text) { SetText(DialAddressRecord::kDisplayText, text); }
+    std::string Place() const { return GetText(DialAddressRecord::kPlace); }
+    void SetPlace(std::string_view text) { SetText(DialAddressRecord::kPlace, text); }
+    std::string ShortText() const { return GetText(DialAddressRecord::kShortText); }
+    void SetShortText(std::string_view text) { SetText(DialAddressRecord::kShortText, text); }
+    std::string Name() const { return GetText(DialAddressRecord::kName); }
+    void SetName(std::string_view text) { SetText(DialAddressRecord::kName, text); }
 
-    const Bytes& bytes() const { return Bytes_; }
-    Bytes& bytes() { return Bytes_; }
+    const Bytes& Raw() const { return Bytes_; }
+    Bytes& Raw() { return Bytes_; }
 
     friend bool operator==(const tDialAddress&, const tDialAddress&) = default;
 

@@ -3,7 +3,7 @@
 // three small buffer operations every handler uses.
 #pragma once
 
-#include "plugin/byte_view.h"
+#include "rtl/byte_view.h"
 
 #include <cstdint>
 #include <optional>
@@ -54,11 +54,11 @@ struct Area {
     Where where = Where::absent;
     ByteView bytes;
 
-    bool present() const { return where == Where::inside; }
-    bool outside() const { return where == Where::outside; }
+    bool Present() const { return where == Where::inside; }
+    bool Outside() const { return where == Where::outside; }
     // The area as the text operations take it: null and 0 when absent.
-    const char* chars() const { return present() ? reinterpret_cast<const char*>(bytes.data()) : nullptr; }
-    std::int32_t length() const { return present() ? static_cast<std::int32_t>(bytes.size()) : 0; }
+    const char* Chars() const { return Present() ? reinterpret_cast<const char*>(bytes.data()) : nullptr; }
+    std::int32_t Length() const { return Present() ? static_cast<std::int32_t>(bytes.size()) : 0; }
 };
 
 // Present only when both fields are greater than zero; an area that does not

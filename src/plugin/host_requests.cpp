@@ -99,11 +99,11 @@ constexpr std::size_t kSide = 9;
 constexpr std::size_t kCall = 10;
 } // namespace SideCallRecord
 
-namespace DialAddressRecord {
+namespace CallDialAddressRecord {
 constexpr std::size_t kSize = 411;
 constexpr std::size_t kFlag = 9; // out: 0 when present; in: 1 clears
 constexpr std::size_t kRecord = 10;
-} // namespace DialAddressRecord
+} // namespace CallDialAddressRecord
 
 namespace TarDataRecord {
 constexpr std::size_t kSize = 33;
@@ -171,29 +171,29 @@ std::string ReadTextBefore(const ByteView& record, std::size_t offset, std::size
 
 template <typename T>
 T AskValue(std::uint32_t key, RequestCode code, T defaultValue) {
-    HostRecord record(ValueRecord::kSize);
-    if (!record.Send(key, code)) return defaultValue;
+    ByteRecord record(ValueRecord::kSize);
+    if (!SendRecord(key, code, record)) return defaultValue;
     return record.view().get<T>(ValueRecord::kValue);
 }
 
 template <typename T>
 void TellValue(std::uint32_t key, RequestCode code, T value) {
-    HostRecord record(ValueRecord::kSize);
+    ByteRecord record(ValueRecord::kSize);
     record.view().put<T>(ValueRecord::kValue, value);
-    (void)record.Send(key, code);
+    (void)SendRecord(key, code, record);
 }
 
 double AskTime(std::uint32_t key, RequestCode code, double defaultValue) {
-    HostRecord record(TimeRecord::kSize);
-    if (!record.Send(key, code)) return defaultValue;
+    ByteRecord record(TimeRecord::kSize);
+    if (!SendRecord(key, code, record)) return defaultValue;
     return record.view().get<double>(TimeRecord::kValue);
 }
 
 std::string AskCallText(std::uint32_t key, RequestCode code) {
     using namespace CallTextRecord;
-    HostRecord record(kSize);
+    ByteRecord record(kSize);
     record.view().put<std::int32_t>(kCapacity, kCapacityValue);
-    if (!record.Send(key, code)) return {};
+    if (!SendRecord(key, code, record)) return {};
     return ReadTextBefore(record.view(), kText, kZeroTail);
 }
 
@@ -207,8 +207,8 @@ std::shared_ptr<tRMTCall> CallOf(std::uint32_t handle) {
 }
 
 std::shared_ptr<tRMTCall> AskCall(std::uint32_t key, RequestCode code) {
-    HostRecord record(ValueRecord::kSize);
-    if (!record.Send(key, code)) return nullptr;
+    ByteRecord record(ValueRecord::kSize);
+    if (!SendRecord(key, code, record)) return nullptr;
     return CallOf(record.view().get<std::uint32_t>(ValueRecord::kValue));
 }
 
@@ -218,13 +218,9 @@ std::int32_t ClampedLength(std::int32_t length, std::size_t maximum) {
 
 } // namespace
 
-HostRecord::HostRecord(std::size_t size, std::uint32_t sizeField) : Bytes(size, 0) {
-    if (size >= sizeof sizeField) view().put<std::uint32_t>(kSizeField, sizeField);
-}
-
-bool HostRecord::Send(std::uint32_t key, RequestCode code) {
+bool SendRecord(std::uint32_t key, RequestCode code, ByteRecord& record) {
     std::int32_t scratch = 0;
-    return HostRequest(key, ToCode(code), Bytes.data(), &scratch);
+    return HostRequest(key, ToCode(code), record.data(), &scratch);
 }
 
 bool SendBare(std::uint32_t key, RequestCode code) {
@@ -236,11 +232,11 @@ bool SendBare(std::uint32_t key, RequestCode code) {
 
 bool rqHostKey(std::uint16_t& key, std::uint32_t shiftState) {
     using namespace HostKeyRecord;
-    HostRecord record(kSize);
+    ByteRecord record(kSize);
     const ByteView v = record.view();
     v.put<std::uint16_t>(kKey, key);
     v.put<std::uint32_t>(kShiftState, shiftState);
-    if (!record.Send(0, RequestCode::rqHostKey)) return false;
+    if (!SendRecord(0, RequestCode::rqHostKey, record)) return false;
     key = v.get<std::uint16_t>(kKey);
     return v.get<std::uint8_t>(kHandled) != 0;
 }
@@ -248,40 +244,40 @@ bool rqHostKey(std::uint16_t& key, std::uint32_t shiftState) {
 std::int32_t rqHostBusy() { return AskValue<std::int32_t>(0, RequestCode::rqHostBusy, 0); }
 
 std::shared_ptr<tRMTSession> rqCurrentSession() {
-    HostRecord record(ValueRecord::kSize);
-    if (!record.Send(0, RequestCode::rqCurrentSession)) return nullptr;
+    ByteRecord record(ValueRecord::kSize);
+    if (!SendRecord(0, RequestCode::rqCurrentSession, record)) return nullptr;
     tObjectManager* manager = ObjectManager();
     return manager ? manager->SessionFor(record.view().get<std::uint32_t>(ValueRecord::kValue)) : nullptr;
 }
 
 std::optional<std::string> rqChannelInfo(std::int32_t channel, std::int32_t property) {
     using namespace ChannelInfoRecord;
-    HostRecord record(kSize);
+    ByteRecord record(kSize);
     const ByteView v = record.view();
     v.put<std::int32_t>(kChannel, channel);
     v.put<std::int32_t>(kProperty, property);
     v.put<std::int32_t>(kCapacity, kCapacityValue);
-    if (!record.Send(0, RequestCode::rqChannelInfo)) return std::nullopt;
+    if (!SendRecord(0, RequestCode::rqChannelInfo, record)) return std::nullopt;
     return ReadTextBefore(v, kText, kZeroTail);
 }
 
 std::int32_t rqHostParam(std::int32_t number, std::int32_t defaultValue) {
     using namespace HostParamRecord;
-    HostRecord record(kNumberSize);
+    ByteRecord record(kNumberSize);
     const ByteView v = record.view();
     v.put<std::int32_t>(kNumber, number);
     v.put<std::int32_t>(kCapacity, kNumberCapacity);
-    if (!record.Send(0, RequestCode::rqHostParam)) return defaultValue;
+    if (!SendRecord(0, RequestCode::rqHostParam, record)) return defaultValue;
     return v.get<std::int32_t>(kAnswer);
 }
 
 std::string rqHostParam(std::int32_t number, std::string_view defaultValue) {
     using namespace HostParamRecord;
-    HostRecord record(kTextSize);
+    ByteRecord record(kTextSize);
     const ByteView v = record.view();
     v.put<std::int32_t>(kNumber, number);
     v.put<std::int32_t>(kCapacity, kTextCapacity);
-    if (!record.Send(0, RequestCode::rqHostParam)) return std::string(defaultValue);
+    if (!SendRecord(0, RequestCode::rqHostParam, record)) return std::string(defaultValue);
     return ReadTextBefore(v, kAnswer, kZeroTail);
 }
 
@@ -289,16 +285,16 @@ void rqFormShown() { Tell(0, RequestCode::rqFormShown); }
 void rqFormHidden() { Tell(0, RequestCode::rqFormHidden); }
 
 void rqBlankPrint(std::uint32_t key, std::uint32_t blankHandle, std::int32_t templateId) {
-    HostRecord record(PrintRecord::kSize);
+    ByteRecord record(PrintRecord::kSize);
     record.view().put<std::uint32_t>(PrintRecord::kBlankHandle, blankHandle);
     record.view().put<std::int32_t>(PrintRecord::kValue, templateId);
-    (void)record.Send(key, RequestCode::rqBlankPrint);
+    (void)SendRecord(key, RequestCode::rqBlankPrint, record);
 }
 
 bool rqShowReference(std::uint32_t key, std::string_view title, std::string_view document,
                      std::string_view body) {
     using namespace ShowReferenceRecord;
-    HostRecord record(kSize);
+    ByteRecord record(kSize);
     const ByteView v = record.view();
     v.putText(kTitle, kTitleCapacity, title);
     v.put<std::int32_t>(kAlwaysOne, 1);
@@ -312,21 +308,21 @@ bool rqShowReference(std::uint32_t key, std::string_view title, std::string_view
         v.put<std::int32_t>(kBodyOffset, static_cast<std::int32_t>(kBody));
     }
     v.put<std::uint32_t>(kKey, key);
-    return record.Send(key, RequestCode::rqShowReference);
+    return SendRecord(key, RequestCode::rqShowReference, record);
 }
 
 void rqBlankPrintAs(std::uint32_t key, std::uint32_t blankHandle, std::int32_t value) {
-    HostRecord record(PrintRecord::kSize);
+    ByteRecord record(PrintRecord::kSize);
     record.view().put<std::uint32_t>(PrintRecord::kBlankHandle, blankHandle);
     record.view().put<std::int32_t>(PrintRecord::kValue, value);
-    (void)record.Send(key, RequestCode::rqBlankPrintAs);
+    (void)SendRecord(key, RequestCode::rqBlankPrintAs, record);
 }
 
 std::int32_t rqFindCode(std::string_view text) {
     using namespace FindCodeRecord;
-    HostRecord record(kSize);
+    ByteRecord record(kSize);
     record.view().putText(kText, kTextCapacity, text);
-    if (!record.Send(0, RequestCode::rqFindCode)) return -1;
+    if (!SendRecord(0, RequestCode::rqFindCode, record)) return -1;
     return record.view().get<std::int32_t>(kAnswer);
 }
 
@@ -344,10 +340,10 @@ void rqSessionUnlock(std::uint32_t key) { Tell(key, RequestCode::rqSessionUnlock
 void rqSessionCancel(std::uint32_t key) { Tell(key, RequestCode::rqSessionCancel); }
 
 void rqSessionAttachCall(std::uint32_t key, char side, std::uint32_t callHandle) {
-    HostRecord record(SideCallRecord::kSize);
+    ByteRecord record(SideCallRecord::kSize);
     record.view().put<char>(SideCallRecord::kSide, side);
     record.view().put<std::uint32_t>(SideCallRecord::kCall, callHandle);
-    (void)record.Send(key, RequestCode::rqSessionAttachCall);
+    (void)SendRecord(key, RequestCode::rqSessionAttachCall, record);
 }
 
 void rqSessionKeepConnection(std::uint32_t key) { Tell(key, RequestCode::rqSessionKeepConnection); }
@@ -387,23 +383,23 @@ void rqCallSetParam(std::uint32_t key, std::int32_t value) {
 }
 
 std::optional<tDialAddress> rqCallGetDialAddress(std::uint32_t key) {
-    using namespace DialAddressRecord;
-    HostRecord record(kSize);
-    if (!record.Send(key, RequestCode::rqCallGetDialAddress)) return std::nullopt;
+    using namespace CallDialAddressRecord;
+    ByteRecord record(kSize);
+    if (!SendRecord(key, RequestCode::rqCallGetDialAddress, record)) return std::nullopt;
     const ByteView v = record.view();
     if (v.get<std::uint8_t>(kFlag) != 0) return std::nullopt;
     tDialAddress answer;
-    v.copyTo(kRecord, answer.bytes().data(), tDialAddress::kSize);
+    v.copyTo(kRecord, answer.Raw().data(), DialAddressRecord::kSize);
     return answer;
 }
 
 void rqCallSetDialAddress(std::uint32_t key, const tDialAddress* record) {
-    using namespace DialAddressRecord;
-    HostRecord request(kSize);
+    using namespace CallDialAddressRecord;
+    ByteRecord request(kSize);
     const ByteView v = request.view();
     v.put<std::uint8_t>(kFlag, record ? 0 : 1);
-    if (record) v.copyFrom(kRecord, record->bytes().data(), tDialAddress::kSize);
-    (void)request.Send(key, RequestCode::rqCallSetDialAddress);
+    if (record) v.copyFrom(kRecord, record->Raw().data(), DialAddressRecord::kSize);
+    (void)SendRecord(key, RequestCode::rqCallSetDialAddress, request);
 }
 
 void rqCallSetOption(std::uint32_t key, std::int32_t value) {
@@ -414,9 +410,9 @@ bool rqCallIncoming(std::uint32_t key) {
 }
 
 bool rqCallSetState(std::uint32_t key, std::int32_t state) {
-    HostRecord record(ValueRecord::kSize);
+    ByteRecord record(ValueRecord::kSize);
     record.view().put<std::int32_t>(ValueRecord::kValue, state);
-    return record.Send(key, RequestCode::rqCallSetState);
+    return SendRecord(key, RequestCode::rqCallSetState, record);
 }
 
 void rqCallSetFlag(std::uint32_t key, std::int32_t value) {
@@ -433,8 +429,8 @@ std::string rqCallAni(std::uint32_t key) { return AskCallText(key, RequestCode::
 bool rqCallTarData(std::uint32_t key, tCallTarData& data) {
     using namespace TarDataRecord;
     data = {};
-    HostRecord record(kSize);
-    if (!record.Send(key, RequestCode::rqCallTarData)) return false;
+    ByteRecord record(kSize);
+    if (!SendRecord(key, RequestCode::rqCallTarData, record)) return false;
     const ByteView v = record.view();
     data.A = v.get<std::int32_t>(kA);
     data.B = v.get<std::int32_t>(kB);
@@ -445,10 +441,10 @@ bool rqCallTarData(std::uint32_t key, tCallTarData& data) {
 
 std::string rqCallInfo(std::uint32_t key) {
     using namespace CallInfoRecord;
-    HostRecord record(kSize, kDeclaredSize);
+    ByteRecord record(kSize, kDeclaredSize);
     const ByteView v = record.view();
     v.put<std::int32_t>(kLength, static_cast<std::int32_t>(kSize));
-    if (!record.Send(key, RequestCode::rqCallInfo)) return {};
+    if (!SendRecord(key, RequestCode::rqCallInfo, record)) return {};
     const auto length = static_cast<std::size_t>(ClampedLength(v.get<std::int32_t>(kLength), kMaxText));
     return v.getText(kText, length);
 }
@@ -465,10 +461,10 @@ bool rqBlankNotify(std::uint32_t key) { return SendBare(key, RequestCode::rqBlan
 
 std::optional<std::string> rqBlankData(std::uint32_t key) {
     using namespace BlankDataRecord;
-    HostRecord record(kSize);
+    ByteRecord record(kSize);
     const ByteView v = record.view();
     v.put<std::int32_t>(kLength, kLengthPreset);
-    if (!record.Send(key, RequestCode::rqBlankData)) return std::nullopt;
+    if (!SendRecord(key, RequestCode::rqBlankData, record)) return std::nullopt;
     const auto length = static_cast<std::size_t>(ClampedLength(v.get<std::int32_t>(kLength), kMaxData));
     std::string data(length, '\0');
     v.copyTo(kData, data.data(), length);
@@ -477,24 +473,24 @@ std::optional<std::string> rqBlankData(std::uint32_t key) {
 
 void rqShowMessage(std::uint32_t key, std::string_view text) {
     using namespace ShowMessageRecord;
-    HostRecord record(kSize);
+    ByteRecord record(kSize);
     const ByteView v = record.view();
     const std::size_t length = text.size() <= kMaxText ? text.size() + 1 : kMaxText;
     v.put<std::int32_t>(kLength, static_cast<std::int32_t>(length));
     v.putText(kText, kMaxText + 1, text);
-    (void)record.Send(key, RequestCode::rqShowMessage);
+    (void)SendRecord(key, RequestCode::rqShowMessage, record);
 }
 
 std::shared_ptr<tRMTCall> rqBlankCall(std::uint32_t key, char side) {
-    HostRecord record(SideCallRecord::kSize);
+    ByteRecord record(SideCallRecord::kSize);
     record.view().put<char>(SideCallRecord::kSide, side);
-    if (!record.Send(key, RequestCode::rqBlankCall)) return nullptr;
+    if (!SendRecord(key, RequestCode::rqBlankCall, record)) return nullptr;
     return CallOf(record.view().get<std::uint32_t>(SideCallRecord::kCall));
 }
 
 std::shared_ptr<tRMTConn> rqBlankConnection(std::uint32_t key) {
-    HostRecord record(ValueRecord::kSize);
-    if (!record.Send(key, RequestCode::rqBlankConnection)) return nullptr;
+    ByteRecord record(ValueRecord::kSize);
+    if (!SendRecord(key, RequestCode::rqBlankConnection, record)) return nullptr;
     tObjectManager* manager = ObjectManager();
     return manager ? manager->ConnFor(record.view().get<std::uint32_t>(ValueRecord::kValue)) : nullptr;
 }
@@ -504,8 +500,8 @@ bool rqBlankAnnul(std::uint32_t key) { return SendBare(key, RequestCode::rqBlank
 bool rqBlankPostpone(std::uint32_t key) { return SendBare(key, RequestCode::rqBlankPostpone); }
 
 ObjectRef rqBlankDuplicate(std::uint32_t key) {
-    HostRecord record(ValueRecord::kSize);
-    if (!record.Send(key, RequestCode::rqBlankDuplicate)) return nullptr;
+    ByteRecord record(ValueRecord::kSize);
+    if (!SendRecord(key, RequestCode::rqBlankDuplicate, record)) return nullptr;
     tObjectManager* manager = ObjectManager();
     return manager ? manager->FindBlank(record.view().get<std::uint32_t>(ValueRecord::kValue)) : nullptr;
 }
@@ -520,9 +516,9 @@ std::int32_t rqBlankInputZone(std::uint32_t key) {
 
 std::string rqBlankNumberA(std::uint32_t key) {
     using namespace NumberARecord;
-    HostRecord record(kSize); // the text's first byte starts zero with the record
+    ByteRecord record(kSize); // the text's first byte starts zero with the record
     record.view().put<std::int32_t>(kCapacity, kCapacityValue);
-    if (!record.Send(key, RequestCode::rqBlankNumberA)) return {};
+    if (!SendRecord(key, RequestCode::rqBlankNumberA, record)) return {};
     return ReadTextBefore(record.view(), kText, kZeroTail);
 }
 
@@ -532,12 +528,12 @@ double rqBlankHostTime(std::uint32_t key) {
 
 tTarSessionId rqBlankTarSessionId(std::uint32_t key) {
     using namespace TarSessionIdRecord;
-    HostRecord record(kSize);
+    ByteRecord record(kSize);
     const ByteView v = record.view();
     v.put<std::int32_t>(kCapacity, kCapacityValue);
     v.put<std::int32_t>(kLow, -1);
     v.put<std::int32_t>(kHigh, -1);
-    if (!record.Send(key, RequestCode::rqBlankTarSessionId)) return {};
+    if (!SendRecord(key, RequestCode::rqBlankTarSessionId, record)) return {};
     return {v.get<std::int32_t>(kLow), v.get<std::int32_t>(kHigh)};
 }
 
@@ -555,11 +551,11 @@ void rqConnRelease(std::uint32_t key) { Tell(key, RequestCode::rqConnRelease); }
 
 std::string rqErrorText(std::int32_t baseIndex, std::int32_t errorCode) {
     using namespace ErrorTextRecord;
-    HostRecord record(kSize); // text start and tail start zero with the record
+    ByteRecord record(kSize); // text start and tail start zero with the record
     const ByteView v = record.view();
     v.put<std::int32_t>(kBaseIndex, baseIndex);
     v.put<std::int32_t>(kErrorCode, errorCode);
-    if (!record.Send(0, RequestCode::rqErrorText)) return {};
+    if (!SendRecord(0, RequestCode::rqErrorText, record)) return {};
     return v.getText(kText, kZeroTail - kText);
 }
 

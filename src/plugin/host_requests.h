@@ -5,9 +5,9 @@
 // or answered with nonsense: every read stays inside the record.
 #pragma once
 
-#include "plugin/byte_view.h"
 #include "plugin/dial_address.h"
 #include "plugin/internal_class.h"
+#include "rtl/byte_view.h"
 
 #include <cstdint>
 #include <memory>
@@ -101,24 +101,10 @@ enum class RequestCode : std::uint32_t {
 
 constexpr std::uint32_t ToCode(RequestCode code) { return static_cast<std::uint32_t>(code); }
 
-// A request record owned by the request that sends it: zero-filled, with its
-// size in the first 32 bits. One request stores another number there (see
-// rqCallInfo), hence the second constructor.
-class HostRecord {
-public:
-    explicit HostRecord(std::size_t size) : HostRecord(size, static_cast<std::uint32_t>(size)) {}
-    HostRecord(std::size_t size, std::uint32_t sizeField);
-
-    ByteView view() { return {Bytes.data(), Bytes.size()}; }
-    void* data() { return Bytes.data(); }
-    std::size_t size() const { return Bytes.size(); }
-
-    // True when the host answered; only then are answer fields worth reading.
-    [[nodiscard]] bool Send(std::uint32_t key, RequestCode code);
-
-private:
-    std::vector<std::uint8_t> Bytes;
-};
+// Sends a request record (zero-filled, its size in its first 32 bits, as
+// ByteRecord makes it). True when the host answered; only then are answer
+// fields worth reading.
+[[nodiscard]] bool SendRecord(std::uint32_t key, RequestCode code, ByteRecord& record);
 
 // A request that carries no record.
 [[nodiscard]] bool SendBare(std::uint32_t key, RequestCode code);

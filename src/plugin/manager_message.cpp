@@ -29,14 +29,14 @@ bool CreateBlank(void* buffer, std::int32_t* result) {
     if (!CheckSize(buffer, 37, result)) return false;
     const ByteView msg = MessageView(buffer);
     const Area data = LocateArea(msg, 25, 29);
-    if (data.outside()) return Refuse(result, rcTooSmall);
+    if (data.Outside()) return Refuse(result, rcTooSmall);
     const tBlankClass* blankClass = Descriptor().BlankClass;
     std::uint32_t handle = 0;
     const std::shared_ptr<tObjectManager> registry = ObjectManagerSlot();
     const bool created = GuardedStep(result, rcCreateFailed, [&] {
         if (blankClass && registry)
             handle = registry->CreateBlank(*blankClass, msg.get<std::uint32_t>(9), msg.get<std::uint32_t>(13),
-                                           msg.get<std::int32_t>(17), msg.get<std::int32_t>(21), data.chars(),
+                                           msg.get<std::int32_t>(17), msg.get<std::int32_t>(21), data.Chars(),
                                            msg.get<std::int32_t>(25));
         return true;
     });
@@ -54,7 +54,7 @@ bool MacroValue(void* buffer, std::int32_t* result) {
     if (!blank || !blankClass) return Refuse(result, rcNoObject);
     const Area value = LocateArea(msg, 54, 58);
     // The area holds at least the value's kind and its byte count.
-    if (!value.present() || value.bytes.size() < kValueHeaderSize) return Refuse(result, rcTooSmall);
+    if (!value.Present() || value.bytes.size() < kValueHeaderSize) return Refuse(result, rcTooSmall);
     const std::string name = msg.getText(13, kMacroNameLength);
     const auto templateId = msg.get<std::int32_t>(62);
     return GuardedStep(result, rcNoObject, [&] {

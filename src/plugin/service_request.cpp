@@ -29,11 +29,11 @@ std::int32_t Exchange(std::int32_t service, const ByteView& inner, std::int32_t 
     inner.put<std::int32_t>(kServiceResult, kHostResultPreset);
     inner.put<std::int32_t>(kServiceStatus, kServiceNoAnswer);
 
-    HostRecord outer(inner.size() + kEnvelope);
+    ByteRecord outer(inner.size() + kEnvelope);
     const ByteView envelope = outer.view();
     envelope.put<std::int32_t>(kOuterInnerSize, static_cast<std::int32_t>(inner.size()));
     envelope.copyFrom(kOuterInner, inner.data(), inner.size());
-    if (!outer.Send(0, RequestCode::rqService)) {
+    if (!SendRecord(0, RequestCode::rqService, outer)) {
         SetResult(result, rcFailed);
         return kServiceNoAnswer;
     }

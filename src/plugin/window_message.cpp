@@ -40,9 +40,9 @@ bool WindowMessage(std::uint32_t, std::uint32_t code, void* buffer, std::int32_t
         if (!CheckSize(buffer, 21, result)) return false;
         const ByteView msg = MessageView(buffer);
         const Area data = LocateArea(msg, 13, 17);
-        if (data.outside()) return Refuse(result, rcTooSmall);
+        if (data.Outside()) return Refuse(result, rcTooSmall);
         return Guarded(rcShowFailed, result, [&] {
-            Form().ShowBlankText(data.chars(), data.length());
+            Form().ShowBlankText(data.Chars(), data.Length());
             msg.put<std::uint32_t>(9, Form().WindowHandle());
         });
     }
@@ -61,12 +61,12 @@ bool WindowMessage(std::uint32_t, std::uint32_t code, void* buffer, std::int32_t
         if (!CheckSize(buffer, 1046, result)) return false;
         const ByteView msg = MessageView(buffer);
         const Area data = LocateArea(msg, 1038, 1042);
-        if (data.outside()) return Refuse(result, rcTooSmall);
+        if (data.Outside()) return Refuse(result, rcTooSmall);
         return Guarded(rcFailed, result, [&] {
             const tBlankClass* blankClass = Descriptor().BlankClass;
             if (!blankClass) throw std::logic_error("no blank class");
             msg.putText(9, kDescriptionCapacity + 1,
-                        blankClass->DescribeBlankText(data.chars(), data.length()));
+                        blankClass->DescribeBlankText(data.Chars(), data.Length()));
         });
     }
     default:

@@ -1,11 +1,11 @@
 #include "blank/rmt_blank.h"
 #include "host/host_simulator.h"
 #include "platform/clock.h"
-#include "plugin/byte_view.h"
 #include "plugin/descriptor.h"
 #include "plugin/message_buffer.h"
 #include "plugin/plugin_entry.h"
 #include "plugin/test_blank_class.h"
+#include "rtl/byte_view.h"
 #include "rtl/cp1251.h"
 #include "rtl/date_time.h"
 #include "time_points.h"
@@ -21,8 +21,8 @@
 #include <vector>
 
 using namespace kv::literals;
+using kv::ByteView;
 using kv::blank::tRMTBlank;
-using kv::plugin::ByteView;
 using kv::testing::MessageBuffer;
 
 namespace {

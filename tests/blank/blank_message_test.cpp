@@ -975,7 +975,7 @@ TEST_F(BlankMessageTest, PropertyOperationsCheckTheRecordThemselves) {
     const std::uint32_t handle = CreateBase();
     auto blank = BlankOf(handle);
     std::uint8_t bytes[20] = {};
-    const kv::plugin::ByteView shortRecord(bytes, sizeof bytes);
+    const kv::ByteView shortRecord(bytes, sizeof bytes);
     std::int32_t result = -1;
     EXPECT_FALSE(blank->GetProperty(shortRecord, result));
     EXPECT_EQ(result, 7);

@@ -2,6 +2,7 @@
 // answering the module's requests as a host would.
 #include "host/host_simulator.h"
 #include "module_loader.h"
+#include "plugin/message_buffer.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -16,29 +17,13 @@ namespace {
 constexpr std::uint32_t kHostRef = 0x9001;
 constexpr std::uint32_t kCall = 0x9101;
 
-class Buffer {
+// A message with the exact bytes of an area as a test compares them.
+class Buffer : public kv::testing::MessageBuffer {
 public:
-    explicit Buffer(std::uint32_t size) : Bytes(size, 0) { Put<std::uint32_t>(0, size); }
-
-    template <typename T>
-    T Get(std::size_t offset) const {
-        T value;
-        std::memcpy(&value, Bytes.data() + offset, sizeof value);
-        return value;
-    }
-    template <typename T>
-    void Put(std::size_t offset, T value) {
-        std::memcpy(Bytes.data() + offset, &value, sizeof value);
-    }
-    void* data() { return Bytes.data(); }
-    std::int32_t result() const { return Get<std::int32_t>(4); }
-    std::uint8_t success() const { return Get<std::uint8_t>(8); }
+    using MessageBuffer::MessageBuffer;
     std::string Text(std::size_t offset, std::size_t length) const {
-        return {reinterpret_cast<const char*>(Bytes.data()) + offset, length};
+        return {reinterpret_cast<const char*>(bytes().data()) + offset, length};
     }
-
-private:
-    std::vector<std::uint8_t> Bytes;
 };
 
 class BlankMessagesExportTest : public ::testing::Test {
@@ -59,10 +44,10 @@ protected:
     // Manager message 2, as the host creates a new order.
     std::uint32_t CreateBlank() {
         Buffer create(37);
-        create.Put<std::uint32_t>(9, kHostRef);
-        create.Put<std::int32_t>(17, 3);
+        create.put<std::uint32_t>(9, kHostRef);
+        create.put<std::int32_t>(17, 3);
         EXPECT_EQ(Process(0, 2, create), 1);
-        return create.Get<std::uint32_t>(33);
+        return create.get<std::uint32_t>(33);
     }
 
     // The exported flag; the header must agree with the result pointer.
@@ -86,27 +71,27 @@ TEST_F(BlankMessagesExportTest, MessagesReachTheBlankTheHandleNames) {
 
     Buffer tag3(13);
     EXPECT_EQ(Process(handle, 0x30041, tag3), 1);
-    EXPECT_EQ(tag3.Get<std::int32_t>(9), -2);
+    EXPECT_EQ(tag3.get<std::int32_t>(9), -2);
 
     // A property written is not a success, but it is read back.
     Buffer write(30);
-    write.Put<std::int32_t>(9, 8);
-    write.Put<std::int32_t>(17, 21);
-    write.Put<std::int32_t>(21, 1234);
+    write.put<std::int32_t>(9, 8);
+    write.put<std::int32_t>(17, 21);
+    write.put<std::int32_t>(21, 1234);
     EXPECT_EQ(Process(handle, 0x30003, write), 0);
     EXPECT_EQ(Result, 6);
     Buffer read(30);
-    read.Put<std::int32_t>(9, 8);
-    read.Put<std::int32_t>(13, 4);
-    read.Put<std::int32_t>(17, 25);
+    read.put<std::int32_t>(9, 8);
+    read.put<std::int32_t>(13, 4);
+    read.put<std::int32_t>(17, 25);
     EXPECT_EQ(Process(handle, 0x30002, read), 1);
-    EXPECT_EQ(read.Get<std::int32_t>(25), 1234);
+    EXPECT_EQ(read.get<std::int32_t>(25), 1234);
 
     Buffer unknown(13);
     EXPECT_EQ(Process(handle, 0x30004, unknown), 0);
     EXPECT_EQ(Result, 3);
     Buffer small(13);
-    small.Put<std::uint32_t>(0, 12);
+    small.put<std::uint32_t>(0, 12);
     EXPECT_EQ(Process(handle, 0x30041, small), 0);
     EXPECT_EQ(Result, 7);
     Buffer stranger(13);
@@ -124,21 +109,21 @@ TEST_F(BlankMessagesExportTest, SavedTextIsAskedForWithTheRoomItNeeds) {
     Buffer probe(14);
     const std::int32_t fitted = Process(handle, 0x30001, probe);
     EXPECT_EQ(Result, 0);
-    const auto length = probe.Get<std::int32_t>(9);
+    const auto length = probe.get<std::int32_t>(9);
     ASSERT_GT(length, 0); // a new order has keys with defaults
     EXPECT_EQ(fitted, 0);
 
     Buffer save(13 + static_cast<std::uint32_t>(length) + 1);
-    save.Put<std::int32_t>(9, length);
-    save.Put<std::uint8_t>(13 + static_cast<std::size_t>(length), 0xEE);
+    save.put<std::int32_t>(9, length);
+    save.put<std::uint8_t>(13 + static_cast<std::size_t>(length), 0xEE);
     EXPECT_EQ(Process(handle, 0x30001, save), 1);
-    EXPECT_EQ(save.Get<std::int32_t>(9), length);
+    EXPECT_EQ(save.get<std::int32_t>(9), length);
     EXPECT_NE(save.Text(13, static_cast<std::size_t>(length)).find("\r\n14=-1\r\n"), std::string::npos);
-    EXPECT_EQ(save.Get<std::uint8_t>(13 + static_cast<std::size_t>(length)), 0xEE); // no terminator
+    EXPECT_EQ(save.get<std::uint8_t>(13 + static_cast<std::size_t>(length)), 0xEE); // no terminator
 
     // Room the buffer does not have is refused.
     Buffer lying(20);
-    lying.Put<std::int32_t>(9, 100);
+    lying.put<std::int32_t>(9, 100);
     EXPECT_EQ(Process(handle, 0x30001, lying), 0);
     EXPECT_EQ(Result, 7);
 }
@@ -155,7 +140,7 @@ TEST_F(BlankMessagesExportTest, HostFreesTheBlankFromInsideItsOwnRequest) {
         freeFlag = Module.processMessage(handle, 1, nullptr, &result) & 0xFF;
     });
     Buffer hasCall(13);
-    hasCall.Put<std::uint8_t>(9, 'A');
+    hasCall.put<std::uint8_t>(9, 'A');
     Process(handle, 0x30011, hasCall);
     Host.ResetBehaviour();
     EXPECT_EQ(freeFlag, 1);

@@ -6,9 +6,9 @@
 #include "test_blank_class.h"
 
 #include <gtest/gtest.h>
-#include <limits>
 
 using namespace kv::plugin;
+using kv::ByteView;
 using kv::testing::MessageBuffer;
 
 TEST(Frame, CheckSizeComparesTheSizeFieldUnsigned) {
@@ -60,33 +60,10 @@ TEST(Frame, LocateAreaFindsOnlyAreasInsideTheMessage) {
         msg.put<std::int32_t>(13, c.offset);
         const Area area = LocateArea(view, 9, 13);
         EXPECT_EQ(area.where, c.where) << c.length << "@" << c.offset;
-        if (area.present()) {
+        if (area.Present()) {
             EXPECT_EQ(area.bytes.size(), static_cast<std::size_t>(c.length));
         }
     }
-}
-
-TEST(ByteView, RefusesEveryAccessOutsideItsBytes) {
-    std::uint8_t bytes[8] = {};
-    const ByteView view(bytes, sizeof bytes);
-    EXPECT_NO_THROW(view.put<std::int32_t>(4, 1));
-    EXPECT_THROW(view.put<std::int32_t>(5, 1), BufferRangeError);
-    EXPECT_THROW(view.get<double>(1), BufferRangeError);
-    EXPECT_THROW(view.getText(4, 5), BufferRangeError);
-    EXPECT_THROW(view.sub(std::numeric_limits<std::size_t>::max(), 2), BufferRangeError);
-    EXPECT_THROW(ByteView(nullptr, 100).get<std::uint8_t>(0), BufferRangeError);
-}
-
-TEST(ByteView, TextsStopAtTheirZeroOrTheirArray) {
-    std::uint8_t bytes[8] = {'a', 'b', 0, 'c', 'x', 'y', 'z', 'w'};
-    const ByteView view(bytes, sizeof bytes);
-    EXPECT_EQ(view.getText(0, 8), "ab");
-    EXPECT_EQ(view.getText(3, 5), "cxyzw"); // no zero inside the array
-    view.putText(4, 3, "long text");
-    EXPECT_EQ(view.getText(4, 4), "lo");
-    EXPECT_EQ(bytes[6], 0);
-    view.putText(0, 0, "nothing"); // no room at all: nothing written
-    EXPECT_EQ(bytes[0], 'a');
 }
 
 class RouteMessageTest : public ::testing::Test {

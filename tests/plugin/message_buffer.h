@@ -1,32 +1,18 @@
-// A message buffer as a host builds it: zero-filled, its size field set.
+// A message buffer as a host builds it: the module's own record type, with
+// the header's answer fields and areas as a test reads and places them.
 #pragma once
 
-#include "plugin/byte_view.h"
+#include "rtl/byte_view.h"
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 namespace kv::testing {
 
-class MessageBuffer {
+class MessageBuffer : public ByteRecord {
 public:
-    explicit MessageBuffer(std::size_t size, std::uint32_t sizeField) : Bytes(size, 0) {
-        view().put<std::uint32_t>(0, sizeField);
-    }
-    explicit MessageBuffer(std::size_t size) : MessageBuffer(size, static_cast<std::uint32_t>(size)) {}
+    using ByteRecord::ByteRecord;
 
-    void* data() { return Bytes.data(); }
-    plugin::ByteView view() { return {Bytes.data(), Bytes.size()}; }
-
-    template <typename T>
-    T get(std::size_t offset) {
-        return view().get<T>(offset);
-    }
-    template <typename T>
-    void put(std::size_t offset, T value) {
-        view().put<T>(offset, value);
-    }
     std::int32_t result() { return get<std::int32_t>(4); }
     std::uint8_t success() { return get<std::uint8_t>(8); }
 
@@ -37,9 +23,6 @@ public:
         put<std::int32_t>(lengthField, static_cast<std::int32_t>(bytes.size()));
         put<std::int32_t>(offsetField, static_cast<std::int32_t>(offset));
     }
-
-private:
-    std::vector<std::uint8_t> Bytes;
 };
 
 } // namespace kv::testing

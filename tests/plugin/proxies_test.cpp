@@ -33,28 +33,28 @@ TEST(DialAddress, TemplateAndTexts) {
     EXPECT_EQ(t.Channel(), -1);
     EXPECT_EQ(t.DialParam1(), -2);
     EXPECT_EQ(t.DialParam2(), -2);
-    for (std::size_t i = 12; i < tDialAddress::kSize; ++i)
-        ASSERT_EQ(t.bytes()[i], 0) << i;
+    for (std::size_t i = 12; i < DialAddressRecord::kSize; ++i)
+        ASSERT_EQ(t.Raw()[i], 0) << i;
 
     tDialAddress a = t;
     a.SetNumber(std::string(40, '9'));
     EXPECT_EQ(a.Number(), std::string(32, '9')) << "cut to the field";
-    EXPECT_EQ(a.bytes()[12], 32);
-    EXPECT_EQ(a.bytes()[45], 0) << "the next field is untouched";
+    EXPECT_EQ(a.Raw()[12], 32);
+    EXPECT_EQ(a.Raw()[45], 0) << "the next field is untouched";
     a.SetNumber("12");
     EXPECT_EQ(a.Number(), "12");
-    EXPECT_EQ(a.bytes()[15], 0) << "the rest of the field is zero again";
+    EXPECT_EQ(a.Raw()[15], 0) << "the rest of the field is zero again";
     a.SetName(std::string(60, 'n'));
     EXPECT_EQ(a.Name(), std::string(50, 'n'));
-    EXPECT_EQ(a.bytes()[300], 0);
+    EXPECT_EQ(a.Raw()[300], 0);
 }
 
 TEST(DialAddress, LengthByteBeyondItsFieldReadsTheFieldOnly) {
     tDialAddress a;
-    a.bytes()[tDialAddress::kShortText.offset] = 255;
-    std::memset(a.bytes().data() + tDialAddress::kShortText.offset + 1, 'x', 50);
+    a.Raw()[DialAddressRecord::kShortText.offset] = 255;
+    std::memset(a.Raw().data() + DialAddressRecord::kShortText.offset + 1, 'x', 50);
     EXPECT_EQ(a.ShortText(), std::string(50, 'x'));
-    a.bytes()[tDialAddress::kName.offset] = 255;
+    a.Raw()[DialAddressRecord::kName.offset] = 255;
     EXPECT_EQ(a.Name().size(), 50u);
 }
 
@@ -136,7 +136,7 @@ TEST_F(RmtProxies, GetDialAddressReadsTheLastByteFromOffset410) {
     });
     const auto answer = Call()->GetDialAddress();
     ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->bytes()[400], 0x5A);
+    EXPECT_EQ(answer->Raw()[400], 0x5A);
 }
 
 TEST_F(RmtProxies, SetDialAddressFillsTheChannelByCallState) {

@@ -1,6 +1,7 @@
-// Bounds-checked access to the packed little-endian byte layouts exchanged
-// with the host. Every read and write of a message buffer or host record goes
-// through ByteView, so this is the one place that decides what fits.
+// Bounds-checked access to packed little-endian byte layouts, and the owned,
+// zero-filled record that holds one. Every read and write of a message buffer
+// or host record goes through ByteView, so this is the one place that decides
+// what fits.
 #pragma once
 
 #include <bit>
@@ -11,8 +12,9 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
-namespace kv::plugin {
+namespace kv {
 
 static_assert(std::endian::native == std::endian::little, "the host's byte layouts are little-endian");
 
@@ -68,6 +70,25 @@ public:
         first[n] = 0;
     }
 
+    // A counted text: one length byte, then up to `capacity` characters, the
+    // rest of the field zero. A length byte larger than the field (bytes from
+    // outside) reads as the whole field; a longer text is cut to it.
+    std::string getCountedText(std::size_t offset, std::size_t capacity) const {
+        const std::uint8_t* first = at(offset, capacity + 1);
+        const std::size_t length = first[0] < capacity ? first[0] : capacity;
+        return {reinterpret_cast<const char*>(first + 1), length};
+    }
+
+    void putCountedText(std::size_t offset, std::size_t capacity, std::string_view text) const {
+        static_assert(sizeof(std::uint8_t) == 1);
+        std::uint8_t* first = at(offset, capacity + 1);
+        const std::size_t length = text.size() < capacity ? text.size() : capacity;
+        if (length > 255) throw BufferRangeError("a counted text longer than its length byte");
+        std::memset(first, 0, capacity + 1);
+        first[0] = static_cast<std::uint8_t>(length);
+        if (length) std::memcpy(first + 1, text.data(), length);
+    }
+
     void fill(std::size_t offset, std::size_t length, std::uint8_t value) const {
         if (length) std::memset(at(offset, length), value, length);
     }
@@ -92,4 +113,32 @@ private:
     std::size_t size_ = 0;
 };
 
-} // namespace kv::plugin
+// A record of its own bytes: zero-filled, with its size in the first 32 bits
+// as the host's records and messages carry it. A few records declare another
+// number there, hence the second constructor.
+class ByteRecord {
+public:
+    explicit ByteRecord(std::size_t size) : ByteRecord(size, static_cast<std::uint32_t>(size)) {}
+    ByteRecord(std::size_t size, std::uint32_t sizeField) : bytes_(size, 0) {
+        if (size >= sizeof sizeField) view().put<std::uint32_t>(0, sizeField);
+    }
+
+    ByteView view() { return {bytes_.data(), bytes_.size()}; }
+    void* data() { return bytes_.data(); }
+    std::size_t size() const { return bytes_.size(); }
+    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+
+    template <typename T>
+    T get(std::size_t offset) {
+        return view().get<T>(offset);
+    }
+    template <typename T>
+    void put(std::size_t offset, T value) {
+        view().put<T>(offset, value);
+    }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+} // namespace kv
