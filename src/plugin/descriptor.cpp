@@ -9,11 +9,6 @@ tPluginDescriptor& Descriptor() {
     return descriptor;
 }
 
-std::shared_ptr<tObjectManager>& ObjectManagerSlot() {
-    static std::shared_ptr<tObjectManager> manager;
-    return manager;
-}
-
 void RegisterPlugin(const tBlankClass* blankClass, const tFormClass* formClass, tHookFunction onStart,
                     tMessageHandler messageHandler, tHookFunction onStop) {
     tPluginDescriptor& d = Descriptor();

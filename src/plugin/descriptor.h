@@ -1,5 +1,6 @@
-// The module-wide state: the registration record that ties the exports to the
-// one blank class and form class, and the one object registry.
+// The module-wide state, all of it in one place (the log keeps its own): the
+// registration record that ties the exports to the one blank class and form
+// class, the one object registry and the application's owner window.
 #pragma once
 
 #include "plugin/blank_class.h"
@@ -21,14 +22,21 @@ struct tPluginDescriptor {
     std::unique_ptr<tPluginForm> Form;
     tHostCallback HostCallback = nullptr;
     tHookFunction OnStop = nullptr;
+
+    // The registry exists from PT_Initialize to PT_Finalize; null outside. A
+    // message that creates or runs a blank holds it too, so a host that stops
+    // the module from inside one of the blank's requests cannot free it
+    // underneath.
+    std::shared_ptr<tObjectManager> Registry;
+    // The host's main window while the module is initialized, and the owner
+    // it replaced, which PT_Finalize puts back.
+    std::uint32_t OwnerHandle = 0;
+    std::uint32_t SavedOwnerHandle = 0;
 };
 
 tPluginDescriptor& Descriptor();
 
-// The registry exists from PT_Initialize to PT_Finalize; null outside. A
-// message that creates or runs a blank holds it too, so a host that stops the
-// module from inside one of the blank's requests cannot free it underneath.
-std::shared_ptr<tObjectManager>& ObjectManagerSlot();
+inline std::shared_ptr<tObjectManager>& ObjectManagerSlot() { return Descriptor().Registry; }
 inline tObjectManager* ObjectManager() { return ObjectManagerSlot().get(); }
 
 void RegisterPlugin(const tBlankClass* blankClass, const tFormClass* formClass, tHookFunction onStart,

@@ -11,16 +11,13 @@ namespace {
 
 using namespace kv::literals;
 
-std::uint32_t OwnerHandle = 0;
-std::uint32_t SavedOwnerHandle = 0;
-
 // Every later message arrives through the descriptor; the form is the one
 // instance every blank is shown in.
 void SetUp(std::uint32_t hostWindow, std::int32_t* paymentType, const char** typeName,
            tHostCallback callback) {
     tPluginDescriptor& d = Descriptor();
-    SavedOwnerHandle = OwnerHandle;
-    OwnerHandle = hostWindow;
+    d.SavedOwnerHandle = d.OwnerHandle;
+    d.OwnerHandle = hostWindow;
     if (paymentType) *paymentType = d.BlankClass->GetPaymentType();
     if (typeName) *typeName = d.BlankClass->GetTypeName();
     d.HostCallback = callback;
@@ -51,7 +48,7 @@ void LogFailure(std::string_view step, std::string_view message) noexcept {
 
 } // namespace
 
-std::uint32_t ApplicationOwnerHandle() noexcept { return OwnerHandle; }
+std::uint32_t ApplicationOwnerHandle() noexcept { return Descriptor().OwnerHandle; }
 
 bool Initialize(std::uint32_t hostWindow, std::int32_t* paymentType, const char** typeName,
                 tHostCallback callback, std::int32_t* result) noexcept {
@@ -77,7 +74,7 @@ bool Initialize(std::uint32_t hostWindow, std::int32_t* paymentType, const char*
 
 bool Finalize(std::int32_t* result) noexcept {
     tPluginDescriptor& d = Descriptor();
-    OwnerHandle = SavedOwnerHandle;
+    d.OwnerHandle = d.SavedOwnerHandle;
     d.HostCallback = nullptr;
     bool answer = true;
     try {

@@ -108,7 +108,7 @@ protected:
     kv::platform::ScopedClockOverride Clock{At(2026, 3, 14, 10, 23, 45)};
     kv::host::HostSimulator Host;
     kv::testing::TestBlankClass Blanks;
-    kv::testing::ScopedRegistration Registration{&Blanks};
+    kv::testing::ScopedModule Registration{&Blanks};
     std::int32_t Result = -1;
 };
 

@@ -4,8 +4,8 @@
 #include "blank/blank_form.h"
 #include "blank/rmt_blank.h"
 #include "fake_form.h"
-#include "plugin/frame_fixture.h"
 #include "plugin/message_buffer.h"
+#include "plugin/module_fixture.h"
 #include "plugin/rmt_proxies.h"
 #include "plugin/route_message.h"
 #include "rtl/cp1251.h"
@@ -239,7 +239,8 @@ protected:
     ProbeBlankClass Probes;
     BaseBlankClass Bases;
     kv::host::HostSimulator Host;
-    kv::testing::ScopedFrame Frame{&kv::host::HostSimulator::Callback, &Probes};
+    kv::testing::ScopedModule Frame{kv::testing::ScopedModule::Started, &kv::host::HostSimulator::Callback,
+                                    &Probes};
 };
 
 // Every code: the minimum, a null buffer, an unknown handle, and the

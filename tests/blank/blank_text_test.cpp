@@ -469,7 +469,7 @@ private:
 // The history's failure reaches the host as a refused creation.
 TEST(BlankTextCreation, AStoredTextWithAnImpossibleHourIsRefusedWithNothingRegistered) {
     StoredBlankClass blanks;
-    kv::testing::ScopedRegistration registration{&blanks};
+    kv::testing::ScopedModule registration{&blanks};
     std::int32_t result = -1;
     ASSERT_TRUE(kv::plugin::Initialize(1, nullptr, nullptr, nullptr, &result));
     const auto create = [&](std::string_view stored) {

@@ -1,9 +1,10 @@
 #include "blank/blank_error.h"
 #include "blank/blank_form.h"
 #include "blank/rmt_blank.h"
+#include "credit/mtfCreSpravka.h"
 #include "fake_form.h"
 #include "platform/clock.h"
-#include "plugin/frame_fixture.h"
+#include "plugin/module_fixture.h"
 #include "plugin/rmt_proxies.h"
 #include "rtl/cp1251.h"
 #include "rtl/date_time.h"
@@ -86,7 +87,7 @@ protected:
     }
 
     kv::platform::ScopedClockOverride Clock{At(2026, 3, 14, 10, 23, 45) + 0.5 * kSecond};
-    kv::testing::SimulatedHost Sim;
+    kv::testing::SimulatedHost Sim{&kv::credit::tCreditSpravkaMTFClass::Class()};
 };
 
 std::uint32_t Code(RequestCode code) { return kv::plugin::ToCode(code); }

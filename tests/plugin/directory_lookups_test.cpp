@@ -1,4 +1,4 @@
-#include "frame_fixture.h"
+#include "module_fixture.h"
 #include "plugin/directory_lookups.h"
 #include "plugin/service_request.h"
 #include "rtl/cp1251.h"

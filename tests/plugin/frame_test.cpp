@@ -69,7 +69,7 @@ TEST(Frame, LocateAreaFindsOnlyAreasInsideTheMessage) {
 class RouteMessageTest : public ::testing::Test {
 protected:
     kv::testing::TestBlankClass Blanks;
-    kv::testing::ScopedRegistration Registration{&Blanks};
+    kv::testing::ScopedModule Registration{&Blanks};
 
     void SetUp() override {
         std::int32_t result;

@@ -1,4 +1,4 @@
-#include "frame_fixture.h"
+#include "module_fixture.h"
 #include "platform/clock.h"
 #include "plugin/host_requests.h"
 #include "plugin/rmt_proxies.h"
@@ -14,7 +14,7 @@ namespace kv::plugin {
 namespace {
 
 using namespace kv::literals;
-using kv::testing::ScopedFrame;
+using kv::testing::ScopedModule;
 using kv::testing::SimulatedHost;
 
 constexpr std::uint32_t kSession = 0x5E55;
@@ -199,7 +199,7 @@ TEST(HostRequestsSilentHost, HostAnsweringFalseGivesEveryDefault) {
 TEST(HostRequestsSilentHost, NoCallbackGivesEveryDefault) {
     host::HostSimulator host;
     FillOffice(host.office());
-    ScopedFrame frame(nullptr);
+    ScopedModule frame(ScopedModule::Started, nullptr);
     ExpectEveryDefault();
     EXPECT_TRUE(host.Requests().empty());
 }

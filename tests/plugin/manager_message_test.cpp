@@ -12,7 +12,7 @@ using kv::testing::MessageBuffer;
 class ManagerMessageTest : public ::testing::Test {
 protected:
     kv::testing::TestBlankClass Blanks;
-    kv::testing::ScopedRegistration Registration{&Blanks};
+    kv::testing::ScopedModule Registration{&Blanks};
     std::int32_t Result = -1;
 
     void SetUp() override { ASSERT_TRUE(Initialize(1, nullptr, nullptr, nullptr, &Result)); }

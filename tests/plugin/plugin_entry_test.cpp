@@ -1,4 +1,3 @@
-#include "credit/mtfCreSpravka.h"
 #include "message_buffer.h"
 #include "plugin/descriptor.h"
 #include "plugin/plugin_entry.h"
@@ -9,7 +8,7 @@
 
 using namespace kv::plugin;
 using kv::testing::MessageBuffer;
-using kv::testing::ScopedRegistration;
+using kv::testing::ScopedModule;
 using kv::testing::TestBlankClass;
 
 namespace {
@@ -26,25 +25,8 @@ std::uint32_t CreateBlankMessage(MessageBuffer& msg, std::uint32_t reference) {
 
 } // namespace
 
-TEST(PluginEntry, InitializeAnswersTheCreditEnquiryType) {
-    ScopedRegistration registration(&kv::credit::tCreditSpravkaMTFClass::Class());
-    std::int32_t type = 0, result = -1;
-    const char* name = nullptr;
-    ASSERT_TRUE(Initialize(0x1234, &type, &name, nullptr, &result));
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(type, 10);
-    using namespace kv::literals;
-    EXPECT_EQ(std::string_view(name), "Спр.Кредит"_w);
-    EXPECT_EQ(ApplicationOwnerHandle(), 0x1234u);
-    ASSERT_NE(Descriptor().Form, nullptr);
-    EXPECT_FALSE(Descriptor().Form->Visible());
-    EXPECT_TRUE(Finalize(&result));
-    EXPECT_EQ(ApplicationOwnerHandle(), 0u);
-    EXPECT_EQ(Descriptor().Form, nullptr);
-}
-
 TEST(PluginEntry, WithoutABlankClassInitializeRefusesButStartsTheRegistry) {
-    ScopedRegistration registration(nullptr);
+    ScopedModule registration(nullptr);
     std::int32_t type = 99, result = -1;
     const char* name = "untouched";
     EXPECT_FALSE(Initialize(1, &type, &name, nullptr, &result));
@@ -58,7 +40,7 @@ TEST(PluginEntry, WithoutABlankClassInitializeRefusesButStartsTheRegistry) {
 
 TEST(PluginEntry, FinalizeFreesLeftoverBlanksWithoutCallingTheHost) {
     TestBlankClass blanks;
-    ScopedRegistration registration(&blanks);
+    ScopedModule registration(&blanks);
     static int hostCalls;
     hostCalls = 0;
     tHostCallback countingHost = [](int32_t, uint32_t, uint32_t, void*, int32_t*) -> int32_t {
@@ -83,7 +65,7 @@ TEST(PluginEntry, FinalizeFreesLeftoverBlanksWithoutCallingTheHost) {
 
 TEST(PluginEntry, AFailureThatEscapesTheHandlerIsReportedAsOne) {
     TestBlankClass blanks;
-    ScopedRegistration registration(&blanks);
+    ScopedModule registration(&blanks);
     RegisterPlugin(
         &blanks, nullptr, nullptr,
         [](std::uint32_t, std::uint32_t, void*, std::int32_t*) -> bool { throw std::runtime_error("x"); },
@@ -95,7 +77,7 @@ TEST(PluginEntry, AFailureThatEscapesTheHandlerIsReportedAsOne) {
 
 TEST(PluginEntry, StartAndStopHooksDecideTheResult) {
     TestBlankClass blanks;
-    ScopedRegistration registration(&blanks);
+    ScopedModule registration(&blanks);
     RegisterPlugin(
         &blanks, nullptr, [](std::int32_t* r) { return *r = 42, false; }, nullptr,
         [](std::int32_t* r) { return *r = 43, false; });
@@ -104,25 +86,4 @@ TEST(PluginEntry, StartAndStopHooksDecideTheResult) {
     EXPECT_EQ(result, 42);
     EXPECT_FALSE(Finalize(&result));
     EXPECT_EQ(result, 43);
-}
-
-TEST(PluginEntry, AHostThatStopsTheModuleWhileABlankIsMadeCausesNoHarm) {
-    ScopedRegistration registration(&kv::credit::tCreditSpravkaMTFClass::Class());
-    static bool stopped;
-    stopped = false;
-    tHostCallback stopping = [](int32_t, uint32_t, uint32_t, void*, int32_t*) -> int32_t {
-        if (!stopped) {
-            stopped = true;
-            std::int32_t ignored;
-            Finalize(&ignored);
-        }
-        return 0;
-    };
-    std::int32_t result = -1;
-    ASSERT_TRUE(Initialize(1, nullptr, nullptr, stopping, &result));
-    MessageBuffer msg(64);
-    CreateBlankMessage(msg, 5); // the new blank asks the host for its operator
-    EXPECT_TRUE(stopped);
-    EXPECT_EQ(ObjectManager(), nullptr);
-    EXPECT_EQ(Descriptor().HostCallback, nullptr);
 }

@@ -39,7 +39,7 @@ protected:
 
 TEST_F(PluginLogTest, AFailedStartIsAnsweredOneAndLogged) {
     const FailingForms forms;
-    kv::testing::ScopedRegistration registration(&Blanks, &forms);
+    kv::testing::ScopedModule registration(&Blanks, &forms);
     std::int32_t result = -1;
     EXPECT_FALSE(Initialize(1, nullptr, nullptr, nullptr, &result));
     EXPECT_EQ(result, 1);
@@ -48,7 +48,7 @@ TEST_F(PluginLogTest, AFailedStartIsAnsweredOneAndLogged) {
 
 TEST_F(PluginLogTest, FinalizeCountsTheObjectsTheHostLeftBehind) {
     {
-        kv::testing::ScopedRegistration registration(&Blanks);
+        kv::testing::ScopedModule registration(&Blanks);
         std::int32_t result = -1;
         ASSERT_TRUE(Initialize(1, nullptr, nullptr, nullptr, &result));
         for (std::uint32_t reference : {1u, 2u, 3u})
@@ -61,7 +61,7 @@ TEST_F(PluginLogTest, FinalizeCountsTheObjectsTheHostLeftBehind) {
 
 TEST_F(PluginLogTest, AFinalizeWithNothingLeftWritesNothing) {
     {
-        kv::testing::ScopedRegistration registration(&Blanks);
+        kv::testing::ScopedModule registration(&Blanks);
         std::int32_t result = -1;
         ASSERT_TRUE(Initialize(1, nullptr, nullptr, nullptr, &result));
         EXPECT_TRUE(Finalize(&result));

@@ -1,4 +1,4 @@
-#include "frame_fixture.h"
+#include "module_fixture.h"
 #include "plugin/dial_address.h"
 #include "plugin/rmt_proxies.h"
 #include "rtl/cp1251.h"

@@ -1,4 +1,4 @@
-#include "frame_fixture.h"
+#include "module_fixture.h"
 #include "plugin/frame.h"
 #include "plugin/service_request.h"
 

@@ -4,8 +4,7 @@
 
 #include "blank/rmt_blank.h"
 #include "plugin/descriptor.h"
-#include "plugin/headless_form.h"
-#include "plugin/plugin_entry.h"
+#include "plugin/module_fixture.h"
 
 #include <memory>
 #include <stdexcept>
@@ -74,43 +73,6 @@ public:
     bool FailDescribe = false;
     std::string Description;
     std::string Help;
-};
-
-// Registers a class for the life of a test and puts the descriptor back
-// afterwards, so tests do not leak module-wide state into each other.
-class ScopedRegistration {
-public:
-    explicit ScopedRegistration(const plugin::tBlankClass* blankClass,
-                                const plugin::tFormClass* formClass = &HeadlessForms())
-        : Saved{Save()} {
-        plugin::RegisterPlugin(blankClass, formClass, nullptr, nullptr, nullptr);
-    }
-    ~ScopedRegistration() {
-        std::int32_t ignored;
-        if (plugin::ObjectManagerSlot()) plugin::Finalize(&ignored);
-        plugin::RegisterPlugin(Saved.blankClass, Saved.formClass, Saved.onStart, Saved.handler, Saved.onStop);
-    }
-    ScopedRegistration(const ScopedRegistration&) = delete;
-    ScopedRegistration& operator=(const ScopedRegistration&) = delete;
-
-    static const plugin::tHeadlessFormClass& HeadlessForms() {
-        static const plugin::tHeadlessFormClass forms;
-        return forms;
-    }
-
-private:
-    struct State {
-        const plugin::tBlankClass* blankClass;
-        const plugin::tFormClass* formClass;
-        plugin::tHookFunction onStart;
-        plugin::tMessageHandler handler;
-        plugin::tHookFunction onStop;
-    };
-    static State Save() {
-        const plugin::tPluginDescriptor& d = plugin::Descriptor();
-        return {d.BlankClass, d.FormClass, d.OnStart, d.MessageHandler, d.OnStop};
-    }
-    State Saved;
 };
 
 } // namespace kv::testing
