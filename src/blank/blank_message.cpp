@@ -50,10 +50,7 @@ public:
     }
     // A length byte beyond the field reads the whole field.
     std::string CountedText(CountedField field) const {
-        const std::size_t length = std::min<std::size_t>(Byte(field.offset), field.capacity);
-        std::string text(length, '\0');
-        Bytes.copyTo(field.offset + 1, text.data(), length);
-        return text;
+        return Bytes.getCountedText(field.offset, field.capacity);
     }
     // `count` int32 values from `offset`; none when the count is negative or
     // the values would not lie inside the buffer.
@@ -83,10 +80,7 @@ public:
     }
     // Cut to the field; the unused rest of the field is zero.
     void PutCountedText(CountedField field, std::string_view text) const {
-        const std::size_t length = std::min(text.size(), field.capacity);
-        PutByte(field.offset, static_cast<std::uint8_t>(length));
-        Bytes.copyFrom(field.offset + 1, text.data(), length);
-        Bytes.fill(field.offset + 1 + length, field.capacity - length, 0);
+        Bytes.putCountedText(field.offset, field.capacity, text);
     }
     // The characters and a terminating zero; the caller has made room.
     void PutText(std::size_t offset, std::string_view text) const {
@@ -109,18 +103,15 @@ bool Guarded(std::int32_t& result, Work&& work) {
     return plugin::GuardedStep(&result, plugin::rcInvalid, std::forward<Work>(work));
 }
 
-bool Refuse(std::int32_t& result, std::int32_t code) {
-    result = code;
-    return false;
-}
-
 // The property record of messages 0x30002 and 0x30003.
 
-constexpr std::uint32_t kPropertyRecordSize = 21;
-constexpr std::size_t kPropertyCode = 9;
-constexpr std::size_t kPropertyLength = 13; // room in, length of the value out
-constexpr std::size_t kPropertyOffset = 17; // of the data area
-constexpr std::size_t kSideInData = 4;      // the side letter of a side value
+namespace PropertyRecord {
+constexpr std::uint32_t kSize = 21;
+constexpr std::size_t kCode = 9;
+constexpr std::size_t kLength = 13; // room in, length of the value out
+constexpr std::size_t kOffset = 17; // of the data area
+} // namespace PropertyRecord
+constexpr std::size_t kSideInData = 4; // the side letter of a side value
 
 // A side value travels as a 5-character text: the int32, then the letter.
 struct SideValue {
@@ -286,7 +277,7 @@ bool SaveBlankText(tRMTBlank& blank, const MessageFields& fields, std::int32_t& 
     constexpr std::size_t kText = 13;
     const std::int32_t room = fields.Int32(kRoom);
     if (room < 0 || !fields.View().fits(kText, static_cast<std::size_t>(room)))
-        return Refuse(result, plugin::rcTooSmall);
+        return plugin::Refuse(&result, plugin::rcTooSmall);
     const ByteView area = fields.View().sub(kText, static_cast<std::size_t>(room));
     std::int32_t length = 0;
     const bool fitted =
@@ -367,7 +358,7 @@ bool SideText(tRMTBlank& blank, const MessageFields& fields, std::int32_t&) {
 // does not hold is refused before the blank sees any of it.
 bool IntList(tRMTBlank& blank, const MessageFields& fields, std::int32_t& result) {
     const std::optional<std::vector<std::int32_t>> values = fields.Int32Array(18, fields.Int32(14));
-    if (!values) return Refuse(result, plugin::rcTooSmall);
+    if (!values) return plugin::Refuse(&result, plugin::rcTooSmall);
     blank.OnIntList(fields.Int32(9), *values, fields.Byte(13));
     return true;
 }
@@ -377,8 +368,8 @@ using Fields = MessageFields;
 
 constexpr BlankMessageEntry kBlankMessages[] = {
     {0x30001, 14, &SaveBlankText},
-    {0x30002, kPropertyRecordSize, &ReadProperty},
-    {0x30003, kPropertyRecordSize, &WriteProperty},
+    {0x30002, PropertyRecord::kSize, &ReadProperty},
+    {0x30003, PropertyRecord::kSize, &WriteProperty},
     {0x3000F, 13, &Answer<&Blank::IsReadyToTalk>},
     {0x30010, 13, &AnswerWith<&Blank::CanUseSide, &Fields::Side>},
     {0x30011, 13, &AnswerWith<&Blank::HasCallOn, &Fields::Side>},
@@ -452,18 +443,19 @@ bool BlankMessage(tRMTBlank& blank, std::uint32_t code, void* buffer, std::int32
 // is copied only into a data area the record locates.
 bool tRMTBlank::GetProperty(const ByteView& record, std::int32_t& result) {
     return Guarded(result, [&] {
-        if (record.size() < kPropertyRecordSize) return Refuse(result, plugin::rcTooSmall);
+        if (record.size() < PropertyRecord::kSize) return plugin::Refuse(&result, plugin::rcTooSmall);
         result = plugin::rcProperty;
         const MessageFields fields(record);
-        const Property* property = FindProperty(fields.Int32(kPropertyCode));
+        const Property* property = FindProperty(fields.Int32(PropertyRecord::kCode));
         if (!property || !property->Get) return false;
-        const std::int32_t room = fields.Int32(kPropertyLength);
-        const std::int32_t offset = fields.Int32(kPropertyOffset);
-        const plugin::Area data = plugin::LocateArea(record, kPropertyLength, kPropertyOffset);
+        const std::int32_t room = fields.Int32(PropertyRecord::kLength);
+        const std::int32_t offset = fields.Int32(PropertyRecord::kOffset);
+        const plugin::Area data =
+            plugin::LocateArea(record, PropertyRecord::kLength, PropertyRecord::kOffset);
         const PropertyValue value = property->Get(*this, property->Sided ? SideToRead(fields, offset) : '\0');
-        fields.PutInt32(kPropertyLength, static_cast<std::int32_t>(ValueLength(value)));
+        fields.PutInt32(PropertyRecord::kLength, static_cast<std::int32_t>(ValueLength(value)));
         if (!FitsIn(value, room) || data.where == plugin::Area::Where::outside)
-            return Refuse(result, plugin::rcTooSmall);
+            return plugin::Refuse(&result, plugin::rcTooSmall);
         if (data.Present()) WriteValue(MessageFields(data.bytes), value);
         result = plugin::rcOk;
         return true;
@@ -474,12 +466,12 @@ bool tRMTBlank::GetProperty(const ByteView& record, std::int32_t& result) {
 // fields are read before the blank changes.
 bool tRMTBlank::SetProperty(const ByteView& record, std::int32_t& result) {
     return Guarded(result, [&] {
-        if (record.size() < kPropertyRecordSize) return Refuse(result, plugin::rcTooSmall);
+        if (record.size() < PropertyRecord::kSize) return plugin::Refuse(&result, plugin::rcTooSmall);
         const MessageFields fields(record);
-        const std::int32_t offset = fields.Int32(kPropertyOffset);
-        if (offset <= 0) return Refuse(result, plugin::rcInvalid);
+        const std::int32_t offset = fields.Int32(PropertyRecord::kOffset);
+        if (offset <= 0) return plugin::Refuse(&result, plugin::rcInvalid);
         result = plugin::rcProperty;
-        const Property* property = FindProperty(fields.Int32(kPropertyCode));
+        const Property* property = FindProperty(fields.Int32(PropertyRecord::kCode));
         if (!property || !property->Set) return false;
         const auto data = static_cast<std::size_t>(offset);
         const std::int32_t value = fields.Int32(data);

@@ -16,9 +16,48 @@ enum : std::uint32_t {
     mmTypeFlags = 6,
 };
 
-constexpr std::size_t kMacroNameLength = 33;
-constexpr std::size_t kValueHeaderSize = 3;
 constexpr std::size_t kMaxTemplateIds = 16;
+
+// Record layouts: offsets from the start of each message.
+namespace CreateBlankRecord {
+constexpr std::uint32_t kSize = 37;
+constexpr std::size_t kHostReference = 9;
+constexpr std::size_t kSession = 13;
+constexpr std::size_t kTarSessionHigh = 17;
+constexpr std::size_t kTarSessionLow = 21;
+constexpr std::size_t kDataLength = 25;
+constexpr std::size_t kDataOffset = 29;
+constexpr std::size_t kHandle = 33; // out
+} // namespace CreateBlankRecord
+
+namespace MacroValueRecord {
+constexpr std::uint32_t kSize = 66;
+constexpr std::size_t kBlank = 9;
+constexpr std::size_t kName = 13;
+constexpr std::size_t kNameCapacity = 33;
+constexpr std::size_t kValueLength = 54;
+constexpr std::size_t kValueOffset = 58;
+constexpr std::size_t kTemplateId = 62;
+constexpr std::size_t kValueHeaderSize = 3; // the value's kind and its byte count
+} // namespace MacroValueRecord
+
+namespace TemplateIdsRecord {
+constexpr std::uint32_t kSize = 14;
+constexpr std::size_t kRoom = 9; // in: bytes of room; out: bytes the ids need
+constexpr std::size_t kIds = 13;
+} // namespace TemplateIdsRecord
+
+namespace MacroHelpRecord {
+constexpr std::uint32_t kSize = 21;
+constexpr std::size_t kTemplateId = 9;
+constexpr std::size_t kCapacity = 13; // out: the help's length when shorter
+constexpr std::size_t kOffset = 17;
+} // namespace MacroHelpRecord
+
+namespace TypeFlagsRecord {
+constexpr std::uint32_t kSize = 13;
+constexpr std::size_t kFlags = 9;
+} // namespace TypeFlagsRecord
 
 bool FreeObject(std::uint32_t key, std::int32_t* result) {
     SetResult(result, rcOk);
@@ -26,37 +65,39 @@ bool FreeObject(std::uint32_t key, std::int32_t* result) {
 }
 
 bool CreateBlank(void* buffer, std::int32_t* result) {
-    if (!CheckSize(buffer, 37, result)) return false;
+    using namespace CreateBlankRecord;
+    if (!CheckSize(buffer, kSize, result)) return false;
     const ByteView msg = MessageView(buffer);
-    const Area data = LocateArea(msg, 25, 29);
+    const Area data = LocateArea(msg, kDataLength, kDataOffset);
     if (data.Outside()) return Refuse(result, rcTooSmall);
     const tBlankClass* blankClass = Descriptor().BlankClass;
     std::uint32_t handle = 0;
     const std::shared_ptr<tObjectManager> registry = ObjectManagerSlot();
     const bool created = GuardedStep(result, rcCreateFailed, [&] {
         if (blankClass && registry)
-            handle = registry->CreateBlank(*blankClass, msg.get<std::uint32_t>(9), msg.get<std::uint32_t>(13),
-                                           msg.get<std::int32_t>(17), msg.get<std::int32_t>(21), data.Chars(),
-                                           msg.get<std::int32_t>(25));
+            handle = registry->CreateBlank(
+                *blankClass, msg.get<std::uint32_t>(kHostReference), msg.get<std::uint32_t>(kSession),
+                msg.get<std::int32_t>(kTarSessionHigh), msg.get<std::int32_t>(kTarSessionLow), data.Chars(),
+                msg.get<std::int32_t>(kDataLength));
         return true;
     });
     if (!created) return Refuse(result, rcCreateFailed);
-    msg.put<std::uint32_t>(33, handle);
+    msg.put<std::uint32_t>(kHandle, handle);
     SetResult(result, handle ? rcOk : rcCreateFailed);
     return handle != 0;
 }
 
 bool MacroValue(void* buffer, std::int32_t* result) {
-    if (!CheckSize(buffer, 66, result)) return false;
+    using namespace MacroValueRecord;
+    if (!CheckSize(buffer, kSize, result)) return false;
     const ByteView msg = MessageView(buffer);
     const tBlankClass* blankClass = Descriptor().BlankClass;
-    ObjectRef blank = ObjectManager() ? ObjectManager()->FindBlank(msg.get<std::uint32_t>(9)) : nullptr;
+    ObjectRef blank = ObjectManager() ? ObjectManager()->FindBlank(msg.get<std::uint32_t>(kBlank)) : nullptr;
     if (!blank || !blankClass) return Refuse(result, rcNoObject);
-    const Area value = LocateArea(msg, 54, 58);
-    // The area holds at least the value's kind and its byte count.
+    const Area value = LocateArea(msg, kValueLength, kValueOffset);
     if (!value.Present() || value.bytes.size() < kValueHeaderSize) return Refuse(result, rcTooSmall);
-    const std::string name = msg.getText(13, kMacroNameLength);
-    const auto templateId = msg.get<std::int32_t>(62);
+    const std::string name = msg.getText(kName, kNameCapacity);
+    const auto templateId = msg.get<std::int32_t>(kTemplateId);
     return GuardedStep(result, rcNoObject, [&] {
         blankClass->ExpandMacro(*blank, templateId, name, value.bytes);
         SetResult(result, rcOk);
@@ -67,43 +108,46 @@ bool MacroValue(void* buffer, std::int32_t* result) {
 // The room the host gives is its byte size at +9; the class writes into a
 // small array of its own, never into memory sized by the host.
 bool TemplateIds(const tBlankClass& blankClass, void* buffer, std::int32_t* result) {
-    if (!CheckSize(buffer, 14, result)) return false;
+    using namespace TemplateIdsRecord;
+    if (!CheckSize(buffer, kSize, result)) return false;
     const ByteView msg = MessageView(buffer);
-    const std::int32_t capacity = msg.get<std::int32_t>(9) / 4;
+    const std::int32_t capacity = msg.get<std::int32_t>(kRoom) / 4;
     std::array<std::int32_t, kMaxTemplateIds> ids{};
     const std::size_t room = capacity > 0 ? std::min<std::size_t>(std::size_t(capacity), ids.size()) : 0;
     const std::int32_t count = blankClass.GetTemplateIds(std::span(ids).first(room));
-    msg.put<std::int32_t>(9, count * 4);
+    msg.put<std::int32_t>(kRoom, count * 4);
     if (capacity < count) return Refuse(result, rcInvalid);
     const std::size_t written = std::min(room, static_cast<std::size_t>(count));
-    if (!msg.fits(13, written * 4)) return Refuse(result, rcTooSmall);
+    if (!msg.fits(kIds, written * 4)) return Refuse(result, rcTooSmall);
     for (std::size_t i = 0; i < written; ++i)
-        msg.put<std::int32_t>(13 + 4 * i, ids[i]);
+        msg.put<std::int32_t>(kIds + 4 * i, ids[i]);
     SetResult(result, rcOk);
     return true;
 }
 
 bool MacroHelp(const tBlankClass& blankClass, void* buffer, std::int32_t* result) {
-    if (!CheckSize(buffer, 21, result)) return false;
+    using namespace MacroHelpRecord;
+    if (!CheckSize(buffer, kSize, result)) return false;
     const ByteView msg = MessageView(buffer);
-    const auto capacity = msg.get<std::int32_t>(13);
-    const auto offset = msg.get<std::int32_t>(17);
+    const auto capacity = msg.get<std::int32_t>(kCapacity);
+    const auto offset = msg.get<std::int32_t>(kOffset);
     if (capacity < 0 || offset <= 0 || !msg.fits(static_cast<std::size_t>(offset), std::size_t(capacity) + 1))
         return Refuse(result, rcTooSmall);
     return GuardedStep(result, rcInvalid, [&] {
-        const std::string help = blankClass.GetMacroHelp(msg.get<std::int32_t>(9));
+        const std::string help = blankClass.GetMacroHelp(msg.get<std::int32_t>(kTemplateId));
         msg.putText(static_cast<std::size_t>(offset), std::size_t(capacity) + 1, help);
         if (help.size() < static_cast<std::size_t>(capacity))
-            msg.put<std::int32_t>(13, std::int32_t(help.size()));
+            msg.put<std::int32_t>(kCapacity, std::int32_t(help.size()));
         SetResult(result, rcOk);
         return true;
     });
 }
 
 bool TypeFlags(const tBlankClass& blankClass, void* buffer, std::int32_t* result) {
-    if (!CheckSize(buffer, 13, result)) return false;
+    using namespace TypeFlagsRecord;
+    if (!CheckSize(buffer, kSize, result)) return false;
     return GuardedStep(result, rcInvalid, [&] {
-        MessageView(buffer).put<std::int32_t>(9, blankClass.GetTypeFlags());
+        MessageView(buffer).put<std::int32_t>(kFlags, blankClass.GetTypeFlags());
         SetResult(result, rcOk);
         return true;
     });

@@ -12,7 +12,27 @@ enum : std::uint32_t {
     wmDescribeBlank = 0x50004,
 };
 
-constexpr std::size_t kDescriptionCapacity = 1024;
+// Record layouts: offsets from the start of each message.
+namespace ShowFormRecord {
+constexpr std::uint32_t kSize = 21;
+constexpr std::size_t kWindowHandle = 9; // out
+constexpr std::size_t kDataLength = 13;
+constexpr std::size_t kDataOffset = 17;
+} // namespace ShowFormRecord
+
+namespace FormOriginRecord {
+constexpr std::uint32_t kSize = 17;
+constexpr std::size_t kX = 9;
+constexpr std::size_t kY = 13;
+} // namespace FormOriginRecord
+
+namespace DescribeBlankRecord {
+constexpr std::uint32_t kSize = 1046;
+constexpr std::size_t kDescription = 9; // out: zero-terminated
+constexpr std::size_t kDescriptionCapacity = 1025;
+constexpr std::size_t kDataLength = 1038;
+constexpr std::size_t kDataOffset = 1042;
+} // namespace DescribeBlankRecord
 
 tPluginForm& Form() {
     tPluginForm* form = Descriptor().Form.get();
@@ -20,10 +40,10 @@ tPluginForm& Form() {
     return *form;
 }
 
-// Runs one window operation: a fault gives `faultCode`, a field outside the
-// buffer 7.
+// Runs one window operation, which answers nothing of its own: a fault gives
+// `faultCode`, a field outside the buffer 7, and otherwise 0 and true.
 template <typename Operation>
-bool Guarded(std::int32_t faultCode, std::int32_t* result, Operation operation) {
+bool FormStep(std::int32_t faultCode, std::int32_t* result, Operation operation) {
     return GuardedStep(result, faultCode, [&] {
         operation();
         SetResult(result, rcOk);
@@ -37,35 +57,38 @@ bool WindowMessage(std::uint32_t, std::uint32_t code, void* buffer, std::int32_t
     SetResult(result, rcUnknownCode);
     switch (code) {
     case wmShowForm: {
-        if (!CheckSize(buffer, 21, result)) return false;
+        using namespace ShowFormRecord;
+        if (!CheckSize(buffer, kSize, result)) return false;
         const ByteView msg = MessageView(buffer);
-        const Area data = LocateArea(msg, 13, 17);
+        const Area data = LocateArea(msg, kDataLength, kDataOffset);
         if (data.Outside()) return Refuse(result, rcTooSmall);
-        return Guarded(rcShowFailed, result, [&] {
+        return FormStep(rcShowFailed, result, [&] {
             Form().ShowBlankText(data.Chars(), data.Length());
-            msg.put<std::uint32_t>(9, Form().WindowHandle());
+            msg.put<std::uint32_t>(kWindowHandle, Form().WindowHandle());
         });
     }
     case wmHideForm:
-        return Guarded(rcHideFailed, result, [] { Form().Hide(); });
+        return FormStep(rcHideFailed, result, [] { Form().Hide(); });
     case wmFormOrigin: {
-        if (!CheckSize(buffer, 17, result)) return false;
+        using namespace FormOriginRecord;
+        if (!CheckSize(buffer, kSize, result)) return false;
         const ByteView msg = MessageView(buffer);
-        return Guarded(rcFailed, result, [&] {
+        return FormStep(rcFailed, result, [&] {
             const FormOrigin origin = Form().GetContentOrigin();
-            msg.put<std::int32_t>(9, origin.x);
-            msg.put<std::int32_t>(13, origin.y);
+            msg.put<std::int32_t>(kX, origin.x);
+            msg.put<std::int32_t>(kY, origin.y);
         });
     }
     case wmDescribeBlank: {
-        if (!CheckSize(buffer, 1046, result)) return false;
+        using namespace DescribeBlankRecord;
+        if (!CheckSize(buffer, kSize, result)) return false;
         const ByteView msg = MessageView(buffer);
-        const Area data = LocateArea(msg, 1038, 1042);
+        const Area data = LocateArea(msg, kDataLength, kDataOffset);
         if (data.Outside()) return Refuse(result, rcTooSmall);
-        return Guarded(rcFailed, result, [&] {
+        return FormStep(rcFailed, result, [&] {
             const tBlankClass* blankClass = Descriptor().BlankClass;
             if (!blankClass) throw std::logic_error("no blank class");
-            msg.putText(9, kDescriptionCapacity + 1,
+            msg.putText(kDescription, kDescriptionCapacity,
                         blankClass->DescribeBlankText(data.Chars(), data.Length()));
         });
     }
