@@ -70,8 +70,8 @@ public:
                                             void* record, std::int32_t* result);
     static HostSimulator* Current();
 
-    Office& office() { return Office_; }
-    const Office& office() const { return Office_; }
+    Office& GetOffice() { return Office_; }
+    const Office& GetOffice() const { return Office_; }
 
     // Answers false to these codes (or to every code) without touching the record.
     void AnswerFalse(RequestCode code) { FalseCodes.insert(plugin::ToCode(code)); }

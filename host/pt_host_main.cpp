@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
 
     std::cout << "pt-host: module " << modulePath << ", script " << script.Name << '\n';
     kv::host::HostSimulator host;
-    kv::host::FillDemoOffice(host.office());
+    kv::host::FillDemoOffice(host.GetOffice());
     kv::host::ScenarioRunner runner(module, host, std::cout, script.Dir);
     if (const auto failure = runner.Run(script.Text)) {
         std::cout.flush();

@@ -268,7 +268,7 @@ std::optional<std::string> ScenarioRunner::Create(const ScenarioLine& line) {
     // carries, or the next of the office's.
     BlankEntry entry;
     entry.HostRef = NextHostRef++;
-    Blank& hostBlank = Host.office().Blanks[entry.HostRef];
+    Blank& hostBlank = Host.GetOffice().Blanks[entry.HostRef];
     const auto storedNo = StoredValue(data, "1");
     hostBlank.OrderNo = storedNo ? ParseInt(*storedNo).value_or(NextOrderNo) : NextOrderNo;
     if (!storedNo) ++NextOrderNo;
@@ -279,7 +279,7 @@ std::optional<std::string> ScenarioRunner::Create(const ScenarioLine& line) {
     ByteRecord message(37 + data.size());
     const ByteView view = message.view();
     view.put<std::uint32_t>(9, entry.HostRef);
-    view.put<std::uint32_t>(13, Host.office().CurrentSession);
+    view.put<std::uint32_t>(13, Host.GetOffice().CurrentSession);
     view.put<std::int32_t>(17, 1); // the tariff session id: low word
     view.put<std::int32_t>(21, 0); // high word
     if (!data.empty()) {
@@ -316,7 +316,7 @@ std::optional<std::string> ScenarioRunner::Save(const std::string& name) {
     save.view().copyTo(13, text.data(), size);
     Out << "  stored text, " << size << " bytes:\n";
     PrintText(text);
-    Host.office().Blanks[entry->HostRef].Data = text;
+    Host.GetOffice().Blanks[entry->HostRef].Data = text;
     entry->Stored = std::move(text);
     return std::nullopt;
 }

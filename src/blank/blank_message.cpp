@@ -427,7 +427,7 @@ const BlankMessageEntry* FindMessage(std::uint32_t code) {
 
 } // namespace
 
-bool BlankMessage(tRMTBlank& blank, std::uint32_t code, void* buffer, std::int32_t* result) {
+bool RunBlankMessage(tRMTBlank& blank, std::uint32_t code, void* buffer, std::int32_t* result) {
     plugin::SetResult(result, plugin::rcUnknownCode);
     const BlankMessageEntry* message = FindMessage(code);
     if (!message) return false;

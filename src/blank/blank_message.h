@@ -14,6 +14,6 @@ class tRMTBlank;
 // code the group does not know, 7 for a buffer below the message's minimum
 // or an area that does not fit it (the blank is not touched then), 2 for a
 // null buffer or a failure inside an operation.
-bool BlankMessage(tRMTBlank& blank, std::uint32_t code, void* buffer, std::int32_t* result);
+bool RunBlankMessage(tRMTBlank& blank, std::uint32_t code, void* buffer, std::int32_t* result);
 
 } // namespace kv::blank

@@ -468,9 +468,9 @@ void tRMTBlankClass::ExpandMacro(plugin::tInternalClass& blank, std::int32_t tem
     AsBlank(blank).ExpandMacro(templateId, name, &valueArea, std::nullopt);
 }
 
-bool tRMTBlankClass::BlankMessage(plugin::tInternalClass& blank, std::uint32_t code, void* buffer,
-                                  std::int32_t* result) const {
-    return blank::BlankMessage(AsBlank(blank), code, buffer, result);
+bool tRMTBlankClass::HandleBlankMessage(plugin::tInternalClass& blank, std::uint32_t code, void* buffer,
+                                        std::int32_t* result) const {
+    return blank::RunBlankMessage(AsBlank(blank), code, buffer, result);
 }
 
 } // namespace kv::blank

@@ -331,8 +331,8 @@ public:
     void ForgetTarSessionId(plugin::tInternalClass& blank) const override;
     void ExpandMacro(plugin::tInternalClass& blank, std::int32_t templateId, std::string_view name,
                      const ByteView& valueArea) const override;
-    bool BlankMessage(plugin::tInternalClass& blank, std::uint32_t code, void* buffer,
-                      std::int32_t* result) const override;
+    bool HandleBlankMessage(plugin::tInternalClass& blank, std::uint32_t code, void* buffer,
+                            std::int32_t* result) const override;
 
 protected:
     // What a concrete class's Create returns: a new blank that knows this

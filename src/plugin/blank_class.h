@@ -38,8 +38,8 @@ public:
     virtual void ExpandMacro(tInternalClass& blank, std::int32_t templateId, std::string_view name,
                              const ByteView& valueArea) const = 0;
     // The blank message group for one of this class's blanks.
-    virtual bool BlankMessage(tInternalClass& blank, std::uint32_t code, void* buffer,
-                              std::int32_t* result) const = 0;
+    virtual bool HandleBlankMessage(tInternalClass& blank, std::uint32_t code, void* buffer,
+                                    std::int32_t* result) const = 0;
 };
 
 struct FormOrigin {

@@ -3,7 +3,7 @@
 #include "platform/clock.h"
 #include "plugin/descriptor.h"
 #include "plugin/frame.h"
-#include "plugin/host_request.h"
+#include "plugin/host_callout.h"
 #include "plugin/rmt_proxies.h"
 
 #include <algorithm>

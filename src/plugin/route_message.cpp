@@ -63,7 +63,7 @@ bool BlankMessage(std::uint32_t key, std::uint32_t code, void* buffer, std::int3
     }
     const ObjectRef blank = d.BlankClass && ObjectManager() ? ObjectManager()->FindBlank(key) : nullptr;
     if (!blank) return false;
-    return d.BlankClass->BlankMessage(*blank, code, buffer, result);
+    return d.BlankClass->HandleBlankMessage(*blank, code, buffer, result);
 }
 
 } // namespace kv::plugin

@@ -87,7 +87,7 @@ protected:
         ASSERT_TRUE(kv::plugin::Initialize(1, nullptr, nullptr, &kv::host::HostSimulator::Callback, &Result));
     }
 
-    kv::host::Office& Office() { return Host.office(); }
+    kv::host::Office& Office() { return Host.GetOffice(); }
 
     bool Send(std::uint32_t code, MessageBuffer& msg) {
         return kv::plugin::ProcessMessage(0, code, msg.data(), &Result);

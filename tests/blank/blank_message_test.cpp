@@ -206,9 +206,9 @@ struct Outcome {
 class BlankMessageTest : public ::testing::Test {
 protected:
     BlankMessageTest() {
-        Host.office().Blanks[kHostRef];
-        Host.office().Sessions[kSession];
-        Host.office().Calls[kCall].Ani = "123";
+        Host.GetOffice().Blanks[kHostRef];
+        Host.GetOffice().Sessions[kSession];
+        Host.GetOffice().Calls[kCall].Ani = "123";
     }
 
     std::uint32_t Create(const kv::plugin::tBlankClass& blankClass) {
@@ -462,10 +462,10 @@ TEST_F(BlankMessageTest, BaseBlankArchivesThroughTheHost) {
     MessageBuffer msg(13);
     EXPECT_TRUE(Send(handle, 0x3003D, msg).success);
     EXPECT_EQ(msg.get<std::int32_t>(9), 1);
-    EXPECT_EQ(Host.office().Blanks[kHostRef].Commands,
+    EXPECT_EQ(Host.GetOffice().Blanks[kHostRef].Commands,
               std::vector<std::uint32_t>{kv::plugin::ToCode(RequestCode::rqBlankArchive)});
 
-    Host.office().Blanks[kHostRef].Accept = false;
+    Host.GetOffice().Blanks[kHostRef].Accept = false;
     MessageBuffer refused(13);
     EXPECT_TRUE(Send(handle, 0x3003E, refused).success);
     EXPECT_EQ(refused.get<std::int32_t>(9), 0);
@@ -1001,9 +1001,9 @@ public:
 };
 
 TEST_F(BlankMessageTest, BlankFreedByTheHostDuringAMessageOutlivesTheMessage) {
-    Host.office().Blanks[kHostRef].Calls['A'] = kCall;
-    Host.office().Blanks[kHostRef].Connection = 0x801;
-    Host.office().Connections[0x801];
+    Host.GetOffice().Blanks[kHostRef].Calls['A'] = kCall;
+    Host.GetOffice().Blanks[kHostRef].Connection = 0x801;
+    Host.GetOffice().Connections[0x801];
     struct Case {
         const char* name;
         std::uint32_t code;

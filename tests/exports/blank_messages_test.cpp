@@ -30,8 +30,8 @@ class BlankMessagesExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Module.complete()) << "the built module could not be loaded";
-        Host.office().Blanks[kHostRef].Calls['A'] = kCall;
-        Host.office().Calls[kCall];
+        Host.GetOffice().Blanks[kHostRef].Calls['A'] = kCall;
+        Host.GetOffice().Calls[kCall];
         ASSERT_EQ(Module.initialize(0x10, nullptr, nullptr, &HostSimulator::Callback, nullptr) & 0xFF, 1);
         Initialized = true;
     }

@@ -39,7 +39,7 @@ class PtHostRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Module.complete()) << "the built module could not be loaded";
-        kv::host::FillDemoOffice(Host.office());
+        kv::host::FillDemoOffice(Host.GetOffice());
     }
 
     std::optional<kv::host::ScenarioFailure> Run(std::string_view script) { return Runner.Run(script); }
@@ -68,7 +68,7 @@ TEST_F(PtHostRunnerTest, DemoRunsToItsEndAndTheHostKeepsTheSavedTexts) {
     const std::string* stored = Runner.StoredText("old");
     ASSERT_NE(stored, nullptr);
     EXPECT_NE(stored->find("H.1=I1500Создан оператором 7"_w), std::string::npos);
-    EXPECT_EQ(Host.office().Blanks.at(0x9002).Data, *stored);
+    EXPECT_EQ(Host.GetOffice().Blanks.at(0x9002).Data, *stored);
 }
 
 // A bad line is reported with its number before anything reaches the module.

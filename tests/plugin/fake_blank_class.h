@@ -37,7 +37,8 @@ public:
     void ForgetTarSessionId(plugin::tInternalClass&) const override {}
     void ExpandMacro(plugin::tInternalClass&, std::int32_t, std::string_view,
                      const ByteView&) const override {}
-    bool BlankMessage(plugin::tInternalClass&, std::uint32_t, void*, std::int32_t* result) const override {
+    bool HandleBlankMessage(plugin::tInternalClass&, std::uint32_t, void*,
+                            std::int32_t* result) const override {
         plugin::SetResult(result, plugin::rcUnknownCode);
         return false;
     }

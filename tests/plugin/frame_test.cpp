@@ -1,6 +1,6 @@
 #include "message_buffer.h"
 #include "plugin/frame.h"
-#include "plugin/host_request.h"
+#include "plugin/host_callout.h"
 #include "plugin/rmt_proxies.h"
 #include "plugin/route_message.h"
 #include "test_blank_class.h"

@@ -198,7 +198,7 @@ TEST(HostRequestsSilentHost, HostAnsweringFalseGivesEveryDefault) {
 
 TEST(HostRequestsSilentHost, NoCallbackGivesEveryDefault) {
     host::HostSimulator host;
-    FillOffice(host.office());
+    FillOffice(host.GetOffice());
     ScopedModule frame(ScopedModule::Started, nullptr);
     ExpectEveryDefault();
     EXPECT_TRUE(host.Requests().empty());

@@ -75,7 +75,7 @@ struct SimulatedHost {
     host::HostSimulator Host;
     ScopedModule Frame;
 
-    host::Office& Office() { return Host.office(); }
+    host::Office& Office() { return Host.GetOffice(); }
 };
 
 } // namespace kv::testing

@@ -1,4 +1,4 @@
-#include "plugin/host_request.h"
+#include "plugin/host_callout.h"
 
 #include "plugin/descriptor.h"
 
