@@ -157,7 +157,7 @@ void ForEachEntry(const ByteView& inner, const EntryArea& area, Visit visit) {
 }
 
 std::int32_t Send(ByteRecord& inner, std::int32_t service, std::int32_t keyHigh) {
-    return ServiceRequest(service, inner.data(), kNoLimit, nullptr, kBaseKeyLow, keyHigh);
+    return ServiceRequest(service, inner.view(), kNoLimit, nullptr, kBaseKeyLow, keyHigh);
 }
 
 std::int32_t LookupNamedIds(std::int32_t service, const EntryArea& area, Text name, StringList& list) {

@@ -4,7 +4,6 @@
 #include "plugin/host_requests.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace kv::plugin {
@@ -49,21 +48,16 @@ std::int32_t Exchange(std::int32_t service, const ByteView& inner, std::int32_t 
 
 } // namespace
 
-std::int32_t ServiceRequest(std::int32_t service, void* inner, std::int32_t limit, std::int32_t* result,
-                            std::int32_t keyLow, std::int32_t keyHigh) {
-    if (!inner) {
-        SetResult(result, rcNoObject);
-        return kServiceBadRecord;
-    }
+std::int32_t ServiceRequest(std::int32_t service, const ByteView& inner, std::int32_t limit,
+                            std::int32_t* result, std::int32_t keyLow, std::int32_t keyHigh) {
     try {
-        std::uint32_t size;
-        std::memcpy(&size, inner, sizeof size);
-        if (size < kServiceHeaderSize || size > kMaxInnerSize) {
+        const std::uint32_t size = inner.fits(0, sizeof(std::uint32_t)) ? inner.get<std::uint32_t>(0) : 0;
+        if (size < kServiceHeaderSize || size > kMaxInnerSize || size > inner.size()) {
             SetResult(result, rcNoObject);
             return kServiceBadRecord;
         }
         SetResult(result, rcOk);
-        return Exchange(service, ByteView(inner, size), limit, result, keyLow, keyHigh);
+        return Exchange(service, inner.sub(0, size), limit, result, keyLow, keyHigh);
     } catch (...) {
         SetResult(result, rcFailed);
         return kServiceNoAnswer;

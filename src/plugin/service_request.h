@@ -2,6 +2,8 @@
 // host's directory look-ups and tariff services.
 #pragma once
 
+#include "rtl/byte_view.h"
+
 #include <cstdint>
 
 namespace kv::plugin {
@@ -22,11 +24,12 @@ inline constexpr std::int32_t kServiceOk = 0;
 inline constexpr std::int32_t kServiceBadRecord = 1;
 inline constexpr std::int32_t kServiceNoAnswer = 3;
 
-// Sends `inner` (zero-filled, its size in its first 32 bits, as InitRecord
-// leaves it) through the host and copies the host's answer back into it, never
-// more than its own size. Answers the host's status: 1 (result 4) for a
-// missing or too short record, 3 (result 1) when the host did not answer.
-std::int32_t ServiceRequest(std::int32_t service, void* inner, std::int32_t limit, std::int32_t* result,
-                            std::int32_t keyLow, std::int32_t keyHigh);
+// Sends the record in `inner` (zero-filled, its size in its first 32 bits, as
+// ByteRecord makes it) through the host and copies the host's answer back into
+// it, never more than its own size. Answers the host's status: 1 (result 4)
+// for a missing or too short record or one whose size field claims more than
+// the view holds, 3 (result 1) when the host did not answer.
+std::int32_t ServiceRequest(std::int32_t service, const ByteView& inner, std::int32_t limit,
+                            std::int32_t* result, std::int32_t keyLow, std::int32_t keyHigh);
 
 } // namespace kv::plugin

@@ -24,7 +24,7 @@ std::int32_t I32(const std::uint8_t* bytes, std::size_t offset) {
 // never be written.
 struct GuardedRecord {
     explicit GuardedRecord(std::uint32_t size) : bytes(size + 64, 0xEE) { InitRecord(bytes.data(), size); }
-    void* data() { return bytes.data(); }
+    kv::ByteView view() { return {bytes.data(), bytes.size()}; }
     bool tailIntact(std::uint32_t size) const {
         for (std::size_t i = size; i < bytes.size(); ++i)
             if (bytes[i] != 0xEE) return false;
@@ -40,11 +40,16 @@ protected:
 
 TEST_F(ServiceRequestTest, RefusesMissingOrShortRecords) {
     std::int32_t result = 0;
-    EXPECT_EQ(ServiceRequest(kTariffService, nullptr, 0x7FFFFFFF, &result, -1, 0), 1);
+    EXPECT_EQ(ServiceRequest(kTariffService, kv::ByteView(), 0x7FFFFFFF, &result, -1, 0), 1);
     EXPECT_EQ(result, 4);
+    GuardedRecord overstated(64); // a size field that claims more than the record holds
+    result = 0;
+    EXPECT_EQ(ServiceRequest(kTariffService, overstated.view().sub(0, 60), 0x7FFFFFFF, &result, -1, 0), 1);
+    EXPECT_EQ(result, 4);
+    EXPECT_TRUE(overstated.tailIntact(64));
     GuardedRecord tooShort(47);
     result = 0;
-    EXPECT_EQ(ServiceRequest(kTariffService, tooShort.data(), 0x7FFFFFFF, &result, -1, 0), 1);
+    EXPECT_EQ(ServiceRequest(kTariffService, tooShort.view(), 0x7FFFFFFF, &result, -1, 0), 1);
     EXPECT_EQ(result, 4);
     EXPECT_TRUE(s.Host.Requests().empty());
 }
@@ -53,7 +58,7 @@ TEST_F(ServiceRequestTest, FillsTheEnvelope) {
     GuardedRecord inner(64);
     std::memset(inner.bytes.data() + 48, 'd', 16);
     std::int32_t result = -7;
-    EXPECT_EQ(ServiceRequest(kTariffService, inner.data(), 0x7FFFFFFF, &result, 0x11223344, 5), 3)
+    EXPECT_EQ(ServiceRequest(kTariffService, inner.view(), 0x7FFFFFFF, &result, 0x11223344, 5), 3)
         << "the simulator does not serve tariff services yet";
     EXPECT_EQ(result, 1);
 
@@ -89,7 +94,7 @@ TEST_F(ServiceRequestTest, CopiesTheAnswerBackAndReadsStatusAndResult) {
     });
     GuardedRecord inner(64);
     std::int32_t result = 0;
-    EXPECT_EQ(ServiceRequest(kTariffService, inner.data(), 0x7FFFFFFF, &result, -1, 0), 0);
+    EXPECT_EQ(ServiceRequest(kTariffService, inner.view(), 0x7FFFFFFF, &result, -1, 0), 0);
     EXPECT_EQ(result, 77);
     EXPECT_EQ(inner.bytes[48], 'a');
     EXPECT_EQ(inner.bytes[63], 'a');
@@ -111,7 +116,7 @@ TEST_F(ServiceRequestTest, CopyBackIsCutToTheInnerRecord) {
         GuardedRecord inner(64);
         const std::vector<std::uint8_t> before = inner.bytes;
         std::int32_t result = 0;
-        ServiceRequest(kTariffService, inner.data(), 0x7FFFFFFF, &result, -1, 0);
+        ServiceRequest(kTariffService, inner.view(), 0x7FFFFFFF, &result, -1, 0);
         EXPECT_TRUE(inner.tailIntact(64));
         for (std::size_t i = 0; i < c.copied; ++i)
             ASSERT_EQ(inner.bytes[i], 'z') << i;
@@ -126,7 +131,7 @@ TEST_F(ServiceRequestTest, GarbageAnswerStaysInsideTheRecord) {
     s.Host.AnswerGarbageToAll(0x41);
     GuardedRecord inner(48);
     std::int32_t result = 0;
-    EXPECT_EQ(ServiceRequest(kTariffService, inner.data(), 0x7FFFFFFF, &result, -1, 0), 0x41414141);
+    EXPECT_EQ(ServiceRequest(kTariffService, inner.view(), 0x7FFFFFFF, &result, -1, 0), 0x41414141);
     EXPECT_EQ(result, 0x41414141);
     EXPECT_TRUE(inner.tailIntact(48));
 }
@@ -135,9 +140,9 @@ TEST_F(ServiceRequestTest, SilentHostGivesStatusThree) {
     s.Host.AnswerFalseToAll();
     GuardedRecord inner(48);
     std::int32_t result = 0;
-    EXPECT_EQ(ServiceRequest(kTariffService, inner.data(), 0x7FFFFFFF, &result, -1, 0), 3);
+    EXPECT_EQ(ServiceRequest(kTariffService, inner.view(), 0x7FFFFFFF, &result, -1, 0), 3);
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(ServiceRequest(kTariffService, inner.data(), 0x7FFFFFFF, nullptr, -1, 0), 3)
+    EXPECT_EQ(ServiceRequest(kTariffService, inner.view(), 0x7FFFFFFF, nullptr, -1, 0), 3)
         << "the result pointer is optional";
 }
 
