@@ -5,6 +5,7 @@
 #pragma once
 
 #include "blank/tar_blank_link.h"
+#include "blank/tariff_request.h"
 #include "plugin/host_requests.h"
 #include "rtl/money.h"
 
