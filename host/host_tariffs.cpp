@@ -234,6 +234,34 @@ public:
         r.put<std::int32_t>(97, a.GroupId);
     }
 
+    // Opens the account of a number for the tariff session: from now on it pays.
+    void OpenAccount(const ByteView& r) {
+        const std::string number = Text(r, 133, 65);
+        const Account& a = AccountOf(number);
+        Context().Account = a.Number;
+        r.putText(202, 65, a.Owner);
+        r.putText(271, 101, a.Info);
+        r.putText(376, 129, a.City);
+        r.putText(509, 129, a.Street);
+        r.putText(642, 11, a.House);
+        r.putText(657, 11, a.Flat);
+        r.putText(672, 101, a.PlaceInfo);
+        r.put<std::int32_t>(777, a.AccountNo);
+        r.putText(890, 33, a.AccountId);
+    }
+
+    void AccountGroups(const ByteView& r) {
+        const auto room = static_cast<std::size_t>(std::max(r.get<std::int32_t>(52), 0));
+        const auto first = static_cast<std::size_t>(std::max(r.get<std::int32_t>(56), 0));
+        const std::size_t count = std::min(room, T.Groups.size());
+        for (std::size_t n = 0; n < count; ++n) {
+            const ByteView entry = r.sub(first + n * 145, 145);
+            entry.put<std::int32_t>(4, T.Groups[n].Id);
+            entry.putText(8, 129, T.Groups[n].Name);
+        }
+        r.put<std::int32_t>(52, static_cast<std::int32_t>(count));
+    }
+
     void Open(const ByteView& r) {
         TarCharge c;
         c.Id = static_cast<std::int32_t>(T.Charges.size()) + 1;
@@ -373,6 +401,12 @@ bool HostSimulator::AnswerTariff(std::int32_t service, const ByteView& inner) {
     switch (service) {
     case 5:
         answer = &Tariffing::Identify;
+        break;
+    case 20:
+        answer = &Tariffing::OpenAccount;
+        break;
+    case 301:
+        answer = &Tariffing::AccountGroups;
         break;
     case 21:
         answer = &Tariffing::ReportAccount;

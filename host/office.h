@@ -180,6 +180,16 @@ struct Account {
     double LastServiceTime = 0;
     Money LastServicePaid;
     std::int32_t LastServiceCurrency = 0;
+    // What opening the account (service 20) tells about it.
+    std::string Owner;
+    std::string Info;
+    std::string City;
+    std::string Street;
+    std::string House;
+    std::string Flat;
+    std::string PlaceInfo;
+    std::int32_t AccountNo = 0;
+    std::string AccountId; // empty: the module writes AccountNo itself
 };
 
 // A caller the office recognises by the number identification brings.
@@ -276,6 +286,8 @@ struct Tariffication {
     std::vector<Caller> Callers;
     std::vector<Tariff> Tariffs;
     std::vector<TarItem> Items;
+    // The account groups (service 301).
+    std::vector<NamedId> Groups;
     // Seconds between the updates of a running charge, told at opening.
     std::int32_t Period = 60;
     // What the office allows a talk that costs nothing.

@@ -173,7 +173,10 @@ bool tBlankTarSession::QueryAccount(const ByteView* destination) {
     HostRecord record(AccountRecord::kSize);
     record.view().copyFrom(0, Account.data(), Account.size());
     std::int32_t hostResult = 0;
-    if (!Request(tsAccount, record, hostResult)) return false;
+    if (!Request(tsAccount, record, hostResult)) {
+        EmptyCaches();
+        return false;
+    }
     // The answer is the session's account now; only its size field stays
     // the session's own, whatever the host wrote there.
     record.view().copyTo(0, Account.data(), Account.size());
@@ -194,7 +197,10 @@ bool tBlankTarSession::QueryAllowedItems(std::int32_t paymentType, StringList& i
     r.put<std::int32_t>(kFirstOffset, kFirst);
     PrepareEntries(r, kFirst, kEntrySize, kRoom);
     std::int32_t hostResult = 0;
-    if (!Request(tsAllowedItems, record, hostResult)) return false;
+    if (!Request(tsAllowedItems, record, hostResult)) {
+        EmptyCaches();
+        return false;
+    }
     items.clear();
     ForEachEntry(r, kCount, kFirst, kEntrySize, kRoom, [&](const ByteView& entry) {
         const std::int64_t code = entry.get<std::uint16_t>(kCode);
@@ -358,7 +364,8 @@ const std::array<std::uint8_t, AccountRecord::kSize>* tBlankTarSession::GetAccou
 std::optional<tAccountInfo> tBlankTarSession::GetAccount() const {
     using namespace AccountRecord;
     if (State == asNone) return std::nullopt;
-    const ByteView r(const_cast<std::uint8_t*>(Account.data()), Account.size());
+    std::array<std::uint8_t, kSize> bytes = Account;
+    const ByteView r(bytes.data(), bytes.size());
     tAccountInfo a;
     a.Balance = GetMoney(r, kBalance);
     a.CurrencyId = r.get<std::int32_t>(kCurrencyId);

@@ -397,3 +397,67 @@ TEST_F(TarSessionTest, AHostAnsweringNonsenseGivesTheDefaults) {
 
 } // namespace
 } // namespace kv::blank
+
+namespace kv::blank {
+namespace {
+
+TEST_F(TarSessionTest, TheOfficePricesByTheLongestCodeThenByTheCallersZone) {
+    s.Office().Tariff.Tariffs.push_back({"88125", -1, Units(30'000), host::Rating::PerStartedMinute});
+    const struct {
+        std::int32_t Zone;
+        const char* Number;
+        Money Cost; // of 61 seconds
+    } cases[] = {
+        {7, "8812444", Units(12'200)}, // zone 7's own tariff, by the second
+        {9, "8812444", Units(50'000)}, // every zone's: two started minutes at 2.50
+        {7, "8812555", Units(60'000)}, // the longer code wins over the zone
+        {7, "8495111", Units(20'000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Number);
+        s.Office().Blanks[kHostRef].InputZone = c.Zone;
+        tBlankTarSession session(Blank);
+        std::int32_t result = -1;
+        EXPECT_EQ(session.QueryCost(12, "", result, skSideB, 61, -1, c.Number, Minute()), c.Cost);
+    }
+}
+
+} // namespace
+} // namespace kv::blank
+
+namespace kv::blank {
+namespace {
+
+// What the credit enquiry's session asks beyond the base session: opening an
+// account by number, and the account groups.
+TEST_F(TarSessionTest, TheOfficeOpensAnAccountByNumberAndListsItsGroupsWithinTheRoom) {
+    Payer().Owner = "Owner";
+    Payer().AccountId = "A-17";
+    s.Office().Blanks[kHostRef].NumberA = "";
+    plugin::HostRecord open(927);
+    open.view().putText(133, 65, "4951234567");
+    std::int32_t result = -1;
+    ASSERT_TRUE(SendTariffService(Blank, 20, open, result));
+    EXPECT_EQ(open.view().getText(202, 65), "Owner");
+    EXPECT_EQ(open.view().getText(890, 33), "A-17");
+    // The opened account is the session's payer from now on.
+    EXPECT_TRUE(Session.QueryAccount(nullptr));
+
+    plugin::HostRecord unknown(927);
+    unknown.view().putText(133, 65, "000");
+    EXPECT_FALSE(SendTariffService(Blank, 20, unknown, result));
+    EXPECT_EQ(result, s.Office().Tariff.Errors.NoAccount);
+
+    for (std::int32_t id = 0; id < 250; ++id)
+        s.Office().Tariff.Groups.push_back({id, "G"});
+    plugin::HostRecord groups(29'205);
+    groups.view().put<std::int32_t>(48, 1);
+    groups.view().put<std::int32_t>(52, 200);
+    groups.view().put<std::int32_t>(56, 60);
+    ASSERT_TRUE(SendTariffService(Blank, 301, groups, result));
+    EXPECT_EQ(groups.view().get<std::int32_t>(52), 200);
+    EXPECT_EQ(groups.view().get<std::int32_t>(60 + 145 * 199 + 4), 199);
+}
+
+} // namespace
+} // namespace kv::blank
