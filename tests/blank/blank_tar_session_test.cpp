@@ -395,12 +395,6 @@ TEST_F(TarSessionTest, AHostAnsweringNonsenseGivesTheDefaults) {
     EXPECT_EQ(Session.QueryServicesCost(12, "W1", skSideB, -1, "", Minute()), kNoCost);
 }
 
-} // namespace
-} // namespace kv::blank
-
-namespace kv::blank {
-namespace {
-
 TEST_F(TarSessionTest, TheOfficePricesByTheLongestCodeThenByTheCallersZone) {
     s.Office().Tariff.Tariffs.push_back({"88125", -1, Units(30'000), host::Rating::PerStartedMinute});
     const struct {
@@ -421,12 +415,6 @@ TEST_F(TarSessionTest, TheOfficePricesByTheLongestCodeThenByTheCallersZone) {
         EXPECT_EQ(session.QueryCost(12, "", result, skSideB, 61, -1, c.Number, Minute()), c.Cost);
     }
 }
-
-} // namespace
-} // namespace kv::blank
-
-namespace kv::blank {
-namespace {
 
 // What the credit enquiry's session asks beyond the base session: opening an
 // account by number, and the account groups.
