@@ -1,6 +1,11 @@
-// Every host request and directory look-up against a host that answers with
-// whatever the input says: any bytes in every answer field, any lengths and
-// counts, true or false.
+// Every host request, directory look-up and tariff question against a host
+// that answers with whatever the input says: any bytes in every answer field,
+// any lengths and counts, true or false. Service answers may instead keep the
+// record and succeed with a few fields overwritten, so deep answer fields
+// (counts, sums, seconds, texts without their zero) are reached by short
+// inputs.
+#include "blank/blank_tar_service.h"
+#include "blank/blank_tar_session.h"
 #include "credit/mtfCreSpravka.h"
 #include "fuzz_input.h"
 #include "plugin/descriptor.h"
@@ -31,9 +36,29 @@ std::size_t RoomOf(std::uint32_t code, const std::uint8_t* record) {
     return size;
 }
 
+// A successful service answer with up to 15 fields of the inner record
+// overwritten, each with up to 8 bytes.
+void PatchServiceAnswer(std::uint8_t* outer) {
+    std::int32_t innerSize;
+    std::memcpy(&innerSize, outer + 9, sizeof innerSize);
+    if (innerSize < 48) return;
+    std::uint8_t* inner = outer + 13;
+    const auto size = static_cast<std::size_t>(innerSize);
+    std::memset(inner + 28, 0, sizeof(std::int32_t));
+    for (int n = Answers->take<std::uint8_t>() % 16; n > 0; --n) {
+        const std::size_t offset = Answers->take<std::uint16_t>() % size;
+        const auto value = Answers->take<std::uint64_t>();
+        std::memcpy(inner + offset, &value, std::min(sizeof value, size - offset));
+    }
+}
+
 std::int32_t KV_STDCALL HostileHost(std::int32_t, std::uint32_t, std::uint32_t code, void* record,
                                     std::int32_t*) {
     const auto answer = Answers->take<std::uint8_t>();
+    if (record && code == ToCode(RequestCode::rqService) && (answer & 2)) {
+        PatchServiceAnswer(static_cast<std::uint8_t*>(record));
+        return 1;
+    }
     if (record) {
         auto* bytes = static_cast<std::uint8_t*>(record);
         const std::size_t room = RoomOf(code, bytes);
@@ -90,6 +115,43 @@ void AskEverything(std::uint32_t key) {
     LookupNumberForms(1, "8495123", forms);
 }
 
+class FuzzBlank : public kv::blank::tTarBlankLink {
+public:
+    tTarSessionId GetTarSessionId() override { return {7, 0}; }
+    std::int32_t GetTariffBase() override { return 1; }
+    std::int32_t GetHostReasonCode() override { return rqBlankReasonCode(1); }
+    std::int32_t GetHostInputZone() override { return rqBlankInputZone(1); }
+    std::string GetHostNumberA() override { return rqBlankNumberA(1); }
+};
+
+void AskTariffs() {
+    using namespace kv::blank;
+    FuzzBlank blank;
+    tBlankTarSession session(blank);
+    std::int32_t result = 0;
+    (void)session.Identify(1, "123", 0, 2, 4, 5, "text", 0);
+    std::uint8_t destination[120] = {};
+    const kv::ByteView destinationView(destination, sizeof destination);
+    destinationView.put<std::uint32_t>(0, sizeof destination);
+    (void)session.QueryAccount(&destinationView);
+    (void)session.QueryAccount(nullptr);
+    kv::StringList items;
+    (void)session.QueryAllowedItems(10, items);
+    session.QueryServiceSeconds(12, "W1", result, skSideB, -1, "8812", 45000);
+    session.QueryTalkSeconds(12, result, 45000, {"8812", "W1", skSideB, -1}, {"8495", "", skSideA, -1});
+    (void)session.QueryCost(12, "W1", result, skSideB, 60, -1, "8812", 45000);
+    (void)session.QueryServicesCost(12, "W1", skSideB, -1, "8812", 45000);
+    session.GetInputZone();
+    session.GetCallerNumber();
+    session.GetErrorText();
+
+    tBlankTarService service(blank, skSideA, 12, 45000, "8812", "555", "W1", 3);
+    (void)service.Start(3, 0, false, "W1", "8812", 45000);
+    (void)service.Update(10, false, false, 0, "W1");
+    (void)service.Update(20, true, true, 0, "W1");
+    (void)service.Finish(30, 8, 0, "W1");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -100,6 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     d.HostCallback = &HostileHost;
     ObjectManagerSlot() = std::make_shared<tObjectManager>();
     AskEverything(in.take<std::uint8_t>() % 4);
+    AskTariffs();
     ObjectManagerSlot().reset();
     d.HostCallback = nullptr;
     return 0;

@@ -1,6 +1,6 @@
 // The simulator's service channel: the directory services answered from the
-// office's directories. Tariff services are not played yet: they are
-// recorded like every request and answered with status 3.
+// office's directories, the tariff services by its tariffication
+// (host_tariffs.cpp). Any other service is answered with status 3.
 #include "host/host_simulator.h"
 #include "rtl/cp1251.h"
 
@@ -129,8 +129,10 @@ std::int32_t NumberForms(const Directories& d, const ByteView& inner) {
 bool HostSimulator::AnswerService(const ByteView& record) {
     const ByteView inner = ServiceInner(record);
     const Directories& d = Office_.Directory;
+    const auto service = inner.get<std::int32_t>(kService);
+    if (AnswerTariff(service, inner)) return true;
     std::int32_t status;
-    switch (inner.get<std::int32_t>(kService)) {
+    switch (service) {
     case 300:
         status = Codes(d, inner);
         break;

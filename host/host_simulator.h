@@ -102,6 +102,8 @@ private:
     bool AnswerBlank(Blank& blank, RequestCode code, const ByteView& record);
     bool AnswerConnection(Connection& connection, RequestCode code, const ByteView& record);
     bool AnswerService(const ByteView& record);
+    // The tariff services; false when `service` is none of them.
+    bool AnswerTariff(std::int32_t service, const ByteView& inner);
     std::optional<std::uint8_t> GarbageFor(std::uint32_t code) const;
     void Store(std::size_t index, RecordedRequest entry);
     void StoreFailure(std::size_t index, std::uint32_t key, std::uint32_t code, std::string error);

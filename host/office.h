@@ -5,6 +5,7 @@
 #pragma once
 
 #include "plugin/dial_address.h"
+#include "rtl/money.h"
 
 #include <array>
 #include <cstdint>
@@ -165,6 +166,140 @@ struct Directories {
     std::vector<NumberForm> NumberForms;
 };
 
+// An account of the office's tariffication, found by the number it pays for.
+struct Account {
+    std::string Number;
+    Money Balance;
+    std::int32_t CurrencyId = 0;
+    std::int32_t Type = 0;
+    std::int32_t GroupId = 0;
+    // The last service the account paid for, as its record reports it; the
+    // office writes it when it closes a charge.
+    bool HasLastService = false;
+    std::int32_t LastServiceType = 0;
+    double LastServiceTime = 0;
+    Money LastServicePaid;
+    std::int32_t LastServiceCurrency = 0;
+    // What opening the account (service 20) tells about it.
+    std::string Owner;
+    std::string Info;
+    std::string City;
+    std::string Street;
+    std::string House;
+    std::string Flat;
+    std::string PlaceInfo;
+    std::int32_t AccountNo = 0;
+    std::string AccountId; // empty: the module writes AccountNo itself
+};
+
+// A caller the office recognises by the number identification brings.
+struct Caller {
+    std::string Number;
+    // The number as the office answers it.
+    std::string FullNumber;
+    std::int32_t InputZone = 0;
+    // The number of the account that pays for the caller's orders.
+    std::string Account;
+};
+
+enum class Rating : std::uint8_t {
+    PerStartedMinute, // every started minute costs the whole minute
+    PerSecond,        // the minute price shared out to the second, rounded to the unit
+};
+
+// The price of talking to the numbers that begin with Code. The longest code
+// that fits wins; a tariff for the caller's input zone wins over one for
+// every zone.
+struct Tariff {
+    std::string Code;
+    std::int32_t InputZone = -1; // -1: from every zone
+    Money MinutePrice;
+    Rating Charging = Rating::PerStartedMinute;
+};
+
+// A service or note an order may carry, at a price per order. Its name
+// carries the marks the module reads: "!" and digits a priority, leading "@",
+// "^", "~" flags.
+struct TarItem {
+    std::uint16_t Code = 0;
+    std::string ItemCode;
+    std::string Name;
+    Money Price;
+    std::vector<std::int32_t> PaymentTypes; // empty: every payment type
+};
+
+// The result codes of the office's refusals (their texts are ErrorTexts').
+struct TariffErrors {
+    std::int32_t UnknownCaller = 2001;
+    std::int32_t NoAccount = 2002;
+    std::int32_t NoTariff = 2003;
+    std::int32_t UnknownItem = 2004;
+    std::int32_t UnknownCharge = 2005; // no such charge, or not in a state for the request
+    std::int32_t UnknownService = 2006;
+};
+
+// Who pays for the orders of one tariff session id, once the caller is
+// identified: without it, the account of the blank's side A number pays.
+struct TarContext {
+    std::int32_t Low = -1;
+    std::int32_t High = -1;
+    std::string Account;
+    std::int32_t InputZone = -1;
+};
+
+// A charge the module opened, with what it told the office since.
+struct TarCharge {
+    std::int32_t Id = 0;
+    std::int32_t Low = -1;
+    std::int32_t High = -1;
+    std::string Account;
+    std::int32_t SideKind = 0;
+    std::int32_t ServiceType = 0;
+    std::string TarNumber;
+    std::string DialledNumber;
+    std::string Items;
+    std::int32_t Channel = 0;
+    double OpenTime = 0;
+    bool Started = false;
+    double StartTime = 0; // -1 when the module sent none
+    std::int32_t Seconds = 0;
+    bool Marked = false;
+    Money Booked;
+    bool Finished = false;
+    double CloseTime = 0;
+    std::int32_t EndCode = 0;
+    std::int32_t Value = 0;
+    CallTarData TarData; // C, D and B as the close carried them
+};
+
+// One sum the office booked on an account (negative when a charge came out
+// lower than booked before).
+struct Booking {
+    std::int32_t Charge = 0;
+    std::string Account;
+    Money Amount;
+    std::int32_t Seconds = 0;
+};
+
+struct Tariffication {
+    std::vector<Account> Accounts;
+    std::vector<Caller> Callers;
+    std::vector<Tariff> Tariffs;
+    std::vector<TarItem> Items;
+    // The account groups (service 301).
+    std::vector<NamedId> Groups;
+    // Seconds between the updates of a running charge, told at opening.
+    std::int32_t Period = 60;
+    // What the office allows a talk that costs nothing.
+    std::int32_t MaxTalkSeconds = 86400;
+    TariffErrors Errors;
+
+    // Kept by the office as the module asks.
+    std::vector<TarContext> Contexts;
+    std::vector<TarCharge> Charges;
+    std::vector<Booking> Ledger;
+};
+
 struct Office {
     std::uint32_t CurrentSession = 0;
     std::int32_t Busy = 0;
@@ -185,6 +320,7 @@ struct Office {
     std::map<std::uint32_t, Connection> Connections;
     std::map<std::uint32_t, Blank> Blanks;
     Directories Directory;
+    Tariffication Tariff;
 
     // Told by the module.
     int FormShown = 0;
