@@ -30,7 +30,7 @@ std::span<const tCallOrderField> tCustomMTF5::Fields() {
         {"LocName", "13", K::Text, W::TrimmedNotEmpty, 0, {}, 0, "CNCTTONAME", &T::LocName},
         {"SLNotes", "15", K::CommaList, W::TrimmedNotEmpty, 0, {}, 0, "SERVNOTES", &T::SLNotes},
         {"Services", "16", K::CommaList, W::TrimmedNotEmpty, 0, {}, 0, "SERVICES", &T::Services},
-        {"Notes", "17", K::Lines, W::TrimmedNotEmpty, 0, {}, 0, "MESSAGE", &T::Notes},
+        {"Notes", "17", K::Lines, W::NotBlank, 0, {}, 0, "MESSAGE", &T::Notes},
         {"NumberA", "18", K::Text, W::TrimmedNotEmpty, 0, {}, 0, {}, &T::NumberA},
         {"NumberB", "19", K::Text, W::TrimmedNotEmpty, 0, {}, 0, {}, &T::NumberB},
         {"TalkStart", "20", K::Stamp, W::NotZero, 0, {}, 0, {}, &T::TalkStart},
@@ -142,6 +142,9 @@ std::optional<FieldValue> ValueToWrite(tCustomMTF5& blank, const tCallOrderField
         break;
     case tWriteWhen::NotEmpty:
         if (IsEmpty(value)) return std::nullopt;
+        break;
+    case tWriteWhen::NotBlank:
+        if (trimBlanks(std::get<std::string>(value)).empty()) return std::nullopt;
         break;
     case tWriteWhen::TrimmedNotEmpty:
         if (auto* text = std::get_if<std::string>(&value)) *text = std::string(trimBlanks(*text));

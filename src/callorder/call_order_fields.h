@@ -32,6 +32,7 @@ enum class tWriteWhen : std::uint8_t {
     Positive,
     NotEmpty,        // the value written is not empty
     TrimmedNotEmpty, // the value trimmed is not empty, and written trimmed
+    NotBlank,        // the value trimmed is not empty; written as it is
     FieldNotEmpty,   // the member is not empty before the value is asked for
 };
 

@@ -1,9 +1,9 @@
 #include "blank/credit/mtfCreSpravka.h"
+#include "blank/time_points.h"
 #include "callorder/call_order_blank.h"
 #include "platform/clock.h"
 #include "plugin/frame_fixture.h"
 #include "rtl/cp1251.h"
-#include "blank/time_points.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -111,9 +111,9 @@ TEST(CallOrderBlank, PhoneListsAreNormalisedAndTheNewPhonesKept) {
         {"", "495 123 45", "495,123,45", "495,123,45"},
         {"", "123, 456", "123,456", "123,456"},
         {"123,456", "123,456,789", "123,456,789", "789"},
-        {"abc", "ABC,x", "ABC,x", "x"},                 // letter case aside
-        {"", "\"a b\",c", "\"a b\",c", "\"a b\",c"},    // an item with a blank stays quoted
-        {"a,b", "a,,b", "a,,b", "\"\""},                 // one empty item new: written as quotes
+        {"abc", "ABC,x", "ABC,x", "x"},              // letter case aside
+        {"", "\"a b\",c", "\"a b\",c", "\"a b\",c"}, // an item with a blank stays quoted
+        {"a,b", "a,,b", "a,,b", "\"\""},             // one empty item new: written as quotes
         {"1,2", "", "", ""},
     };
     for (const Case& c : cases) {
@@ -169,9 +169,9 @@ TEST(CallOrderBlank, OrderedDurationIsClampedByTheMoneyAndTheRunningTalk) {
         std::int32_t Max, Talk, Current, Asked, Stored;
     };
     const Case cases[] = {
-        {90, 0, -1, 120, 90},    {0, 0, -1, 120, 120},  {-5, 0, -1, 120, 120}, {200, 0, -1, 120, 120},
-        {0, 100, 300, 60, 300},  {0, 100, -1, 60, 60},  {250, 100, 300, 60, 250}, {90, 0, -1, -1, -1},
-        {0, 100, 300, 0, 0},
+        {90, 0, -1, 120, 90},     {0, 0, -1, 120, 120},   {-5, 0, -1, 120, 120},
+        {200, 0, -1, 120, 120},   {0, 100, 300, 60, 300}, {0, 100, -1, 60, 60},
+        {250, 100, 300, 60, 250}, {90, 0, -1, -1, -1},    {0, 100, 300, 0, 0},
     };
     for (const Case& c : cases) {
         ProbeOrder order(0, 1);
@@ -189,7 +189,8 @@ TEST(CallOrderBlank, AllowedDurationIsTheSmallerOfOrderAndMoney) {
     struct Case {
         std::int32_t Max, Ordered, Allowed;
     };
-    for (const Case& c : {Case{90, 60, 60}, Case{90, 120, 90}, Case{90, -1, 90}, Case{0, 60, 0}, Case{90, 0, 90}}) {
+    for (const Case& c :
+         {Case{90, 60, 60}, Case{90, 120, 90}, Case{90, -1, 90}, Case{0, 60, 0}, Case{90, 0, 90}}) {
         ProbeOrder order;
         order.MaxDuration = c.Max;
         order.tRMTBlank::SetOrderDuration(c.Ordered);
@@ -198,7 +199,8 @@ TEST(CallOrderBlank, AllowedDurationIsTheSmallerOfOrderAndMoney) {
 }
 
 TEST(CallOrderBlank, ServiceFlagIsBitZeroOfTheItemsFlags) {
-    for (const auto& [flags, flag] : std::vector<std::pair<int, int>>{{3, 1}, {2, 0}, {1, 1}, {0, 0}, {-1, 1}}) {
+    for (const auto& [flags, flag] :
+         std::vector<std::pair<int, int>>{{3, 1}, {2, 0}, {1, 1}, {0, 0}, {-1, 1}}) {
         ProbeOrder order;
         order.Put(0, 0, flags);
         EXPECT_EQ(order.GetServiceFlag(), flag) << flags;
