@@ -9,6 +9,7 @@
 #include "rtl/date_time.h"
 #include "rtl/text.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
@@ -299,6 +300,35 @@ TEST_F(CallOrderTextTest, SavedOrdersReadBackToTheSameFieldsAndText) {
                 field.Field);
         ASSERT_EQ(fresh.GetStatus(), order.GetStatus());
         ASSERT_EQ(fresh.SaveToText(), saved);
+    }
+}
+
+// Texts put together from the call-order keys and values a damaged or hostile
+// store may hold: whatever loads saves to a text that reads back to itself.
+TEST_F(CallOrderTextTest, HostileTextsSettleAfterOneLoad) {
+    const std::array<std::string_view, 16> names = {
+        "4",  "7",  "12",   "15",    "16",      "17.Count", "17.0",         "17.1",
+        "23", "25", "99.0", "99.-6", "F.Count", "F.0",      "PriorService", "62"};
+    const std::array<std::string_view, 12> values = {
+        "",        "abc",        "\"a\"\"b\" c", ",,",
+        " x , y ", "1e400",      "-0.00005",     "99999999999999999999",
+        "\"",      "2147483648", "N=V",          "12.345675"};
+    const std::array<std::string_view, 4> ends = {"\r\n", "\r", "\n", "="};
+    std::mt19937 random(9);
+    for (int iteration = 0; iteration < 2000; ++iteration) {
+        std::string text;
+        for (int n = static_cast<int>(random() % 12); n > 0; --n) {
+            text += names[random() % names.size()];
+            text += '=';
+            text += random() % 4 ? values[random() % values.size()] : std::to_string(random());
+            text += ends[random() % ends.size()];
+        }
+        StoredOrder order;
+        order.LoadFromText(text);
+        const std::string saved = order.SaveToText();
+        StoredOrder again;
+        again.LoadFromText(saved);
+        ASSERT_EQ(again.SaveToText(), saved) << text;
     }
 }
 
