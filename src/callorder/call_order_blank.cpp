@@ -26,9 +26,19 @@ tCustomMTF5::tCustomMTF5(std::uint32_t hostHandle, std::uint32_t sessionHandle, 
     CreateTarSession();
 }
 
-// The lists are values and free themselves; the session goes before the
-// base blank, which may still unbind the form.
-tCustomMTF5::~tCustomMTF5() { FreeTarSession(); }
+// The lists first, then the session, then the base blank (which may still
+// unbind the form). Emptying a list cannot fail, so one never keeps the
+// next from going.
+tCustomMTF5::~tCustomMTF5() {
+    AllowedItems.reset();
+    NumberCache.clear();
+    LookupCache.clear();
+    Currencies.reset();
+    InputZones.reset();
+    TarCache.reset();
+    InfoValues.clear();
+    FreeTarSession();
+}
 
 std::int32_t tCustomMTF5::GetPriorityKey() {
     // Unsigned arithmetic: a stored CategType that does not fit the upper

@@ -8,7 +8,6 @@
 #include "rtl/format.h"
 #include "rtl/text.h"
 
-#include <algorithm>
 #include <exception>
 
 namespace kv::callorder {
@@ -70,13 +69,6 @@ std::span<const tCallOrderField> tCustomMTF5::Fields() {
         {"ServFlagsValue", "63", K::Integer, W::Always, 0, "ServFlagsValue", 0, {}, &T::ServFlagsValue},
     };
     return fields;
-}
-
-const tCallOrderField* FindField(std::string_view member) {
-    const auto fields = tCustomMTF5::Fields();
-    const auto found = std::find_if(fields.begin(), fields.end(),
-                                    [&](const tCallOrderField& field) { return field.Member == member; });
-    return found == fields.end() ? nullptr : &*found;
 }
 
 namespace {

@@ -58,7 +58,4 @@ struct tCallOrderField {
     tFieldGetter SavedFrom = {};
 };
 
-// The row of a member, for the blank messages and macros that show it.
-const tCallOrderField* FindField(std::string_view member);
-
 } // namespace kv::callorder
