@@ -44,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)blank->SaveToText();
     } catch (const kv::blank::HistoryLoadError&) {
     }
+    (void)kv::credit::tCreditSpravkaMTFClass::Class().DescribeBlankText(
+        text.data(), static_cast<std::int32_t>(text.size()));
     const kv::blank::KeyValueText keys(text);
     (void)keys.Get(kv::blank::ListKey{"H"});
 

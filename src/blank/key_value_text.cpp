@@ -75,6 +75,12 @@ void KeyValueText::Put(const ListKey& key, const StringList& items) {
         SetValue(ItemName(key.Name, i), UpToLineBreak(items[i]));
 }
 
+void KeyValueText::Put(const LinesKey& key, std::string_view text) {
+    StringList lines;
+    lines.setText(text);
+    Put(ListKey{key.Name}, lines);
+}
+
 std::int32_t KeyValueText::Get(const IntegerKey& key) const {
     return tryStrToInt(Value(key.Name)).value_or(key.Default);
 }
@@ -103,6 +109,8 @@ StringList KeyValueText::Get(const ListKey& key) const {
         items.add(std::string(value.value_or(std::string_view())));
     return items;
 }
+
+std::string KeyValueText::Get(const LinesKey& key) const { return Get(ListKey{key.Name}).text(); }
 
 std::optional<std::string_view> TextFromBuffer(const char* data, std::int32_t length) {
     if (!data || length <= 0) return std::nullopt;

@@ -59,6 +59,12 @@ struct ListKey {
     std::string_view Name;
 };
 
+// A text of several lines stored as a list of its lines (ListKey). A line
+// break ends each line read back, the last one included.
+struct LinesKey {
+    std::string_view Name;
+};
+
 class KeyValueText {
 public:
     // An empty text, to write keys into.
@@ -90,6 +96,8 @@ public:
     // out). Item lines of an earlier list under that name beyond the new
     // count are removed.
     void Put(const ListKey& key, const StringList& items);
+    // The lines of `text` as StringList::setText finds them.
+    void Put(const LinesKey& key, std::string_view text);
 
     // Reading: the value of the first line of the key's name, or the key's
     // default when there is none or it cannot be read.
@@ -105,6 +113,8 @@ public:
     // beyond its own size. Only a list ending in more empty items than the
     // whole text has lines loses some of them.
     StringList Get(const ListKey& key) const;
+    // Each item followed by CR LF; no items give the empty text.
+    std::string Get(const LinesKey& key) const;
 
 private:
     void SetValue(std::string_view name, std::string_view value) { Lines.setValue(name, value); }

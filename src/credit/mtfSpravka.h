@@ -1,7 +1,7 @@
 // The enquiry blank: a call-order blank that describes itself by its services.
 #pragma once
 
-#include "callorder/mtfCustomMTF5.h"
+#include "callorder/call_order_blank.h"
 
 namespace kv::credit {
 

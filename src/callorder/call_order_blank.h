@@ -1,0 +1,211 @@
+// The call-order blank, on which the enquiry blanks are built: the two sides
+// of a long-distance call, the services and notes ordered with it, the talk
+// and its money, the account that pays and the information-panel text.
+#pragma once
+
+#include "blank/rmt_blank.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kv::blank {
+class tBlankTarSession;
+class tBlankTarService;
+} // namespace kv::blank
+
+namespace kv::callorder {
+
+struct tCallOrderField;
+
+class tCustomMTF5 : public blank::tRMTBlank {
+public:
+    // Both words of the tariff session id -1 make a scratch blank: it has no
+    // tariff cache, allowed items or directories, and never asks for them.
+    tCustomMTF5(std::uint32_t hostHandle, std::uint32_t sessionHandle, std::int32_t tarSessionHigh,
+                std::int32_t tarSessionLow);
+    ~tCustomMTF5() override;
+
+    // Every stored call-order key, in the order the text has them.
+    static std::span<const tCallOrderField> Fields();
+
+    // Base operations replaced, in slot order.
+    std::string SaveToText() override;
+    void LoadFromText(std::string_view text) override;
+    // CategType in the upper half (when it names a category), then the
+    // priority of the order's highest service; kept in PriorityKey.
+    std::int32_t GetPriorityKey() override;
+    // An ordered talk never longer than the money allows, and never shorter
+    // than the talk already running.
+    void SetOrderDuration(std::int32_t value) override;
+    std::int32_t GetTalkDuration() override { return TalkDuration; }
+    void SetTalkDuration(std::int32_t value) override { TalkDuration = value; }
+    std::int32_t GetAllowedDuration() override;
+    std::int32_t GetServiceFlag() override;
+    bool SaveToBuffer(std::span<char> area, std::int32_t& length, std::int32_t& result) override;
+    bool LoadFromBuffer(const char* data, std::int32_t length) override;
+
+    // Operations added, in slot order.
+    virtual void CreateTarSession();
+    virtual void FreeTarSession();
+    virtual std::int32_t GetCategType() { return CategType; }
+    virtual void SetCategType(std::int32_t value) { CategType = value; }
+    virtual std::string GetDestPlace() { return DestPlace; }
+    virtual void SetDestPlace(std::string_view value) { DestPlace = value; }
+    virtual std::string GetDestCode() { return DestCode; }
+    virtual void SetDestCode(std::string_view value) { DestCode = value; }
+    virtual std::string GetDestPhones() { return DestPhones; }
+    // Normalised; the phones the old list lacked become NewDestPhones.
+    virtual void SetDestPhones(std::string_view value);
+    virtual std::string GetDestName() { return DestName; }
+    virtual void SetDestName(std::string_view value) { DestName = value; }
+    virtual std::string GetDestAddress() { return DestAddress; }
+    virtual void SetDestAddress(std::string_view value) { DestAddress = value; }
+    virtual std::string GetLocPhones() { return LocPhones; }
+    // As SetDestPhones; a changed first phone identifies the subscriber
+    // anew unless side A has a call (which identifies it itself).
+    virtual void SetLocPhones(std::string_view value);
+    virtual std::string GetLocName() { return LocName; }
+    virtual void SetLocName(std::string_view value) { LocName = value; }
+    virtual std::string GetSLNotes() { return SLNotes; }
+    // Normalised. Filled in with the tariff session: the money check that
+    // may refuse the new list.
+    virtual bool SetSLNotes(std::string_view value);
+    virtual std::string GetServices() { return Services; }
+    // As SetSLNotes.
+    virtual bool SetServices(std::string_view value);
+    virtual std::string GetNotes() { return Notes; }
+    virtual void SetNotes(std::string_view value) { Notes = value; }
+    virtual std::string GetNumberA() { return NumberA; }
+    virtual void SetNumberA(std::string_view value) { NumberA = value; }
+    virtual std::string GetNumberB() { return NumberB; }
+    virtual void SetNumberB(std::string_view value) { NumberB = value; }
+    virtual double GetTalkStart() { return TalkStart; }
+    virtual void SetTalkStart(double value) { TalkStart = value; }
+    virtual double GetTalkEnd() { return TalkEnd; }
+    virtual void SetTalkEnd(double value) { TalkEnd = value; }
+    virtual Money GetFullSumm() { return FullSumm; }
+    virtual void SetFullSumm(Money value) { FullSumm = value; }
+    virtual Money GetSummA() { return SummA; }
+    virtual void SetSummA(Money value) { SummA = value; }
+    virtual Money GetSummB() { return SummB; }
+    virtual void SetSummB(Money value) { SummB = value; }
+    virtual std::uint8_t GetAccountFixed() { return AccountFixed; }
+    virtual void SetAccountFixed(std::uint8_t value) { AccountFixed = value; }
+    // Filled in with the tariff session: the longest talk the account's
+    // money allows; until then no limit is known (0).
+    virtual std::int32_t GetMaxDuration(std::int32_t& error);
+    // SLNotes then Services, as one comma list (duplicates kept).
+    virtual std::string GetTarItems();
+    // The talk's start; else the moment fixed for tariffication; else the
+    // later of the ordered time and now.
+    virtual double GetTarTime();
+    virtual std::int32_t GetCurrencyId() { return CurrencyId; }
+    // The name the currency directory gives CurrencyId, when the blank has
+    // one; else the last name known. Kept in CurrencyName.
+    virtual std::string GetCurrencyName();
+    // The host's zone when a tariff session is known, else the stored one.
+    // Kept in InputZoneId.
+    virtual std::int32_t GetInputZoneId();
+    // As GetCurrencyName, from the input-zone directory.
+    virtual std::string GetInputZoneName();
+    virtual bool Spare204() { return true; }
+    virtual bool Spare206() { return true; }
+
+    // Read-only views of what the operations above keep.
+    const std::string& GetNewDestPhones() const { return NewDestPhones; }
+    const std::string& GetNewLocPhones() const { return NewLocPhones; }
+    const std::string& GetPriorService() const { return PriorService; }
+    std::int32_t GetPriorServValue() const { return PriorServValue; }
+    std::int32_t GetServFlagsValue() const { return ServFlagsValue; }
+    std::int32_t GetPlaceZone() const { return PlaceZone; }
+    const std::string& GetInfoHtml() const { return InfoHtml; }
+    const StringList& GetInfoValues() const { return InfoValues; }
+    std::int32_t GetServiceType() const { return ServiceType; }
+    bool IsScratch() const { return !TarCache.has_value(); }
+    // The directories and caches exist on a blank that is not a scratch one.
+    StringList* GetCurrencies() { return Currencies ? &*Currencies : nullptr; }
+    StringList* GetInputZones() { return InputZones ? &*InputZones : nullptr; }
+    StringList* GetTarCache() { return TarCache ? &*TarCache : nullptr; }
+    StringList* GetAllowedItems() { return AllowedItems ? &*AllowedItems : nullptr; }
+    void ClearTarCache();
+
+protected:
+    // Side numbers: finding who the calling subscriber is by the number.
+    // Filled in with the tariff session (its Identify).
+    virtual void IdentifyByNumber(std::string_view number);
+
+    std::int32_t CategType = -1;
+    std::string DestPlace;
+    std::string DestCode;
+    std::string DestPhones;
+    std::string DestName;
+    std::string DestAddress;
+    std::string LocPhones;
+    std::string LocName;
+    std::string SLNotes;
+    std::string Services;
+    std::string Notes;
+    std::uint8_t AccountFixed = 0;
+    std::string NumberA;
+    std::string NumberB;
+    double TalkStart = 0;
+    double TalkEnd = 0;
+    std::int32_t TalkDuration = 0;
+    Money FullSumm;
+    Money SummA;
+    Money SummB;
+    bool AutoDialA = false;
+    bool AutoDialB = false;
+    bool PlaceLookupPending = true;
+    std::string PlaceTimePhones;
+    std::string PlaceInfoPhones;
+    std::string PlaceTechPhones;
+    std::string PlaceChiefPhones;
+    std::int32_t PlaceZone = 0;
+    std::shared_ptr<blank::tBlankTarSession> TarSession;
+    // Object: the item's code.
+    std::optional<StringList> AllowedItems;
+    StringList NumberCache;
+    StringList LookupCache;
+    std::optional<StringList> TarCache;
+    std::shared_ptr<blank::tBlankTarService> ServiceA;
+    std::shared_ptr<blank::tBlankTarService> ServiceB;
+    std::int32_t ServiceAEndCode = 0;
+    std::int32_t ServiceBEndCode = 0;
+    double TarTime = 0;
+    // Upper-case names; the integer is the directory id.
+    std::optional<StringList> Currencies;
+    std::int32_t CurrencyId = -1;
+    std::string CurrencyName;
+    std::optional<StringList> InputZones;
+    std::int32_t InputZoneId = -1;
+    std::string InputZoneName;
+    std::string NewDestPhones;
+    std::string NewLocPhones;
+    std::string InfoHtml;
+    std::int32_t ServiceType = 12; // an order, for every tariff request
+    double TalkConnectTime = 0;
+    std::string InfoTemplate;
+    std::string PriorService;
+    std::int32_t PriorServValue = 0;
+    std::int32_t ServFlagsValue = 0;
+    StringList InfoValues;
+};
+
+class tCustomMTF5Class : public blank::tRMTBlankClass {
+public:
+    // One line naming the sides, the type and the category or the order's
+    // main service; empty for anything that does not load.
+    std::string DescribeBlankText(const char* data, std::int32_t length) const override;
+};
+
+// The order's categories by CategType. Nothing fills the list, so every
+// CategType falls outside it; it stays so that a category always reads as a
+// look-up in it.
+const StringList& CategoryNames();
+
+} // namespace kv::callorder

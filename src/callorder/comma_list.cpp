@@ -1,0 +1,27 @@
+#include "callorder/comma_list.h"
+
+#include "rtl/text.h"
+
+namespace kv::callorder {
+
+StringList CommaItems(std::string_view text) {
+    StringList items;
+    items.setCommaText(text);
+    return items;
+}
+
+std::string NormalisedCommaText(std::string_view text) { return CommaItems(text).commaText(); }
+
+StringList ItemsNotIn(const StringList& list, const StringList& other) {
+    StringList missing;
+    for (std::size_t i = 0; i < list.count(); ++i)
+        if (!other.indexOf(list[i])) missing.add(list[i]);
+    return missing;
+}
+
+std::string FirstItem(std::string_view text) {
+    const StringList items = CommaItems(text);
+    return items.empty() ? std::string() : std::string(trimBlanks(items[0]));
+}
+
+} // namespace kv::callorder

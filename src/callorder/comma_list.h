@@ -1,0 +1,21 @@
+// The comma lists a call order keeps its phones, services and notes in,
+// always in the one normalised form the string list writes.
+#pragma once
+
+#include "rtl/string_list.h"
+
+#include <string>
+#include <string_view>
+
+namespace kv::callorder {
+
+StringList CommaItems(std::string_view text);
+// The text parsed and written again: the same items, separated by commas,
+// quoted where an item needs it.
+std::string NormalisedCommaText(std::string_view text);
+// The items of `list` that `other` lacks (letter case aside), in list order.
+StringList ItemsNotIn(const StringList& list, const StringList& other);
+// The first item, trimmed; empty for an empty list.
+std::string FirstItem(std::string_view text);
+
+} // namespace kv::callorder
