@@ -49,6 +49,11 @@ public:
     virtual std::uintptr_t set_owner(std::uintptr_t native_window) = 0;
     virtual std::uintptr_t owner() const = 0;
 
+    // A canvas drawing into `target`, which must outlive it: a bitmap a
+    // control keeps, or text measured before any window shows. What it drew
+    // is in the image when the canvas is destroyed.
+    virtual std::unique_ptr<canvas> image_canvas(image& target) = 0;
+
     // Nothing when no window of this desktop is active (or focused).
     virtual window* active_window() const = 0;
     virtual window* focus_window() const = 0;

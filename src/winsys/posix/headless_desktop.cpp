@@ -163,6 +163,10 @@ std::unique_ptr<window> headless_desktop::create_window(const window_options& op
     return created;
 }
 
+std::unique_ptr<canvas> headless_desktop::image_canvas(image& target) {
+    return std::make_unique<headless::cairo_canvas>(target, point{}, screen_.dots_per_inch);
+}
+
 std::uintptr_t headless_desktop::set_owner(std::uintptr_t native_window) {
     return std::exchange(owner_, native_window);
 }

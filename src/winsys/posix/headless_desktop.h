@@ -32,6 +32,7 @@ public:
     void set_screen(const screen_info& screen) { screen_ = screen; }
 
     std::unique_ptr<window> create_window(const window_options& options, window_events& events) override;
+    std::unique_ptr<canvas> image_canvas(image& target) override;
     std::uintptr_t set_owner(std::uintptr_t native_window) override;
     std::uintptr_t owner() const override { return owner_; }
     window* active_window() const override;
