@@ -32,6 +32,7 @@ inline constexpr int down = 0x28;
 inline constexpr int insert = 0x2D;
 inline constexpr int del = 0x2E;
 inline constexpr int f1 = 0x70;
+inline constexpr int f4 = 0x73;
 // Letters and digits are their upper-case ASCII codes, as on the keyboard.
 } // namespace keys
 

@@ -300,6 +300,8 @@ void headless_desktop::deliver(const input_event& event) {
     switch (event.kind) {
     case input_kind::key_down:
         target->events().on_key_down({event.key, event.state});
+        // As the system does with a key the window leaves to it: Alt+F4 asks to close.
+        if (event.key == keys::f4 && event.state == shift::alt) target->events().on_close_request();
         break;
     case input_kind::key_up:
         target->events().on_key_up({event.key, event.state});

@@ -47,6 +47,7 @@ public:
     void key_up(int key, shift_state state = shift::none);
     // Down and up; between them the character the key types, as the system
     // translates it: Back, Tab, Enter and Escape, and Ctrl with a letter.
+    // Alt+F4 asks the window to close after its key-down.
     void press_key(int key, shift_state state = shift::none);
     // Characters as typed on the keyboard's layout: Windows-1251 bytes, so
     // Cyrillic typed on a Russian layout arrives as its byte.

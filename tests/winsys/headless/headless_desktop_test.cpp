@@ -88,11 +88,14 @@ TEST_F(HeadlessDesktop, KeysAndCharactersGoToTheFocusWindowWithTheirShiftState) 
     screen.type("Ок1"_w);
     screen.type_alt("д"_w[0]);
     screen.press_key(keys::escape);
+    screen.press_key(keys::f4, shift::alt);
     screen.deliver_input();
-    EXPECT_EQ(b.take(), (Seen{"b: down 45", "b: up 45", "b: down 33 +ctrl", "b: up 33 +ctrl",
-                              "b: down 13 +shift", "b: char 13", "b: up 13 +shift", "b: down 65 +ctrl",
-                              "b: char 1", "b: up 65 +ctrl", "b: char 206", "b: char 234", "b: char 49",
-                              "b: alt char 228", "b: down 27", "b: char 27", "b: up 27"}));
+    EXPECT_EQ(
+        b.take(),
+        (Seen{"b: down 45",  "b: up 45",        "b: down 33 +ctrl", "b: up 33 +ctrl",  "b: down 13 +shift",
+              "b: char 13",  "b: up 13 +shift", "b: down 65 +ctrl", "b: char 1",       "b: up 65 +ctrl",
+              "b: char 206", "b: char 234",     "b: char 49",       "b: alt char 228", "b: down 27",
+              "b: char 27",  "b: up 27",        "b: down 115 +alt", "b: close",        "b: up 115 +alt"}));
     EXPECT_TRUE(a.take().empty());
 
     wb->set_enabled(false);
