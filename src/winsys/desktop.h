@@ -42,6 +42,7 @@ public:
 
     virtual screen_info screen() const = 0;
 
+    // The window and `events` must both be destroyed before the desktop.
     virtual std::unique_ptr<window> create_window(const window_options& options, window_events& events) = 0;
 
     // The host's window, which owns every window without an owner of its

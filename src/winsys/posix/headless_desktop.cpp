@@ -358,6 +358,8 @@ void headless_desktop::advance(milliseconds step) {
     const milliseconds target = elapsed_ + std::max(step, milliseconds(0));
     for (timer* due = next_timer(); due && due->due <= target; due = next_timer())
         fire(*due);
+    // A tick that ran a loop of its own may have moved the clock past the target already.
+    if (elapsed_ >= target) return;
     if (clock_) clock_->advance(target - elapsed_);
     elapsed_ = target;
 }
