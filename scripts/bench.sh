@@ -4,5 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh release kolvane_bench
+scripts/build.sh release kolvane_bench kolvane_winsys_bench
 build/release/bin/kolvane_bench --benchmark_min_time=0.5 "$@"
+build/release/bin/kolvane_winsys_bench --benchmark_min_time=0.5 "$@"

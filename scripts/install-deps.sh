@@ -3,7 +3,9 @@
 # they are all present. Usage: scripts/install-deps.sh [extra-package ...]
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy-14 "$@")
+# The headless desktop draws with cairo and pango; the fonts stand in for the Windows faces.
+packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy-14 pkg-config
+    libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-liberation fonts-dejavu-core "$@")
 
 missing=()
 for p in "${packages[@]}"; do

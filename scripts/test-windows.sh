@@ -62,18 +62,22 @@ check_module() { # preset objdump
 start_wine() {
     WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/kolvane-wine.XXXXXX")"
     export WINEPREFIX WINEDEBUG=-all
-    # No test needs a display or a desktop yet. Without the desktop process,
-    # which Wine would start for the first program asking for screen metrics
-    # and which waits seconds for services a headless prefix lacks, the system
-    # still answers with its default screen. Nor is the .NET or HTML runtime
+    # The window-system tests make real windows, headless: Wine's desktop
+    # process runs its null display driver. Nor is the .NET or HTML runtime
     # offered for installation, nor are menu entries made.
-    export WINEDLLOVERRIDES="explorer.exe,winemenubuilder.exe,mscoree,mshtml=d"
+    export WINEDLLOVERRIDES="winemenubuilder.exe,mscoree,mshtml=d"
     unset DISPLAY WAYLAND_DISPLAY
     trap stop_wine EXIT
-    # A persistent server spares every test program its start-up.
     wineserver -p </dev/null >/dev/null 2>&1
     # Creating the prefix names a 32-bit helper that 64-bit Wine lacks; that message is harmless.
     /usr/lib/wine/wine64 wineboot --init </dev/null >/dev/null 2>&1
+    /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
+    # The desktop process started with the prefix found no driver: a fresh
+    # server starts it again with the null one, once, for every test program
+    # (a persistent server spares each program its start-up).
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+    wineserver -p </dev/null >/dev/null 2>&1
 }
 
 stop_wine() {

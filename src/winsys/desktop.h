@@ -1,0 +1,81 @@
+// The desktop: creates windows, knows which is active and focused, runs
+// timers and the nested message loops of modal windows. The module makes one
+// (`make_desktop`) and hands it down; there is no global one.
+#pragma once
+
+#include "winsys/image.h"
+#include "winsys/window.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace kv::winsys {
+
+struct screen_info {
+    int width = 1280;
+    int height = 1024;
+    int dots_per_inch = 96;
+    // The frame of a window with a dialog border, and the caption bar's height.
+    int frame_width = 3;
+    int frame_height = 3;
+    int caption_height = 19;
+    friend bool operator==(const screen_info&, const screen_info&) = default;
+};
+
+using timer_id = std::uint32_t;
+
+// How a message loop ended. It cannot be ignored: a loop that did not end on
+// its window's say left that window in a state its caller must handle.
+enum class [[nodiscard]] loop_end{
+    done,    // the window said it is done
+    starved, // nothing could ever happen again: no input, no timer (headless only)
+    quit,    // the system is shutting the program down
+};
+
+class desktop {
+public:
+    virtual ~desktop() = default;
+    desktop(const desktop&) = delete;
+    desktop& operator=(const desktop&) = delete;
+
+    virtual screen_info screen() const = 0;
+
+    // The window and `events` must both be destroyed before the desktop.
+    virtual std::unique_ptr<window> create_window(const window_options& options, window_events& events) = 0;
+
+    // The host's window, which owns every window without an owner of its
+    // own. Answers the one it replaces, so a caller can restore it.
+    virtual std::uintptr_t set_owner(std::uintptr_t native_window) = 0;
+    virtual std::uintptr_t owner() const = 0;
+
+    // A canvas drawing into `target`, which must outlive it: a bitmap a
+    // control keeps, or text measured before any window shows. What it drew
+    // is in the image when the canvas is destroyed.
+    virtual std::unique_ptr<canvas> image_canvas(image& target) = 0;
+
+    // Nothing when no window of this desktop is active (or focused).
+    virtual window* active_window() const = 0;
+    virtual window* focus_window() const = 0;
+
+    // A timer fires every `interval` (at least 1 ms) until it is stopped,
+    // from inside a message loop. Stopping an unknown timer does nothing.
+    virtual timer_id start_timer(std::chrono::milliseconds interval, std::function<void()> tick) = 0;
+    virtual void stop_timer(timer_id timer) = 0;
+
+    // Delivers input, paints and timer ticks until `done` answers true
+    // (asked before each event). Loops nest.
+    virtual loop_end run_loop(const std::function<bool()>& done) = 0;
+
+    // The screen with this desktop's visible windows in z-order.
+    virtual image picture() = 0;
+
+protected:
+    desktop() = default;
+};
+
+// The system's desktop: the real one on Windows, a headless one elsewhere.
+std::unique_ptr<desktop> make_desktop();
+
+} // namespace kv::winsys
