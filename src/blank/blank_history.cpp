@@ -1,12 +1,24 @@
 #include "blank/blank_history.h"
 
+#include "rtl/cp1251.h"
 #include "rtl/date_time.h"
 #include "rtl/text.h"
+
+#include <algorithm>
 
 namespace kv::blank {
 namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
+
+bool Before(std::string_view a, std::string_view b) { return cp1251::compareText(a, b) < 0; }
+
+std::string EntryLine(std::string_view text, double time) {
+    std::string line = dateTimeToStamp(time);
+    line += '|';
+    line += text;
+    return line;
+}
 
 // Characters [first, first + count) of a line (1-based, as the stored form
 // counts them), trimmed and read as an integer.
@@ -17,11 +29,15 @@ std::optional<std::int32_t> NumberAt(std::string_view line, std::size_t first, s
 
 } // namespace
 
+// After every equal entry, so equal entries keep the order they came in.
 int tBlankHistory::Add(std::string_view text, double time) {
-    std::string line = dateTimeToStamp(time);
-    line += '|';
-    line += text;
-    return static_cast<int>(Lines.add(std::move(line)));
+    std::string line = EntryLine(text, time);
+    const auto place =
+        std::upper_bound(Lines.begin(), Lines.end(), line,
+                         [](const std::string& a, const std::string& b) { return Before(a, b); });
+    const auto index = place - Lines.begin();
+    Lines.insert(place, std::move(line));
+    return static_cast<int>(index);
 }
 
 bool tBlankHistory::Get(int index, double& time, std::string& text) const {
@@ -42,33 +58,45 @@ bool tBlankHistory::Get(int index, double& time, std::string& text) const {
 // Every entry begins with its stamp "YYYYMMDDHHNNSS|": the hour line is the
 // stamp's first ten digits and the item its last four, so the compact form
 // says exactly what the stamps say.
-void tBlankHistory::ToCompact(StringList& list) const {
+void tBlankHistory::ToCompact(std::vector<std::string>& lines) const {
     constexpr std::size_t kHourDigits = 10;
-    list.clear();
+    lines.clear();
     std::string_view previousHour;
-    for (std::size_t i = 0; i < Lines.count(); ++i) {
+    for (std::size_t i = 0; i < Lines.size(); ++i) {
         const std::string_view line = Lines[i];
         const std::string_view hour = line.substr(0, kHourDigits);
         if (i == 0 || hour != previousHour) {
-            list.add(std::string("H").append(hour));
+            lines.push_back(std::string("H").append(hour));
             previousHour = hour;
         }
-        list.add(std::string("I")
-                     .append(line.substr(kHourDigits, kStampLength - kHourDigits))
-                     .append(line.substr(kStampLength + 1)));
+        std::string& item = lines.emplace_back();
+        item.reserve(1 + line.size() - kHourDigits - 1);
+        item.append(1, 'I')
+            .append(line.substr(kHourDigits, kStampLength - kHourDigits))
+            .append(line.substr(kStampLength + 1));
     }
+}
+
+void tBlankHistory::ToCompact(StringList& list) const {
+    std::vector<std::string> lines;
+    ToCompact(lines);
+    list.clear();
+    list.reserve(lines.size());
+    for (std::string& line : lines)
+        list.add(std::move(line));
 }
 
 // Entries count from the start of their hour. The date and the seconds into
 // it are kept apart and composed per entry, because before 1899-12-30 a
 // date-time's fraction runs the other way and plain addition would go back in
 // time.
-void tBlankHistory::FromCompact(const StringList& list) {
+void tBlankHistory::FromCompact(std::span<const std::string_view> lines) {
     Clear();
+    std::vector<std::string> entries;
+    entries.reserve(lines.size());
     double baseDate = 0;
     std::int64_t baseSeconds = 0;
-    for (std::size_t i = 0; i < list.count(); ++i) {
-        const std::string_view line = list[i];
+    for (const std::string_view line : lines) {
         if (line.empty()) continue;
         if (line.front() == 'I') {
             const auto minutes = NumberAt(line, 2, 2);
@@ -77,8 +105,9 @@ void tBlankHistory::FromCompact(const StringList& list) {
             const std::int64_t total = baseSeconds + std::int64_t{*minutes} * 60 + *seconds;
             const std::int64_t days = total >= 0 ? total / 86400 : -((-total + 86399) / 86400);
             const auto intoDay = static_cast<double>(total - days * 86400);
-            Add(line.size() > 5 ? line.substr(5) : std::string_view(),
-                composeDateTime(baseDate + static_cast<double>(days), intoDay / kSecondsPerDay));
+            entries.push_back(
+                EntryLine(line.size() > 5 ? line.substr(5) : std::string_view(),
+                          composeDateTime(baseDate + static_cast<double>(days), intoDay / kSecondsPerDay)));
         } else if (line.front() == 'H') {
             const auto year = NumberAt(line, 2, 4);
             const auto month = NumberAt(line, 6, 2);
@@ -92,6 +121,19 @@ void tBlankHistory::FromCompact(const StringList& list) {
             baseSeconds = std::int64_t{*hour} * 3600;
         }
     }
+    // Stored histories come sorted already; only one that does not is sorted.
+    const auto before = [](const std::string& a, const std::string& b) { return Before(a, b); };
+    if (!std::is_sorted(entries.begin(), entries.end(), before))
+        std::stable_sort(entries.begin(), entries.end(), before);
+    Lines = std::move(entries);
+}
+
+void tBlankHistory::FromCompact(const StringList& list) {
+    std::vector<std::string_view> lines;
+    lines.reserve(list.count());
+    for (std::size_t i = 0; i < list.count(); ++i)
+        lines.push_back(list[i]);
+    FromCompact(lines);
 }
 
 } // namespace kv::blank

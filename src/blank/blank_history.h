@@ -5,9 +5,11 @@
 
 #include "rtl/string_list.h"
 
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kv::blank {
 
@@ -20,9 +22,7 @@ public:
 
 class tBlankHistory {
 public:
-    tBlankHistory() { Lines.setSorted(true); }
-
-    int Count() const { return static_cast<int>(Lines.count()); }
+    int Count() const { return static_cast<int>(Lines.size()); }
     void Clear() { Lines.clear(); }
 
     // Inserts "stamp|text" at its sorted place (time to the second, then
@@ -32,13 +32,19 @@ public:
     // time 0 and empty text, and false, for an index outside the list.
     bool Get(int index, double& time, std::string& text) const;
 
-    // Hour lines "H" + YYYYMMDDHH and item lines "I" + NNSS + text.
+    // Hour lines "H" + YYYYMMDDHH and item lines "I" + NNSS + text, in time
+    // proportional to the entries.
     void ToCompact(StringList& list) const;
+    void ToCompact(std::vector<std::string>& lines) const;
     // Replaces the history; throws HistoryLoadError for an impossible hour.
+    // The entries are sorted once, not placed one by one.
     void FromCompact(const StringList& list);
+    void FromCompact(std::span<const std::string_view> lines);
 
 private:
-    StringList Lines;
+    // "stamp|text", ordered as the module's sorted lists order lines
+    // (without regard to letter case); equal lines in the order they came.
+    std::vector<std::string> Lines;
 };
 
 } // namespace kv::blank

@@ -21,9 +21,26 @@ std::string IntegerText(std::size_t value) {
 
 std::string CountName(std::string_view list) { return std::string(list) + ".Count"; }
 
-std::string ItemName(std::string_view list, std::size_t index) {
-    return std::string(list) + '.' + IntegerText(index);
-}
+// "<list>.<n>" (decimal, no leading zeros), made in one buffer for item
+// after item.
+class ItemNames {
+public:
+    explicit ItemNames(std::string_view list) : Name(list) {
+        Name += '.';
+        Prefix = Name.size();
+    }
+    std::string_view operator()(std::size_t index) {
+        char digits[24];
+        const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), index);
+        Name.resize(Prefix);
+        Name.append(digits, end);
+        return Name;
+    }
+
+private:
+    std::string Name;
+    std::size_t Prefix;
+};
 
 // The item number n when `name` is "<list>.<n>" exactly as ItemName writes
 // it (the list's name in any letter case), so that a scan of the lines finds
@@ -47,7 +64,12 @@ std::string_view UpToLineBreak(std::string_view value) {
 
 KeyValueText::KeyValueText() : Moment(platform::now()) {}
 
-KeyValueText::KeyValueText(std::string_view text) : KeyValueText() { Lines.setText(text); }
+KeyValueText::KeyValueText(std::string_view text) : Lines(text), Moment(platform::now()) {}
+
+std::string_view KeyValueText::Value(std::string_view name) const {
+    const auto line = Lines.Find(name);
+    return line ? Lines.Value(*line) : std::string_view();
+}
 
 void KeyValueText::Put(const IntegerKey& key, std::int32_t value) {
     char digits[16];
@@ -65,15 +87,33 @@ void KeyValueText::Put(const TextKey& key, std::string_view value) {
     SetValue(key.Name, UpToLineBreak(value));
 }
 
-void KeyValueText::Put(const ListKey& key, const StringList& items) {
-    for (std::size_t i = Lines.count(); i-- > 0;) {
-        const auto index = ItemIndex(Lines.names(i), key.Name);
-        if (index && *index >= items.count()) Lines.remove(i);
-    }
-    SetValue(CountName(key.Name), IntegerText(items.count()));
-    for (std::size_t i = 0; i < items.count(); ++i)
-        SetValue(ItemName(key.Name, i), UpToLineBreak(items[i]));
+// Item lines of an earlier list may stand anywhere and under any number, so
+// the one scan of the lines is what finds them.
+template <typename Items>
+void KeyValueText::PutItems(const ListKey& key, const Items& items) {
+    const std::size_t count = std::size(items);
+    std::vector<KeyValueLines::LineId> stale;
+    Lines.ForEachNamed([&](KeyValueLines::LineId line, std::string_view name) {
+        const auto index = ItemIndex(name, key.Name);
+        if (index && *index >= count) stale.push_back(line);
+    });
+    for (const KeyValueLines::LineId line : stale)
+        Lines.Remove(line);
+    SetValue(CountName(key.Name), IntegerText(count));
+    ItemNames name(key.Name);
+    for (std::size_t i = 0; i < count; ++i)
+        SetValue(name(i), UpToLineBreak(items[i]));
 }
+
+void KeyValueText::Put(const ListKey& key, const StringList& items) {
+    std::vector<std::string_view> views;
+    views.reserve(items.count());
+    for (std::size_t i = 0; i < items.count(); ++i)
+        views.push_back(items[i]);
+    PutItems(key, views);
+}
+
+void KeyValueText::Put(const ListKey& key, std::span<const std::string> items) { PutItems(key, items); }
 
 std::int32_t KeyValueText::Get(const IntegerKey& key) const {
     return tryStrToInt(Value(key.Name)).value_or(key.Default);
@@ -87,20 +127,25 @@ Money KeyValueText::Get(const MoneyKey& key) const { return moneyFromText(Value(
 
 std::string_view KeyValueText::Get(const TextKey& key) const { return Value(key.Name); }
 
-// One pass over the lines rather than a look-up per item, so a long list
-// costs time in proportion to the text, not to its square.
-StringList KeyValueText::Get(const ListKey& key) const {
+// Each item is looked up by its own name, so a long list costs time in
+// proportion to its items, however many other keys the text has.
+std::vector<std::string_view> KeyValueText::GetItems(const ListKey& key) const {
     const std::int32_t claimed = Get(IntegerKey{CountName(key.Name), 0});
-    const std::size_t count = std::min(static_cast<std::size_t>(std::max(claimed, 0)), Lines.count());
-    std::vector<std::optional<std::string_view>> values(count);
-    for (std::size_t i = 0; i < Lines.count(); ++i) {
-        const auto index = ItemIndex(Lines.names(i), key.Name);
-        if (index && *index < count && !values[*index]) values[*index] = Lines.valueFromIndex(i);
-    }
-    StringList items;
+    const std::size_t count = std::min(static_cast<std::size_t>(std::max(claimed, 0)), Lines.Count());
+    std::vector<std::string_view> items;
     items.reserve(count);
-    for (const auto& value : values)
-        items.add(std::string(value.value_or(std::string_view())));
+    ItemNames name(key.Name);
+    for (std::size_t i = 0; i < count; ++i)
+        items.push_back(Value(name(i)));
+    return items;
+}
+
+StringList KeyValueText::Get(const ListKey& key) const {
+    StringList items;
+    const std::vector<std::string_view> views = GetItems(key);
+    items.reserve(views.size());
+    for (const std::string_view item : views)
+        items.add(std::string(item));
     return items;
 }
 

@@ -13,6 +13,7 @@
 // beyond the lines the text has.
 #pragma once
 
+#include "blank/key_value_lines.h"
 #include "rtl/money.h"
 #include "rtl/string_list.h"
 
@@ -21,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kv::blank {
 
@@ -65,14 +67,16 @@ public:
     KeyValueText();
     // Lines end at CR LF, a lone CR or a lone LF. NUL bytes are data here:
     // where a text taken from a buffer ends is TextFromBuffer's decision.
+    // Each line is parsed once, here; every Get and Put after it finds its
+    // line without scanning the others.
     explicit KeyValueText(std::string_view text);
 
     // Every line followed by CR LF.
-    std::string Text() const { return Lines.text(); }
+    std::string Text() const { return Lines.Text(); }
 
     // Whether a line of that name exists, whatever its value (an older key
     // is read only when the newer one has no line at all).
-    bool HasLine(std::string_view name) const { return Lines.indexOfName(name).has_value(); }
+    bool HasLine(std::string_view name) const { return Lines.Find(name).has_value(); }
 
     // Writing. Each Put replaces the first line of its name, or appends one;
     // an empty value removes the line, so a missing key and an empty value
@@ -90,6 +94,7 @@ public:
     // out). Item lines of an earlier list under that name beyond the new
     // count are removed.
     void Put(const ListKey& key, const StringList& items);
+    void Put(const ListKey& key, std::span<const std::string> items);
 
     // Reading: the value of the first line of the key's name, or the key's
     // default when there is none or it cannot be read.
@@ -105,12 +110,16 @@ public:
     // beyond its own size. Only a list ending in more empty items than the
     // whole text has lines loses some of them.
     StringList Get(const ListKey& key) const;
+    // The same items as views into the text, valid until the text changes.
+    std::vector<std::string_view> GetItems(const ListKey& key) const;
 
 private:
-    void SetValue(std::string_view name, std::string_view value) { Lines.setValue(name, value); }
-    std::string_view Value(std::string_view name) const { return Lines.value(name); }
+    void SetValue(std::string_view name, std::string_view value) { Lines.Set(name, value); }
+    std::string_view Value(std::string_view name) const;
+    template <typename Items>
+    void PutItems(const ListKey& key, const Items& items);
 
-    StringList Lines;
+    KeyValueLines Lines;
     double Moment; // when the text was made
 };
 

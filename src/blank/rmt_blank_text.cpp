@@ -41,9 +41,9 @@ std::string tRMTBlank::SaveToText() {
     text.Put(kCloseTime, GetCloseTime());
     text.Put(kOrderDuration, GetOrderDuration());
     if (History.Count() > 0) {
-        StringList compact;
+        std::vector<std::string> compact;
         History.ToCompact(compact);
-        text.Put(kHistory, compact);
+        text.Put(kHistory, std::span<const std::string>(compact));
     }
     return text.Text();
 }
@@ -66,7 +66,7 @@ void tRMTBlank::LoadFromText(std::string_view stored) {
     CloseTime = text.Get(kCloseTime);
     OrderDuration = text.Get(kOrderDuration);
     try {
-        History.FromCompact(text.Get(kHistory));
+        History.FromCompact(text.GetItems(kHistory));
     } catch (const DateTimeError& error) {
         throw HistoryLoadError(error.what());
     }
