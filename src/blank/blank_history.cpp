@@ -5,6 +5,7 @@
 #include "rtl/text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kv::blank {
 namespace {
@@ -55,26 +56,20 @@ bool tBlankHistory::Get(int index, double& time, std::string& text) const {
     return true;
 }
 
-// Every entry begins with its stamp "YYYYMMDDHHNNSS|": the hour line is the
-// stamp's first ten digits and the item its last four, so the compact form
-// says exactly what the stamps say.
+std::size_t tBlankHistory::CompactCount() const {
+    std::size_t count = 0;
+    ForEachCompact([&](char, std::string_view, std::string_view) { ++count; });
+    return count;
+}
+
 void tBlankHistory::ToCompact(std::vector<std::string>& lines) const {
-    constexpr std::size_t kHourDigits = 10;
     lines.clear();
-    std::string_view previousHour;
-    for (std::size_t i = 0; i < Lines.size(); ++i) {
-        const std::string_view line = Lines[i];
-        const std::string_view hour = line.substr(0, kHourDigits);
-        if (i == 0 || hour != previousHour) {
-            lines.push_back(std::string("H").append(hour));
-            previousHour = hour;
-        }
-        std::string& item = lines.emplace_back();
-        item.reserve(1 + line.size() - kHourDigits - 1);
-        item.append(1, 'I')
-            .append(line.substr(kHourDigits, kStampLength - kHourDigits))
-            .append(line.substr(kStampLength + 1));
-    }
+    lines.reserve(CompactCount());
+    ForEachCompact([&](char letter, std::string_view digits, std::string_view text) {
+        std::string& line = lines.emplace_back();
+        line.reserve(1 + digits.size() + text.size());
+        line.append(1, letter).append(digits).append(text);
+    });
 }
 
 void tBlankHistory::ToCompact(StringList& list) const {
@@ -86,28 +81,47 @@ void tBlankHistory::ToCompact(StringList& list) const {
         list.add(std::move(line));
 }
 
+// `width` decimal digits of a value that has no more of them.
+void PutDigits(char* at, int value, std::size_t width) {
+    for (std::size_t i = width; i-- > 0; value /= 10)
+        at[i] = static_cast<char>('0' + value % 10);
+}
+
 // Entries count from the start of their hour. The date and the seconds into
 // it are kept apart and composed per entry, because before 1899-12-30 a
 // date-time's fraction runs the other way and plain addition would go back in
-// time.
+// time. An item inside its hour (the common case) is stamped straight from
+// the hour line's numbers; one that runs past its hour goes through the
+// calendar.
 void tBlankHistory::FromCompact(std::span<const std::string_view> lines) {
     Clear();
     std::vector<std::string> entries;
     entries.reserve(lines.size());
     double baseDate = 0;
     std::int64_t baseSeconds = 0;
+    // The stamp of the current hour and the bar, before any hour line that of the day 0.
+    char stamp[kStampLength + 1];
+    std::memcpy(stamp, "18991230000000|", sizeof stamp);
     for (const std::string_view line : lines) {
         if (line.empty()) continue;
         if (line.front() == 'I') {
             const auto minutes = NumberAt(line, 2, 2);
             const auto seconds = NumberAt(line, 4, 2);
             if (!minutes || !seconds) continue;
+            const std::string_view text = line.size() > 5 ? line.substr(5) : std::string_view();
+            if (*minutes >= 0 && *minutes < 60 && *seconds >= 0 && *seconds < 60) {
+                PutDigits(stamp + kHourDigits, *minutes, 2);
+                PutDigits(stamp + kHourDigits + 2, *seconds, 2);
+                std::string& entry = entries.emplace_back();
+                entry.reserve(sizeof stamp + text.size());
+                entry.append(stamp, sizeof stamp).append(text);
+                continue;
+            }
             const std::int64_t total = baseSeconds + std::int64_t{*minutes} * 60 + *seconds;
             const std::int64_t days = total >= 0 ? total / 86400 : -((-total + 86399) / 86400);
             const auto intoDay = static_cast<double>(total - days * 86400);
-            entries.push_back(
-                EntryLine(line.size() > 5 ? line.substr(5) : std::string_view(),
-                          composeDateTime(baseDate + static_cast<double>(days), intoDay / kSecondsPerDay)));
+            entries.push_back(EntryLine(
+                text, composeDateTime(baseDate + static_cast<double>(days), intoDay / kSecondsPerDay)));
         } else if (line.front() == 'H') {
             const auto year = NumberAt(line, 2, 4);
             const auto month = NumberAt(line, 6, 2);
@@ -119,6 +133,10 @@ void tBlankHistory::FromCompact(std::span<const std::string_view> lines) {
                 throw HistoryLoadError("history names an hour that does not exist");
             baseDate = *date;
             baseSeconds = std::int64_t{*hour} * 3600;
+            PutDigits(stamp, *year, 4);
+            PutDigits(stamp + 4, *month, 2);
+            PutDigits(stamp + 6, *day, 2);
+            PutDigits(stamp + 8, *hour, 2);
         }
     }
     // Stored histories come sorted already; only one that does not is sorted.

@@ -36,12 +36,30 @@ public:
     // proportional to the entries.
     void ToCompact(StringList& list) const;
     void ToCompact(std::vector<std::string>& lines) const;
+    // The compact lines one by one, without collecting them: `each` gets
+    // each line as its letter, its digits and its text ("" for an hour line).
+    std::size_t CompactCount() const;
+    template <typename Each>
+    void ForEachCompact(Each&& each) const {
+        for (std::size_t i = 0; i < Lines.size(); ++i) {
+            const std::string_view line = Lines[i];
+            if (i == 0 || HourOf(line) != HourOf(Lines[i - 1])) each('H', HourOf(line), std::string_view());
+            each('I', line.substr(kHourDigits, kItemDigits), line.substr(kHourDigits + kItemDigits + 1));
+        }
+    }
     // Replaces the history; throws HistoryLoadError for an impossible hour.
     // The entries are sorted once, not placed one by one.
     void FromCompact(const StringList& list);
     void FromCompact(std::span<const std::string_view> lines);
 
 private:
+    // Every entry begins with its stamp "YYYYMMDDHHNNSS|": the hour line is
+    // the stamp's first ten digits and the item its last four, so the compact
+    // form says exactly what the stamps say.
+    static constexpr std::size_t kHourDigits = 10;
+    static constexpr std::size_t kItemDigits = 4;
+    static std::string_view HourOf(std::string_view line) { return line.substr(0, kHourDigits); }
+
     // "stamp|text", ordered as the module's sorted lists order lines
     // (without regard to letter case); equal lines in the order they came.
     std::vector<std::string> Lines;

@@ -2,6 +2,8 @@
 
 #include "rtl/cp1251.h"
 
+#include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 namespace kv::blank {
@@ -23,7 +25,23 @@ std::uint32_t NameHash(std::string_view name) {
         hash ^= static_cast<unsigned char>(Folded(c));
         hash *= 16777619u;
     }
+    // Names that differ in their last digits only (list items) would crowd
+    // the index's low bits: mix every bit into them.
+    hash ^= hash >> 16;
+    hash *= 0x85EBCA6Bu;
+    hash ^= hash >> 13;
+    hash *= 0xC2B2AE35u;
+    hash ^= hash >> 16;
     return hash;
+}
+
+// The end of the line that starts at `start`: the first CR or LF from there.
+std::size_t LineEnd(std::string_view text, std::size_t start) {
+    const char* p = text.data() + start;
+    const char* const end = text.data() + text.size();
+    while (p != end && *p != '\r' && *p != '\n')
+        ++p;
+    return static_cast<std::size_t>(p - text.data());
 }
 
 } // namespace
@@ -31,21 +49,29 @@ std::uint32_t NameHash(std::string_view name) {
 KeyValueLines::KeyValueLines(std::string_view text) {
     if (text.size() >= kMaxText) throw std::length_error("stored text too long");
     Buffer.assign(text);
-    std::size_t start = 0;
     const std::string_view all(Buffer);
-    while (start < all.size()) {
-        std::size_t end = all.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = all.size();
+    // Room for every line at once: no line store or index grows while reading.
+    const auto breaks = static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n'));
+    Lines.reserve(breaks + 1);
+    Grow(breaks + 1);
+    for (std::size_t start = 0; start < all.size();) {
+        const std::size_t end = LineEnd(all, start);
         const std::string_view line = all.substr(start, end - start);
         const std::size_t eq = line.find('=');
         Lines.push_back(Line{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(line.size()),
                              eq == std::string_view::npos ? kNoName : static_cast<std::uint32_t>(eq), kNone,
-                             true});
+                             true, false});
         Index(static_cast<LineId>(Lines.size() - 1));
         const bool crLf = end + 1 < all.size() && all[end] == '\r' && all[end + 1] == '\n';
+        Verbatim = Verbatim && crLf;
         start = end + (crLf ? 2 : 1);
     }
     Live = Lines.size();
+}
+
+void KeyValueLines::Reserve(std::size_t lines, std::size_t bytes) {
+    Lines.reserve(Lines.size() + lines);
+    Buffer.reserve(Buffer.size() + bytes);
 }
 
 std::string_view KeyValueLines::Name(LineId line) const {
@@ -75,8 +101,11 @@ std::optional<KeyValueLines::LineId> KeyValueLines::Find(std::string_view name) 
     return slot.First == kNone ? std::nullopt : std::optional(slot.First);
 }
 
-void KeyValueLines::Grow() {
-    std::vector<Slot> old(Slots.size() < 16 ? 32 : Slots.size() * 2);
+// Room for `names` names in all, the index at most half full.
+void KeyValueLines::Grow(std::size_t names) {
+    const std::size_t size = std::bit_ceil(std::max<std::size_t>(32, 2 * names + 1));
+    if (size <= Slots.size()) return;
+    std::vector<Slot> old(size);
     old.swap(Slots);
     const std::size_t mask = Slots.size() - 1;
     for (const Slot& slot : old) {
@@ -91,9 +120,10 @@ void KeyValueLines::Grow() {
 void KeyValueLines::Index(LineId line) {
     if (Lines[line].NameLength == kNoName) return;
     const std::string_view name = Name(line);
-    if ((Named + 1) * 2 > Slots.size()) Grow();
+    if ((Named + 1) * 2 > Slots.size()) Grow(Named + 1);
     const std::uint32_t hash = NameHash(name);
     Slot& slot = Slots[SlotOf(name, hash)];
+    Lines[line].InIndex = true;
     if (slot.First == kNone) {
         slot = Slot{hash, line, line};
         ++Named;
@@ -119,14 +149,15 @@ void KeyValueLines::Unindex(std::size_t gap) {
     }
 }
 
-// A name holding "=" is never found; its line is named by what precedes its first "=".
+// A name holding "=" is never found; its line is named by what precedes its
+// first "=".
 KeyValueLines::Line KeyValueLines::Write(std::string_view name, std::string_view value) {
     const std::size_t length = name.size() + 1 + value.size();
-    if (Buffer.size() + length >= kMaxText) throw std::length_error("stored text too long");
+    if (Buffer.size() + length + 2 >= kMaxText) throw std::length_error("stored text too long");
     const auto offset = static_cast<std::uint32_t>(Buffer.size());
-    Buffer.append(name).append(1, '=').append(value);
-    const auto eq = static_cast<std::uint32_t>(std::string_view(Buffer).substr(offset).find('='));
-    return Line{offset, static_cast<std::uint32_t>(length), eq, kNone, true};
+    Buffer.append(name).append(1, '=').append(value).append("\r\n");
+    const auto eq = static_cast<std::uint32_t>(std::string_view(Buffer).substr(offset, length).find('='));
+    return Line{offset, static_cast<std::uint32_t>(length), eq, kNone, true, false};
 }
 
 void KeyValueLines::Set(std::string_view name, std::string_view value) {
@@ -142,6 +173,7 @@ void KeyValueLines::Set(std::string_view name, std::string_view value) {
         line.Offset = written.Offset;
         line.Length = written.Length;
         line.NameLength = written.NameLength;
+        Verbatim = false;
         return;
     }
     Lines.push_back(written);
@@ -149,12 +181,28 @@ void KeyValueLines::Set(std::string_view name, std::string_view value) {
     Index(static_cast<LineId>(Lines.size() - 1));
 }
 
+void KeyValueLines::AppendUnindexed(std::string_view name, std::string_view value) {
+    if (value.empty()) return;
+    if (!HasPending()) PendingFrom = Lines.size();
+    Lines.push_back(Write(name, value));
+    ++Live;
+}
+
+void KeyValueLines::IndexPending() {
+    if (!HasPending()) return;
+    Grow(Named + (Lines.size() - PendingFrom));
+    for (std::size_t id = PendingFrom; id < Lines.size(); ++id)
+        if (Lines[id].Live && !Lines[id].InIndex) Index(static_cast<LineId>(id));
+    PendingFrom = kNoPending;
+}
+
 void KeyValueLines::Remove(LineId id) {
     Line& line = Lines.at(id);
     if (!line.Live) return;
     line.Live = false;
     --Live;
-    if (line.NameLength == kNoName) return;
+    Verbatim = false;
+    if (!line.InIndex) return;
     const std::string_view name = Name(id);
     const std::size_t index = SlotOf(name, NameHash(name));
     Slot& slot = Slots[index];
@@ -173,6 +221,7 @@ void KeyValueLines::Remove(LineId id) {
 }
 
 std::string KeyValueLines::Text() const {
+    if (Verbatim) return Buffer;
     std::size_t size = 0;
     for (const Line& line : Lines)
         if (line.Live) size += line.Length + 2;
@@ -185,5 +234,7 @@ std::string KeyValueLines::Text() const {
     }
     return out;
 }
+
+std::string KeyValueLines::TakeText() && { return Verbatim ? std::move(Buffer) : Text(); }
 
 } // namespace kv::blank

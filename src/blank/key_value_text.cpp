@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
 namespace kv::blank {
@@ -20,27 +21,6 @@ std::string IntegerText(std::size_t value) {
 }
 
 std::string CountName(std::string_view list) { return std::string(list) + ".Count"; }
-
-// "<list>.<n>" (decimal, no leading zeros), made in one buffer for item
-// after item.
-class ItemNames {
-public:
-    explicit ItemNames(std::string_view list) : Name(list) {
-        Name += '.';
-        Prefix = Name.size();
-    }
-    std::string_view operator()(std::size_t index) {
-        char digits[24];
-        const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), index);
-        Name.resize(Prefix);
-        Name.append(digits, end);
-        return Name;
-    }
-
-private:
-    std::string Name;
-    std::size_t Prefix;
-};
 
 // The item number n when `name` is "<list>.<n>" exactly as ItemName writes
 // it (the list's name in any letter case), so that a scan of the lines finds
@@ -56,8 +36,19 @@ std::optional<std::size_t> ItemIndex(std::string_view name, std::string_view lis
     return index;
 }
 
+// `name` := its first `prefix` characters and the item number.
+void NumberItem(std::string& name, std::size_t prefix, std::size_t index) {
+    char digits[24];
+    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), index);
+    name.resize(prefix);
+    name.append(digits, end);
+}
+
 std::string_view UpToLineBreak(std::string_view value) {
-    return value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
+    std::size_t end = 0;
+    while (end < value.size() && value[end] != '\r' && value[end] != '\n' && value[end] != '\0')
+        ++end;
+    return value.substr(0, end);
 }
 
 } // namespace
@@ -66,8 +57,28 @@ KeyValueText::KeyValueText() : Moment(platform::now()) {}
 
 KeyValueText::KeyValueText(std::string_view text) : Lines(text), Moment(platform::now()) {}
 
+void KeyValueText::IndexPendingFor(std::string_view name) const {
+    if (!Lines.HasPending()) return;
+    for (const std::string& list : PendingLists) {
+        if (ItemIndex(name, list)) {
+            Lines.IndexPending();
+            return;
+        }
+    }
+}
+
+std::optional<KeyValueLines::LineId> KeyValueText::Find(std::string_view name) const {
+    IndexPendingFor(name);
+    return Lines.Find(name);
+}
+
+void KeyValueText::SetValue(std::string_view name, std::string_view value) {
+    IndexPendingFor(name);
+    Lines.Set(name, value);
+}
+
 std::string_view KeyValueText::Value(std::string_view name) const {
-    const auto line = Lines.Find(name);
+    const auto line = Find(name);
     return line ? Lines.Value(*line) : std::string_view();
 }
 
@@ -89,20 +100,44 @@ void KeyValueText::Put(const TextKey& key, std::string_view value) {
 
 // Item lines of an earlier list may stand anywhere and under any number, so
 // the one scan of the lines is what finds them.
-template <typename Items>
-void KeyValueText::PutItems(const ListKey& key, const Items& items) {
-    const std::size_t count = std::size(items);
+bool KeyValueText::RemoveItemsFrom(const ListKey& key, std::size_t count) {
     std::vector<KeyValueLines::LineId> stale;
+    bool remain = false;
     Lines.ForEachNamed([&](KeyValueLines::LineId line, std::string_view name) {
         const auto index = ItemIndex(name, key.Name);
         if (index && *index >= count) stale.push_back(line);
+        remain = remain || (index && *index < count);
     });
     for (const KeyValueLines::LineId line : stale)
         Lines.Remove(line);
-    SetValue(CountName(key.Name), IntegerText(count));
-    ItemNames name(key.Name);
-    for (std::size_t i = 0; i < count; ++i)
-        SetValue(name(i), UpToLineBreak(items[i]));
+    return remain;
+}
+
+KeyValueText::ListWriter::ListWriter(KeyValueText& text, const ListKey& key, std::size_t count)
+    : Text(text), Name(key.Name), Prefix(key.Name.size() + 1), Count(count),
+      Fresh(!text.RemoveItemsFrom(key, count)) {
+    Name += '.';
+    Text.SetValue(CountName(key.Name), IntegerText(count));
+    if (Fresh && count > 0) Text.PendingLists.emplace_back(key.Name);
+}
+
+void KeyValueText::ListWriter::Add(std::initializer_list<std::string_view> pieces) {
+    if (Next >= Count) throw std::logic_error("more list items than counted");
+    Item.clear();
+    for (const std::string_view piece : pieces)
+        Item.append(piece);
+    NumberItem(Name, Prefix, Next++);
+    if (Fresh)
+        Text.Lines.AppendUnindexed(Name, UpToLineBreak(Item));
+    else
+        Text.SetValue(Name, UpToLineBreak(Item));
+}
+
+template <typename Items>
+void KeyValueText::PutItems(const ListKey& key, const Items& items) {
+    ListWriter list(*this, key, std::size(items));
+    for (const auto& item : items)
+        list.Add({item});
 }
 
 void KeyValueText::Put(const ListKey& key, const StringList& items) {
@@ -134,9 +169,13 @@ std::vector<std::string_view> KeyValueText::GetItems(const ListKey& key) const {
     const std::size_t count = std::min(static_cast<std::size_t>(std::max(claimed, 0)), Lines.Count());
     std::vector<std::string_view> items;
     items.reserve(count);
-    ItemNames name(key.Name);
-    for (std::size_t i = 0; i < count; ++i)
-        items.push_back(Value(name(i)));
+    std::string name(key.Name);
+    name += '.';
+    const std::size_t prefix = name.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        NumberItem(name, prefix, i);
+        items.push_back(Value(name));
+    }
     return items;
 }
 

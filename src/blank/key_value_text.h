@@ -18,6 +18,7 @@
 #include "rtl/string_list.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -73,10 +74,14 @@ public:
 
     // Every line followed by CR LF.
     std::string Text() const { return Lines.Text(); }
+    std::string TakeText() && { return std::move(Lines).TakeText(); }
+
+    // Room for `lines` more lines of `bytes` bytes in all.
+    void Reserve(std::size_t lines, std::size_t bytes) { Lines.Reserve(lines, bytes); }
 
     // Whether a line of that name exists, whatever its value (an older key
     // is read only when the newer one has no line at all).
-    bool HasLine(std::string_view name) const { return Lines.Find(name).has_value(); }
+    bool HasLine(std::string_view name) const { return Find(name).has_value(); }
 
     // Writing. Each Put replaces the first line of its name, or appends one;
     // an empty value removes the line, so a missing key and an empty value
@@ -96,6 +101,26 @@ public:
     void Put(const ListKey& key, const StringList& items);
     void Put(const ListKey& key, std::span<const std::string> items);
 
+    // Writes a list item after item, without the items collected first: the
+    // count line (and the removal of an earlier list's items beyond it) when
+    // made, then each Add writes the next item, put together from pieces.
+    // Items the writer is not given read as empty; more than `count` is a
+    // fault of the caller (std::logic_error).
+    class ListWriter {
+    public:
+        ListWriter(KeyValueText& text, const ListKey& key, std::size_t count);
+        void Add(std::initializer_list<std::string_view> pieces);
+
+    private:
+        KeyValueText& Text;
+        std::string Name; // "<list>." and the item number
+        std::size_t Prefix;
+        std::size_t Next = 0;
+        std::size_t Count;
+        std::string Item;
+        bool Fresh; // no line of the text has an item's name
+    };
+
     // Reading: the value of the first line of the key's name, or the key's
     // default when there is none or it cannot be read.
     std::int32_t Get(const IntegerKey& key) const;
@@ -114,12 +139,21 @@ public:
     std::vector<std::string_view> GetItems(const ListKey& key) const;
 
 private:
-    void SetValue(std::string_view name, std::string_view value) { Lines.Set(name, value); }
+    void IndexPendingFor(std::string_view name) const;
+    std::optional<KeyValueLines::LineId> Find(std::string_view name) const;
+    void SetValue(std::string_view name, std::string_view value);
     std::string_view Value(std::string_view name) const;
     template <typename Items>
     void PutItems(const ListKey& key, const Items& items);
+    // Removes the list's item lines from `count` on; answers whether items
+    // before it remain.
+    bool RemoveItemsFrom(const ListKey& key, std::size_t count);
 
-    KeyValueLines Lines;
+    // The items of a list written fresh are appended unindexed: saving a long
+    // history costs no index. They are indexed the first time a name that
+    // may be one of theirs is looked up or set, which reading back does.
+    mutable KeyValueLines Lines;
+    std::vector<std::string> PendingLists;
     double Moment; // when the text was made
 };
 

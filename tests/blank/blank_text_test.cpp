@@ -413,6 +413,12 @@ TEST(KeyValueText, ListsKeepTheirCountEmptyItemsAndOrder) {
     // A count is never taken beyond the lines of the text.
     EXPECT_EQ(KeyValueText("x.Count=2000000000\r\nx.1=b").Get(ListKey{"x"}).text(), "\r\nb\r\n");
 
+    // Items just written are found, and replaced where they stand.
+    EXPECT_EQ(text.Get(TextKey{"99.-7.2"}), "F=b");
+    EXPECT_TRUE(text.HasLine("99.-7.0"));
+    text.Put(TextKey{"99.-7.0"}, "c");
+    EXPECT_EQ(text.Text(), "99.-7.Count=4\r\n99.-7.0=c\r\n99.-7.2=F=b\r\n");
+
     StringList shorter;
     shorter.add("z");
     text.Put(ListKey{"99.-7"}, shorter); // the earlier list's other items go

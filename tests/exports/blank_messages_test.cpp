@@ -134,11 +134,12 @@ TEST_F(BlankMessagesExportTest, FreeingTheHostsCallNeverFreesABlank) {
     EXPECT_EQ(Module.processMessage(kCountedCall, 1, nullptr, &result) & 0xFF, 1);
     EXPECT_EQ(Module.processMessage(kCountedCall, 1, nullptr, &result) & 0xFF, 0) << "the call went";
 
-    Buffer status(30);
-    status.Put<std::int32_t>(9, 8);
+    Buffer status(25);
+    status.Put<std::int32_t>(9, 14);
     status.Put<std::int32_t>(13, 4);
-    status.Put<std::int32_t>(17, 14);
+    status.Put<std::int32_t>(17, 21);
     EXPECT_EQ(Process(handle, 0x30002, status), 1) << "the blank is still there";
+    EXPECT_EQ(status.Get<std::int32_t>(21), -1) << "a new order";
     EXPECT_EQ(Module.processMessage(handle, 1, nullptr, &result) & 0xFF, 1);
 }
 
