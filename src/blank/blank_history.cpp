@@ -12,7 +12,17 @@ namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
 
-bool Before(std::string_view a, std::string_view b) { return cp1251::compareText(a, b) < 0; }
+// Entries begin with their stamp and its bar, which letter case does not
+// touch: their bytes order them as the case-blind comparison would, and only
+// entries of the same second compare their texts that way.
+bool Before(std::string_view a, std::string_view b) {
+    constexpr std::size_t kStamped = kStampLength + 1;
+    if (a.size() >= kStamped && b.size() >= kStamped) {
+        if (const int order = std::memcmp(a.data(), b.data(), kStamped); order != 0) return order < 0;
+        return cp1251::compareText(a.substr(kStamped), b.substr(kStamped)) < 0;
+    }
+    return cp1251::compareText(a, b) < 0;
+}
 
 std::string EntryLine(std::string_view text, double time) {
     std::string line = dateTimeToStamp(time);
@@ -25,7 +35,16 @@ std::string EntryLine(std::string_view text, double time) {
 // counts them), trimmed and read as an integer.
 std::optional<std::int32_t> NumberAt(std::string_view line, std::size_t first, std::size_t count) {
     if (line.size() < first) return std::nullopt;
-    return tryStrToInt(trimBlanks(line.substr(first - 1, count)));
+    const std::string_view field = line.substr(first - 1, count);
+    // Digits only (nearly every field): their value straight away.
+    if (field.size() == count &&
+        std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        std::int32_t value = 0;
+        for (const char c : field)
+            value = value * 10 + (c - '0');
+        return value;
+    }
+    return tryStrToInt(trimBlanks(field));
 }
 
 } // namespace

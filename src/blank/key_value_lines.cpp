@@ -35,13 +35,17 @@ std::uint32_t NameHash(std::string_view name) {
     return hash;
 }
 
-// The end of the line that starts at `start`: the first CR or LF from there.
-std::size_t LineEnd(std::string_view text, std::size_t start) {
-    const char* p = text.data() + start;
-    const char* const end = text.data() + text.size();
-    while (p != end && *p != '\r' && *p != '\n')
-        ++p;
-    return static_cast<std::size_t>(p - text.data());
+// The end of the line that starts at `start` (its first CR or LF), and
+// where its first "=" stands (`noName` when it has none): one pass over it.
+std::size_t ScanLine(std::string_view text, std::size_t start, std::uint32_t& eq, std::uint32_t noName) {
+    eq = noName;
+    std::size_t i = start;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') break;
+        if (c == '=' && eq == noName) eq = static_cast<std::uint32_t>(i - start);
+    }
+    return i;
 }
 
 } // namespace
@@ -55,12 +59,10 @@ KeyValueLines::KeyValueLines(std::string_view text) {
     Lines.reserve(breaks + 1);
     Grow(breaks + 1);
     for (std::size_t start = 0; start < all.size();) {
-        const std::size_t end = LineEnd(all, start);
-        const std::string_view line = all.substr(start, end - start);
-        const std::size_t eq = line.find('=');
-        Lines.push_back(Line{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(line.size()),
-                             eq == std::string_view::npos ? kNoName : static_cast<std::uint32_t>(eq), kNone,
-                             true, false});
+        std::uint32_t eq;
+        const std::size_t end = ScanLine(all, start, eq, kNoName);
+        Lines.push_back(Line{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end - start), eq,
+                             kNone, true, false});
         Index(static_cast<LineId>(Lines.size() - 1));
         const bool crLf = end + 1 < all.size() && all[end] == '\r' && all[end + 1] == '\n';
         Verbatim = Verbatim && crLf;

@@ -190,8 +190,12 @@ StringList KeyValueText::Get(const ListKey& key) const {
 
 std::optional<std::string_view> TextFromBuffer(const char* data, std::int32_t length) {
     if (!data || length <= 0) return std::nullopt;
-    const std::string_view area(data, static_cast<std::size_t>(length));
-    return area.substr(0, area.find('\0'));
+    // The end is sought no further than the limit, however large the area.
+    const std::string_view area =
+        std::string_view(data, static_cast<std::size_t>(length)).substr(0, kMaxStoredTextLength + 1);
+    const std::string_view text = area.substr(0, area.find('\0'));
+    if (text.size() > kMaxStoredTextLength) throw StoredTextTooLong();
+    return text;
 }
 
 bool TextToBuffer(std::string_view text, std::span<char> area, std::int32_t& length) {

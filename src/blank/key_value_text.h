@@ -21,6 +21,7 @@
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -157,10 +158,23 @@ private:
     double Moment; // when the text was made
 };
 
+// The longest stored text the module reads (4 MiB). An order's history grows
+// by a few lines a day, so no text the module wrote comes near it, while
+// reading one of the 2 GiB a host's area may claim would hold the operator's
+// window for minutes.
+inline constexpr std::size_t kMaxStoredTextLength = std::size_t{4} << 20;
+
+// A stored text longer than kMaxStoredTextLength: the blank refuses it.
+class StoredTextTooLong : public std::length_error {
+public:
+    StoredTextTooLong() : std::length_error("stored text too long") {}
+};
+
 // The stored text in a host's byte area: nothing when no area or no length
 // was given; otherwise the first `length` bytes, ending early at the first
 // NUL. The host's areas are zero-filled and may be handed over whole, and the
-// module never writes a NUL into a text.
+// module never writes a NUL into a text. Throws StoredTextTooLong for a text
+// beyond the limit (an area beyond it holding a shorter text is read).
 std::optional<std::string_view> TextFromBuffer(const char* data, std::int32_t length);
 
 // Copies `text` into `area` (no terminating zero) when an area is given and

@@ -23,8 +23,11 @@ tObjectManager::tObjectManager(std::uint32_t firstBlankHandle)
     : NextBlankHandle(BlankHandleFrom(firstBlankHandle)) {}
 
 // Destructors never throw: an object that asks the host as it goes catches
-// its own failures, so every entry is freed.
+// its own failures, so every entry is freed. Nothing is found any more once
+// the registry goes, so its index goes at once rather than key by key.
 tObjectManager::~tObjectManager() {
+    Keys.clear();
+    BlankKeys.clear();
     while (!Items.empty())
         Remove(Items.begin()).reset();
 }
@@ -133,14 +136,16 @@ std::uint32_t tObjectManager::CreateBlank(const tBlankClass& blankClass, std::ui
 // destructor that asks the host finds a registry without it.
 ObjectRef tObjectManager::Remove(Entry entry) {
     ObjectRef object = std::move(entry->Obj);
-    const auto slot = Keys.find(entry->Key);
-    if (entry->Kind == okBlank) {
-        slot->second.HasBlank = false;
-        BlankKeys.erase(object.get());
-    } else {
-        slot->second.HasProxy = false;
+    if (const auto slot = Keys.find(entry->Key); slot != Keys.end()) {
+        KeySlot& s = slot->second;
+        if (entry->Kind == okBlank && s.HasBlank && s.Blank == entry) {
+            s.HasBlank = false;
+            BlankKeys.erase(object.get());
+        } else if (entry->Kind != okBlank && s.HasProxy && s.Proxy == entry) {
+            s.HasProxy = false;
+        }
+        if (!s.HasBlank && !s.HasProxy) Keys.erase(slot);
     }
-    if (!slot->second.HasBlank && !slot->second.HasProxy) Keys.erase(slot);
     Items.erase(entry);
     return object;
 }

@@ -491,6 +491,22 @@ TEST(BlankTextCreation, AStoredTextWithAnImpossibleHourIsRefusedWithNothingRegis
     EXPECT_EQ(result, 201);
     EXPECT_EQ(kv::plugin::ObjectManager()->Count(), 0u);
 
+    // A text beyond the length the module reads is refused the same way; an
+    // area beyond it that holds a short text is not.
+    for (const bool tooLong : {true, false}) {
+        std::string area(kv::blank::kMaxStoredTextLength + 1, tooLong ? 'x' : '\0');
+        area.replace(0, 9, "99.-1=5\r\n");
+        kv::testing::MessageBuffer msg(37 + area.size());
+        msg.put<std::uint32_t>(9, 500);
+        msg.put<std::int32_t>(17, 5);
+        msg.putArea(25, 29, 37, area);
+        const bool created = kv::plugin::ProcessMessage(0, 2, msg.data(), &result);
+        EXPECT_EQ(created, !tooLong);
+        EXPECT_EQ(result, tooLong ? 201 : 0);
+        EXPECT_EQ(kv::plugin::ObjectManager()->Count(), tooLong ? 0u : 1u);
+        if (created) kv::plugin::ObjectManager()->FreeObject(msg.get<std::uint32_t>(33));
+    }
+
     const std::uint32_t handle = create("99.-1=5\r\nH.Count=2\r\nH.0=H2017060223\r\nH.1=I0000x\r\n");
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(result, 0);
