@@ -24,13 +24,6 @@ bool Before(std::string_view a, std::string_view b) {
     return cp1251::compareText(a, b) < 0;
 }
 
-std::string EntryLine(std::string_view text, double time) {
-    std::string line = dateTimeToStamp(time);
-    line += '|';
-    line += text;
-    return line;
-}
-
 // Characters [first, first + count) of a line (1-based, as the stored form
 // counts them), trimmed and read as an integer.
 std::optional<std::int32_t> NumberAt(std::string_view line, std::size_t first, std::size_t count) {
@@ -49,14 +42,22 @@ std::optional<std::int32_t> NumberAt(std::string_view line, std::size_t first, s
 
 } // namespace
 
+tBlankHistory::Span tBlankHistory::Append(std::string& bytes, std::string_view stamp, std::string_view text) {
+    const Span span{bytes.size(), stamp.size() + 1 + text.size()};
+    bytes.append(stamp).append(1, '|').append(text);
+    return span;
+}
+
 // After every equal entry, so equal entries keep the order they came in.
 int tBlankHistory::Add(std::string_view text, double time) {
-    std::string line = EntryLine(text, time);
+    const Span span = Append(Bytes, dateTimeToStamp(time), text);
+    const std::string_view line = std::string_view(Bytes).substr(span.Offset, span.Length);
     const auto place =
-        std::upper_bound(Lines.begin(), Lines.end(), line,
-                         [](const std::string& a, const std::string& b) { return Before(a, b); });
+        std::upper_bound(Lines.begin(), Lines.end(), line, [&](std::string_view l, const Span& r) {
+            return Before(l, std::string_view(Bytes).substr(r.Offset, r.Length));
+        });
     const auto index = place - Lines.begin();
-    Lines.insert(place, std::move(line));
+    Lines.insert(place, span);
     return static_cast<int>(index);
 }
 
@@ -64,13 +65,13 @@ bool tBlankHistory::Get(int index, double& time, std::string& text) const {
     time = 0;
     text.clear();
     if (index < 0 || index >= Count()) return false;
-    const std::string& line = Lines[static_cast<std::size_t>(index)];
+    const std::string_view line = Line(static_cast<std::size_t>(index));
     const std::size_t bar = line.find('|');
-    if (bar == std::string::npos) {
+    if (bar == std::string_view::npos) {
         text = line;
         return true;
     }
-    time = stampToDateTime(std::string_view(line).substr(0, bar), 0);
+    time = stampToDateTime(line.substr(0, bar), 0);
     text = line.substr(bar + 1);
     return true;
 }
@@ -114,13 +115,17 @@ void PutDigits(char* at, int value, std::size_t width) {
 // calendar.
 void tBlankHistory::FromCompact(std::span<const std::string_view> lines) {
     Clear();
-    std::vector<std::string> entries;
+    std::size_t bytes = 0;
+    for (const std::string_view line : lines)
+        bytes += line.size() + kStampLength;
+    Bytes.reserve(bytes);
+    std::vector<Span> entries;
     entries.reserve(lines.size());
     double baseDate = 0;
     std::int64_t baseSeconds = 0;
-    // The stamp of the current hour and the bar, before any hour line that of the day 0.
-    char stamp[kStampLength + 1];
-    std::memcpy(stamp, "18991230000000|", sizeof stamp);
+    // The stamp of the current hour; before any hour line that of the day 0.
+    char stamp[kStampLength];
+    std::memcpy(stamp, "18991230000000", sizeof stamp);
     for (const std::string_view line : lines) {
         if (line.empty()) continue;
         if (line.front() == 'I') {
@@ -131,16 +136,15 @@ void tBlankHistory::FromCompact(std::span<const std::string_view> lines) {
             if (*minutes >= 0 && *minutes < 60 && *seconds >= 0 && *seconds < 60) {
                 PutDigits(stamp + kHourDigits, *minutes, 2);
                 PutDigits(stamp + kHourDigits + 2, *seconds, 2);
-                std::string& entry = entries.emplace_back();
-                entry.reserve(sizeof stamp + text.size());
-                entry.append(stamp, sizeof stamp).append(text);
+                entries.push_back(Append(Bytes, std::string_view(stamp, kStampLength), text));
                 continue;
             }
             const std::int64_t total = baseSeconds + std::int64_t{*minutes} * 60 + *seconds;
             const std::int64_t days = total >= 0 ? total / 86400 : -((-total + 86399) / 86400);
             const auto intoDay = static_cast<double>(total - days * 86400);
-            entries.push_back(EntryLine(
-                text, composeDateTime(baseDate + static_cast<double>(days), intoDay / kSecondsPerDay)));
+            const double time =
+                composeDateTime(baseDate + static_cast<double>(days), intoDay / kSecondsPerDay);
+            entries.push_back(Append(Bytes, dateTimeToStamp(time), text));
         } else if (line.front() == 'H') {
             const auto year = NumberAt(line, 2, 4);
             const auto month = NumberAt(line, 6, 2);
@@ -159,7 +163,10 @@ void tBlankHistory::FromCompact(std::span<const std::string_view> lines) {
         }
     }
     // Stored histories come sorted already; only one that does not is sorted.
-    const auto before = [](const std::string& a, const std::string& b) { return Before(a, b); };
+    const auto before = [&](const Span& a, const Span& b) {
+        return Before(std::string_view(Bytes).substr(a.Offset, a.Length),
+                      std::string_view(Bytes).substr(b.Offset, b.Length));
+    };
     if (!std::is_sorted(entries.begin(), entries.end(), before))
         std::stable_sort(entries.begin(), entries.end(), before);
     Lines = std::move(entries);

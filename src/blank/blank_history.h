@@ -23,7 +23,10 @@ public:
 class tBlankHistory {
 public:
     int Count() const { return static_cast<int>(Lines.size()); }
-    void Clear() { Lines.clear(); }
+    void Clear() {
+        Lines.clear();
+        Bytes.clear();
+    }
 
     // Inserts "stamp|text" at its sorted place (time to the second, then
     // text); never replaces an entry.
@@ -42,8 +45,8 @@ public:
     template <typename Each>
     void ForEachCompact(Each&& each) const {
         for (std::size_t i = 0; i < Lines.size(); ++i) {
-            const std::string_view line = Lines[i];
-            if (i == 0 || HourOf(line) != HourOf(Lines[i - 1])) each('H', HourOf(line), std::string_view());
+            const std::string_view line = Line(i);
+            if (i == 0 || HourOf(line) != HourOf(Line(i - 1))) each('H', HourOf(line), std::string_view());
             each('I', line.substr(kHourDigits, kItemDigits), line.substr(kHourDigits + kItemDigits + 1));
         }
     }
@@ -60,9 +63,21 @@ private:
     static constexpr std::size_t kItemDigits = 4;
     static std::string_view HourOf(std::string_view line) { return line.substr(0, kHourDigits); }
 
-    // "stamp|text", ordered as the module's sorted lists order lines
-    // (without regard to letter case); equal lines in the order they came.
-    std::vector<std::string> Lines;
+    struct Span {
+        std::size_t Offset;
+        std::size_t Length;
+    };
+    std::string_view Line(std::size_t index) const {
+        return std::string_view(Bytes).substr(Lines[index].Offset, Lines[index].Length);
+    }
+    static Span Append(std::string& bytes, std::string_view stamp, std::string_view text);
+
+    // The entries' lines "stamp|text" one after another, as they came; a
+    // history read from its text is one allocation, not one per entry.
+    std::string Bytes;
+    // The entries in order: as the module's sorted lists order lines (without
+    // regard to letter case), equal lines in the order they came.
+    std::vector<Span> Lines;
 };
 
 } // namespace kv::blank
