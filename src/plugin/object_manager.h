@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <list>
 #include <memory>
-#include <memory_resource>
 #include <unordered_map>
 
 namespace kv::plugin {
@@ -36,8 +35,7 @@ struct tObjectManagerItem {
 // entry of the key.
 class tObjectManager {
 public:
-    using EntryList = std::pmr::list<tObjectManagerItem>;
-    using Entry = EntryList::iterator;
+    using Entry = std::list<tObjectManagerItem>::iterator;
 
     tObjectManager() = default;
     // Blank handles from `firstBlankHandle` on (rounded to the next value a
@@ -77,7 +75,7 @@ public:
 
     std::size_t Count() const { return Items.size(); }
     // Every entry in registration order.
-    const EntryList& Entries() const { return Items; }
+    const std::list<tObjectManagerItem>& Entries() const { return Items; }
 
     // Blank handles are odd values in the upper half of the 32-bit range:
     // no host pointer (aligned) or system handle (a multiple of four, or a
@@ -100,13 +98,9 @@ private:
     Entry Register(tObjectKind kind, std::uint32_t key, ObjectRef object);
     ObjectRef Remove(Entry entry);
 
-    // The entries and their index live in blocks of their own, side by side
-    // in registration order, rather than one allocation each among the
-    // objects' own: thousands of them stay close together, and go at once.
-    std::pmr::unsynchronized_pool_resource Pool;
-    EntryList Items{&Pool};
-    std::pmr::unordered_map<std::uint32_t, KeySlot> Keys{&Pool};
-    std::pmr::unordered_map<const tInternalClass*, std::uint32_t> BlankKeys{&Pool};
+    std::list<tObjectManagerItem> Items;
+    std::unordered_map<std::uint32_t, KeySlot> Keys;
+    std::unordered_map<const tInternalClass*, std::uint32_t> BlankKeys;
     std::uint32_t NextBlankHandle = 0xCB560001u;
 };
 
