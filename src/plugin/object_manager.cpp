@@ -27,7 +27,6 @@ tObjectManager::tObjectManager(std::uint32_t firstBlankHandle)
 // the registry goes, so its index goes at once rather than key by key.
 tObjectManager::~tObjectManager() {
     Keys.clear();
-    BlankKeys.clear();
     while (!Items.empty())
         Remove(Items.begin()).reset();
 }
@@ -63,8 +62,12 @@ ObjectRef tObjectManager::FindBlank(std::uint32_t handle) const {
 }
 
 std::uint32_t tObjectManager::BlankKey(const tInternalClass* blank) const {
-    const auto found = BlankKeys.find(blank);
-    return found == BlankKeys.end() ? 0 : found->second;
+    if (!blank) return 0;
+    const std::uint32_t key = blank->GetRegisteredKey();
+    const auto found = Keys.find(key);
+    const bool holds =
+        found != Keys.end() && found->second.HasBlank && found->second.Blank->Obj.get() == blank;
+    return holds ? key : 0;
 }
 
 // A host handle may still equal a blank's handle (a host that hands out such
@@ -98,12 +101,11 @@ std::uint32_t tObjectManager::NewBlankHandle() {
 
 tObjectManager::Entry tObjectManager::Register(tObjectKind kind, std::uint32_t key, ObjectRef object) {
     KeySlot& slot = Keys[key];
-    const tInternalClass* raw = object.get();
+    if (kind == okBlank) object->SetRegisteredKey(key);
     const Entry entry = Items.insert(Items.end(), tObjectManagerItem{kind, key, std::move(object)});
     if (kind == okBlank) {
         slot.Blank = entry;
         slot.HasBlank = true;
-        BlankKeys.emplace(raw, key);
     } else {
         slot.Proxy = entry;
         slot.HasProxy = true;
@@ -140,7 +142,6 @@ ObjectRef tObjectManager::Remove(Entry entry) {
         KeySlot& s = slot->second;
         if (entry->Kind == okBlank && s.HasBlank && s.Blank == entry) {
             s.HasBlank = false;
-            BlankKeys.erase(object.get());
         } else if (entry->Kind != okBlank && s.HasProxy && s.Proxy == entry) {
             s.HasProxy = false;
         }

@@ -100,7 +100,6 @@ private:
 
     std::list<tObjectManagerItem> Items;
     std::unordered_map<std::uint32_t, KeySlot> Keys;
-    std::unordered_map<const tInternalClass*, std::uint32_t> BlankKeys;
     std::uint32_t NextBlankHandle = 0xCB560001u;
 };
 
