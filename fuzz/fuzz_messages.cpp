@@ -7,6 +7,7 @@
 #include "plugin/plugin_entry.h"
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -31,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint32_t code = kCodes[in.take<std::uint8_t>() % std::size(kCodes)];
     std::uint32_t key = in.take<std::uint32_t>();
     const auto* manager = kv::plugin::ObjectManager();
-    if (manager && manager->Count() > 0 && (key & 1)) key = manager->Entries()[key % manager->Count()].Key;
+    if (manager && manager->Count() > 0 && (key & 1))
+        key = std::next(manager->Entries().begin(), static_cast<std::ptrdiff_t>(key % manager->Count()))->Key;
     const std::uint32_t sizeField = in.take<std::uint32_t>();
     const std::string_view body = in.rest();
     // A host never claims more bytes than its buffer has; anything up to that is fair.
@@ -42,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::int32_t result = 0;
     kv::plugin::ProcessMessage(key, code, buffer.size() >= 4 ? buffer.data() : nullptr, &result);
-    if (manager && manager->Count() > 64) kv::plugin::ObjectManager()->FreeObject(manager->Entries()[0].Key);
+    if (manager && manager->Count() > 64)
+        kv::plugin::ObjectManager()->FreeObject(manager->Entries().front().Key);
     return 0;
 }

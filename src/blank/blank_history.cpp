@@ -1,84 +1,150 @@
 #include "blank/blank_history.h"
 
+#include "rtl/cp1251.h"
 #include "rtl/date_time.h"
 #include "rtl/text.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace kv::blank {
 namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
 
+// Entries begin with their stamp and its bar, which letter case does not
+// touch: their bytes order them as the case-blind comparison would, and only
+// entries of the same second compare their texts that way.
+bool Before(std::string_view a, std::string_view b) {
+    constexpr std::size_t kStamped = kStampLength + 1;
+    if (a.size() >= kStamped && b.size() >= kStamped) {
+        if (const int order = std::memcmp(a.data(), b.data(), kStamped); order != 0) return order < 0;
+        return cp1251::compareText(a.substr(kStamped), b.substr(kStamped)) < 0;
+    }
+    return cp1251::compareText(a, b) < 0;
+}
+
 // Characters [first, first + count) of a line (1-based, as the stored form
 // counts them), trimmed and read as an integer.
 std::optional<std::int32_t> NumberAt(std::string_view line, std::size_t first, std::size_t count) {
     if (line.size() < first) return std::nullopt;
-    return tryStrToInt(trimBlanks(line.substr(first - 1, count)));
+    const std::string_view field = line.substr(first - 1, count);
+    // Digits only (nearly every field): their value straight away.
+    if (field.size() == count &&
+        std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        std::int32_t value = 0;
+        for (const char c : field)
+            value = value * 10 + (c - '0');
+        return value;
+    }
+    return tryStrToInt(trimBlanks(field));
 }
 
 } // namespace
 
+tBlankHistory::Span tBlankHistory::Append(std::string& bytes, std::string_view stamp, std::string_view text) {
+    const Span span{bytes.size(), stamp.size() + 1 + text.size()};
+    bytes.append(stamp).append(1, '|').append(text);
+    return span;
+}
+
+// After every equal entry, so equal entries keep the order they came in.
 int tBlankHistory::Add(std::string_view text, double time) {
-    std::string line = dateTimeToStamp(time);
-    line += '|';
-    line += text;
-    return static_cast<int>(Lines.add(std::move(line)));
+    const Span span = Append(Bytes, dateTimeToStamp(time), text);
+    const std::string_view line = std::string_view(Bytes).substr(span.Offset, span.Length);
+    const auto place =
+        std::upper_bound(Lines.begin(), Lines.end(), line, [&](std::string_view l, const Span& r) {
+            return Before(l, std::string_view(Bytes).substr(r.Offset, r.Length));
+        });
+    const auto index = place - Lines.begin();
+    Lines.insert(place, span);
+    return static_cast<int>(index);
 }
 
 bool tBlankHistory::Get(int index, double& time, std::string& text) const {
     time = 0;
     text.clear();
     if (index < 0 || index >= Count()) return false;
-    const std::string& line = Lines[static_cast<std::size_t>(index)];
+    const std::string_view line = Line(static_cast<std::size_t>(index));
     const std::size_t bar = line.find('|');
-    if (bar == std::string::npos) {
+    if (bar == std::string_view::npos) {
         text = line;
         return true;
     }
-    time = stampToDateTime(std::string_view(line).substr(0, bar), 0);
+    time = stampToDateTime(line.substr(0, bar), 0);
     text = line.substr(bar + 1);
     return true;
 }
 
-// Every entry begins with its stamp "YYYYMMDDHHNNSS|": the hour line is the
-// stamp's first ten digits and the item its last four, so the compact form
-// says exactly what the stamps say.
+std::size_t tBlankHistory::CompactCount() const {
+    std::size_t count = 0;
+    ForEachCompact([&](char, std::string_view, std::string_view) { ++count; });
+    return count;
+}
+
+void tBlankHistory::ToCompact(std::vector<std::string>& lines) const {
+    lines.clear();
+    lines.reserve(CompactCount());
+    ForEachCompact([&](char letter, std::string_view digits, std::string_view text) {
+        std::string& line = lines.emplace_back();
+        line.reserve(1 + digits.size() + text.size());
+        line.append(1, letter).append(digits).append(text);
+    });
+}
+
 void tBlankHistory::ToCompact(StringList& list) const {
-    constexpr std::size_t kHourDigits = 10;
+    std::vector<std::string> lines;
+    ToCompact(lines);
     list.clear();
-    std::string_view previousHour;
-    for (std::size_t i = 0; i < Lines.count(); ++i) {
-        const std::string_view line = Lines[i];
-        const std::string_view hour = line.substr(0, kHourDigits);
-        if (i == 0 || hour != previousHour) {
-            list.add(std::string("H").append(hour));
-            previousHour = hour;
-        }
-        list.add(std::string("I")
-                     .append(line.substr(kHourDigits, kStampLength - kHourDigits))
-                     .append(line.substr(kStampLength + 1)));
-    }
+    list.reserve(lines.size());
+    for (std::string& line : lines)
+        list.add(std::move(line));
+}
+
+// `width` decimal digits of a value that has no more of them.
+void PutDigits(char* at, int value, std::size_t width) {
+    for (std::size_t i = width; i-- > 0; value /= 10)
+        at[i] = static_cast<char>('0' + value % 10);
 }
 
 // Entries count from the start of their hour. The date and the seconds into
 // it are kept apart and composed per entry, because before 1899-12-30 a
 // date-time's fraction runs the other way and plain addition would go back in
-// time.
-void tBlankHistory::FromCompact(const StringList& list) {
+// time. An item inside its hour (the common case) is stamped straight from
+// the hour line's numbers; one that runs past its hour goes through the
+// calendar.
+void tBlankHistory::FromCompact(std::span<const std::string_view> lines) {
     Clear();
+    std::size_t bytes = 0;
+    for (const std::string_view line : lines)
+        bytes += line.size() + kStampLength;
+    Bytes.reserve(bytes);
+    std::vector<Span> entries;
+    entries.reserve(lines.size());
     double baseDate = 0;
     std::int64_t baseSeconds = 0;
-    for (std::size_t i = 0; i < list.count(); ++i) {
-        const std::string_view line = list[i];
+    // The stamp of the current hour; before any hour line that of the day 0.
+    char stamp[kStampLength];
+    std::memcpy(stamp, "18991230000000", sizeof stamp);
+    for (const std::string_view line : lines) {
         if (line.empty()) continue;
         if (line.front() == 'I') {
             const auto minutes = NumberAt(line, 2, 2);
             const auto seconds = NumberAt(line, 4, 2);
             if (!minutes || !seconds) continue;
+            const std::string_view text = line.size() > 5 ? line.substr(5) : std::string_view();
+            if (*minutes >= 0 && *minutes < 60 && *seconds >= 0 && *seconds < 60) {
+                PutDigits(stamp + kHourDigits, *minutes, 2);
+                PutDigits(stamp + kHourDigits + 2, *seconds, 2);
+                entries.push_back(Append(Bytes, std::string_view(stamp, kStampLength), text));
+                continue;
+            }
             const std::int64_t total = baseSeconds + std::int64_t{*minutes} * 60 + *seconds;
             const std::int64_t days = total >= 0 ? total / 86400 : -((-total + 86399) / 86400);
             const auto intoDay = static_cast<double>(total - days * 86400);
-            Add(line.size() > 5 ? line.substr(5) : std::string_view(),
-                composeDateTime(baseDate + static_cast<double>(days), intoDay / kSecondsPerDay));
+            const double time =
+                composeDateTime(baseDate + static_cast<double>(days), intoDay / kSecondsPerDay);
+            entries.push_back(Append(Bytes, dateTimeToStamp(time), text));
         } else if (line.front() == 'H') {
             const auto year = NumberAt(line, 2, 4);
             const auto month = NumberAt(line, 6, 2);
@@ -90,8 +156,28 @@ void tBlankHistory::FromCompact(const StringList& list) {
                 throw HistoryLoadError("history names an hour that does not exist");
             baseDate = *date;
             baseSeconds = std::int64_t{*hour} * 3600;
+            PutDigits(stamp, *year, 4);
+            PutDigits(stamp + 4, *month, 2);
+            PutDigits(stamp + 6, *day, 2);
+            PutDigits(stamp + 8, *hour, 2);
         }
     }
+    // Stored histories come sorted already; only one that does not is sorted.
+    const auto before = [&](const Span& a, const Span& b) {
+        return Before(std::string_view(Bytes).substr(a.Offset, a.Length),
+                      std::string_view(Bytes).substr(b.Offset, b.Length));
+    };
+    if (!std::is_sorted(entries.begin(), entries.end(), before))
+        std::stable_sort(entries.begin(), entries.end(), before);
+    Lines = std::move(entries);
+}
+
+void tBlankHistory::FromCompact(const StringList& list) {
+    std::vector<std::string_view> lines;
+    lines.reserve(list.count());
+    for (std::size_t i = 0; i < list.count(); ++i)
+        lines.push_back(list[i]);
+    FromCompact(lines);
 }
 
 } // namespace kv::blank

@@ -5,9 +5,11 @@
 
 #include "rtl/string_list.h"
 
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kv::blank {
 
@@ -20,10 +22,11 @@ public:
 
 class tBlankHistory {
 public:
-    tBlankHistory() { Lines.setSorted(true); }
-
-    int Count() const { return static_cast<int>(Lines.count()); }
-    void Clear() { Lines.clear(); }
+    int Count() const { return static_cast<int>(Lines.size()); }
+    void Clear() {
+        Lines.clear();
+        Bytes.clear();
+    }
 
     // Inserts "stamp|text" at its sorted place (time to the second, then
     // text); never replaces an entry.
@@ -32,13 +35,49 @@ public:
     // time 0 and empty text, and false, for an index outside the list.
     bool Get(int index, double& time, std::string& text) const;
 
-    // Hour lines "H" + YYYYMMDDHH and item lines "I" + NNSS + text.
+    // Hour lines "H" + YYYYMMDDHH and item lines "I" + NNSS + text, in time
+    // proportional to the entries.
     void ToCompact(StringList& list) const;
+    void ToCompact(std::vector<std::string>& lines) const;
+    // The compact lines one by one, without collecting them: `each` gets
+    // each line as its letter, its digits and its text ("" for an hour line).
+    std::size_t CompactCount() const;
+    template <typename Each>
+    void ForEachCompact(Each&& each) const {
+        for (std::size_t i = 0; i < Lines.size(); ++i) {
+            const std::string_view line = Line(i);
+            if (i == 0 || HourOf(line) != HourOf(Line(i - 1))) each('H', HourOf(line), std::string_view());
+            each('I', line.substr(kHourDigits, kItemDigits), line.substr(kHourDigits + kItemDigits + 1));
+        }
+    }
     // Replaces the history; throws HistoryLoadError for an impossible hour.
+    // The entries are sorted once, not placed one by one.
     void FromCompact(const StringList& list);
+    void FromCompact(std::span<const std::string_view> lines);
 
 private:
-    StringList Lines;
+    // Every entry begins with its stamp "YYYYMMDDHHNNSS|": the hour line is
+    // the stamp's first ten digits and the item its last four, so the compact
+    // form says exactly what the stamps say.
+    static constexpr std::size_t kHourDigits = 10;
+    static constexpr std::size_t kItemDigits = 4;
+    static std::string_view HourOf(std::string_view line) { return line.substr(0, kHourDigits); }
+
+    struct Span {
+        std::size_t Offset;
+        std::size_t Length;
+    };
+    std::string_view Line(std::size_t index) const {
+        return std::string_view(Bytes).substr(Lines[index].Offset, Lines[index].Length);
+    }
+    static Span Append(std::string& bytes, std::string_view stamp, std::string_view text);
+
+    // The entries' lines "stamp|text" one after another, as they came; a
+    // history read from its text is one allocation, not one per entry.
+    std::string Bytes;
+    // The entries in order: as the module's sorted lists order lines (without
+    // regard to letter case), equal lines in the order they came.
+    std::vector<Span> Lines;
 };
 
 } // namespace kv::blank

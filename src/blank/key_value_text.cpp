@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
 namespace kv::blank {
@@ -20,10 +21,6 @@ std::string IntegerText(std::size_t value) {
 }
 
 std::string CountName(std::string_view list) { return std::string(list) + ".Count"; }
-
-std::string ItemName(std::string_view list, std::size_t index) {
-    return std::string(list) + '.' + IntegerText(index);
-}
 
 // The item number n when `name` is "<list>.<n>" exactly as ItemName writes
 // it (the list's name in any letter case), so that a scan of the lines finds
@@ -39,15 +36,51 @@ std::optional<std::size_t> ItemIndex(std::string_view name, std::string_view lis
     return index;
 }
 
+// `name` := its first `prefix` characters and the item number.
+void NumberItem(std::string& name, std::size_t prefix, std::size_t index) {
+    char digits[24];
+    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), index);
+    name.resize(prefix);
+    name.append(digits, end);
+}
+
 std::string_view UpToLineBreak(std::string_view value) {
-    return value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
+    std::size_t end = 0;
+    while (end < value.size() && value[end] != '\r' && value[end] != '\n' && value[end] != '\0')
+        ++end;
+    return value.substr(0, end);
 }
 
 } // namespace
 
 KeyValueText::KeyValueText() : Moment(platform::now()) {}
 
-KeyValueText::KeyValueText(std::string_view text) : KeyValueText() { Lines.setText(text); }
+KeyValueText::KeyValueText(std::string_view text) : Lines(text), Moment(platform::now()) {}
+
+void KeyValueText::IndexPendingFor(std::string_view name) const {
+    if (!Lines.HasPending()) return;
+    for (const std::string& list : PendingLists) {
+        if (ItemIndex(name, list)) {
+            Lines.IndexPending();
+            return;
+        }
+    }
+}
+
+std::optional<KeyValueLines::LineId> KeyValueText::Find(std::string_view name) const {
+    IndexPendingFor(name);
+    return Lines.Find(name);
+}
+
+void KeyValueText::SetValue(std::string_view name, std::string_view value) {
+    IndexPendingFor(name);
+    Lines.Set(name, value);
+}
+
+std::string_view KeyValueText::Value(std::string_view name) const {
+    const auto line = Find(name);
+    return line ? Lines.Value(*line) : std::string_view();
+}
 
 void KeyValueText::Put(const IntegerKey& key, std::int32_t value) {
     char digits[16];
@@ -65,14 +98,19 @@ void KeyValueText::Put(const TextKey& key, std::string_view value) {
     SetValue(key.Name, UpToLineBreak(value));
 }
 
-void KeyValueText::Put(const ListKey& key, const StringList& items) {
-    for (std::size_t i = Lines.count(); i-- > 0;) {
-        const auto index = ItemIndex(Lines.names(i), key.Name);
-        if (index && *index >= items.count()) Lines.remove(i);
-    }
-    SetValue(CountName(key.Name), IntegerText(items.count()));
-    for (std::size_t i = 0; i < items.count(); ++i)
-        SetValue(ItemName(key.Name, i), UpToLineBreak(items[i]));
+// Item lines of an earlier list may stand anywhere and under any number, so
+// the one scan of the lines is what finds them.
+bool KeyValueText::RemoveItemsFrom(const ListKey& key, std::size_t count) {
+    std::vector<KeyValueLines::LineId> stale;
+    bool remain = false;
+    Lines.ForEachNamed([&](KeyValueLines::LineId line, std::string_view name) {
+        const auto index = ItemIndex(name, key.Name);
+        if (index && *index >= count) stale.push_back(line);
+        remain = remain || (index && *index < count);
+    });
+    for (const KeyValueLines::LineId line : stale)
+        Lines.Remove(line);
+    return remain;
 }
 
 void KeyValueText::Put(const LinesKey& key, std::string_view text) {
@@ -80,6 +118,43 @@ void KeyValueText::Put(const LinesKey& key, std::string_view text) {
     lines.setText(text);
     Put(ListKey{key.Name}, lines);
 }
+
+KeyValueText::ListWriter::ListWriter(KeyValueText& text, const ListKey& key, std::size_t count)
+    : Text(text), Name(key.Name), Prefix(key.Name.size() + 1), Count(count),
+      Fresh(!text.RemoveItemsFrom(key, count)) {
+    Name += '.';
+    Text.SetValue(CountName(key.Name), IntegerText(count));
+    if (Fresh && count > 0) Text.PendingLists.emplace_back(key.Name);
+}
+
+void KeyValueText::ListWriter::Add(std::initializer_list<std::string_view> pieces) {
+    if (Next >= Count) throw std::logic_error("more list items than counted");
+    Item.clear();
+    for (const std::string_view piece : pieces)
+        Item.append(piece);
+    NumberItem(Name, Prefix, Next++);
+    if (Fresh)
+        Text.Lines.AppendUnindexed(Name, UpToLineBreak(Item));
+    else
+        Text.SetValue(Name, UpToLineBreak(Item));
+}
+
+template <typename Items>
+void KeyValueText::PutItems(const ListKey& key, const Items& items) {
+    ListWriter list(*this, key, std::size(items));
+    for (const auto& item : items)
+        list.Add({item});
+}
+
+void KeyValueText::Put(const ListKey& key, const StringList& items) {
+    std::vector<std::string_view> views;
+    views.reserve(items.count());
+    for (std::size_t i = 0; i < items.count(); ++i)
+        views.push_back(items[i]);
+    PutItems(key, views);
+}
+
+void KeyValueText::Put(const ListKey& key, std::span<const std::string> items) { PutItems(key, items); }
 
 std::int32_t KeyValueText::Get(const IntegerKey& key) const {
     return tryStrToInt(Value(key.Name)).value_or(key.Default);
@@ -93,20 +168,29 @@ Money KeyValueText::Get(const MoneyKey& key) const { return moneyFromText(Value(
 
 std::string_view KeyValueText::Get(const TextKey& key) const { return Value(key.Name); }
 
-// One pass over the lines rather than a look-up per item, so a long list
-// costs time in proportion to the text, not to its square.
-StringList KeyValueText::Get(const ListKey& key) const {
+// Each item is looked up by its own name, so a long list costs time in
+// proportion to its items, however many other keys the text has.
+std::vector<std::string_view> KeyValueText::GetItems(const ListKey& key) const {
     const std::int32_t claimed = Get(IntegerKey{CountName(key.Name), 0});
-    const std::size_t count = std::min(static_cast<std::size_t>(std::max(claimed, 0)), Lines.count());
-    std::vector<std::optional<std::string_view>> values(count);
-    for (std::size_t i = 0; i < Lines.count(); ++i) {
-        const auto index = ItemIndex(Lines.names(i), key.Name);
-        if (index && *index < count && !values[*index]) values[*index] = Lines.valueFromIndex(i);
-    }
-    StringList items;
+    const std::size_t count = std::min(static_cast<std::size_t>(std::max(claimed, 0)), Lines.Count());
+    std::vector<std::string_view> items;
     items.reserve(count);
-    for (const auto& value : values)
-        items.add(std::string(value.value_or(std::string_view())));
+    std::string name(key.Name);
+    name += '.';
+    const std::size_t prefix = name.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        NumberItem(name, prefix, i);
+        items.push_back(Value(name));
+    }
+    return items;
+}
+
+StringList KeyValueText::Get(const ListKey& key) const {
+    StringList items;
+    const std::vector<std::string_view> views = GetItems(key);
+    items.reserve(views.size());
+    for (const std::string_view item : views)
+        items.add(std::string(item));
     return items;
 }
 
@@ -114,8 +198,12 @@ std::string KeyValueText::Get(const LinesKey& key) const { return Get(ListKey{ke
 
 std::optional<std::string_view> TextFromBuffer(const char* data, std::int32_t length) {
     if (!data || length <= 0) return std::nullopt;
-    const std::string_view area(data, static_cast<std::size_t>(length));
-    return area.substr(0, area.find('\0'));
+    // The end is sought no further than the limit, however large the area.
+    const std::string_view area =
+        std::string_view(data, static_cast<std::size_t>(length)).substr(0, kMaxStoredTextLength + 1);
+    const std::string_view text = area.substr(0, area.find('\0'));
+    if (text.size() > kMaxStoredTextLength) throw StoredTextTooLong();
+    return text;
 }
 
 bool TextToBuffer(std::string_view text, std::span<char> area, std::int32_t& length) {

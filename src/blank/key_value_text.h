@@ -13,14 +13,18 @@
 // beyond the lines the text has.
 #pragma once
 
+#include "blank/key_value_lines.h"
 #include "rtl/money.h"
 #include "rtl/string_list.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kv::blank {
 
@@ -71,14 +75,20 @@ public:
     KeyValueText();
     // Lines end at CR LF, a lone CR or a lone LF. NUL bytes are data here:
     // where a text taken from a buffer ends is TextFromBuffer's decision.
+    // Each line is parsed once, here; every Get and Put after it finds its
+    // line without scanning the others.
     explicit KeyValueText(std::string_view text);
 
     // Every line followed by CR LF.
-    std::string Text() const { return Lines.text(); }
+    std::string Text() const { return Lines.Text(); }
+    std::string TakeText() && { return std::move(Lines).TakeText(); }
+
+    // Room for `lines` more lines of `bytes` bytes in all.
+    void Reserve(std::size_t lines, std::size_t bytes) { Lines.Reserve(lines, bytes); }
 
     // Whether a line of that name exists, whatever its value (an older key
     // is read only when the newer one has no line at all).
-    bool HasLine(std::string_view name) const { return Lines.indexOfName(name).has_value(); }
+    bool HasLine(std::string_view name) const { return Find(name).has_value(); }
 
     // Writing. Each Put replaces the first line of its name, or appends one;
     // an empty value removes the line, so a missing key and an empty value
@@ -98,6 +108,27 @@ public:
     void Put(const ListKey& key, const StringList& items);
     // The lines of `text` as StringList::setText finds them.
     void Put(const LinesKey& key, std::string_view text);
+    void Put(const ListKey& key, std::span<const std::string> items);
+
+    // Writes a list item after item, without the items collected first: the
+    // count line (and the removal of an earlier list's items beyond it) when
+    // made, then each Add writes the next item, put together from pieces.
+    // Items the writer is not given read as empty; more than `count` is a
+    // fault of the caller (std::logic_error).
+    class ListWriter {
+    public:
+        ListWriter(KeyValueText& text, const ListKey& key, std::size_t count);
+        void Add(std::initializer_list<std::string_view> pieces);
+
+    private:
+        KeyValueText& Text;
+        std::string Name; // "<list>." and the item number
+        std::size_t Prefix;
+        std::size_t Next = 0;
+        std::size_t Count;
+        std::string Item;
+        bool Fresh; // no line of the text has an item's name
+    };
 
     // Reading: the value of the first line of the key's name, or the key's
     // default when there is none or it cannot be read.
@@ -115,19 +146,45 @@ public:
     StringList Get(const ListKey& key) const;
     // Each item followed by CR LF; no items give the empty text.
     std::string Get(const LinesKey& key) const;
+    // The same items as views into the text, valid until the text changes.
+    std::vector<std::string_view> GetItems(const ListKey& key) const;
 
 private:
-    void SetValue(std::string_view name, std::string_view value) { Lines.setValue(name, value); }
-    std::string_view Value(std::string_view name) const { return Lines.value(name); }
+    void IndexPendingFor(std::string_view name) const;
+    std::optional<KeyValueLines::LineId> Find(std::string_view name) const;
+    void SetValue(std::string_view name, std::string_view value);
+    std::string_view Value(std::string_view name) const;
+    template <typename Items>
+    void PutItems(const ListKey& key, const Items& items);
+    // Removes the list's item lines from `count` on; answers whether items
+    // before it remain.
+    bool RemoveItemsFrom(const ListKey& key, std::size_t count);
 
-    StringList Lines;
+    // The items of a list written fresh are appended unindexed: saving a long
+    // history costs no index. They are indexed the first time a name that
+    // may be one of theirs is looked up or set, which reading back does.
+    mutable KeyValueLines Lines;
+    std::vector<std::string> PendingLists;
     double Moment; // when the text was made
+};
+
+// The longest stored text the module reads (4 MiB). An order's history grows
+// by a few lines a day, so no text the module wrote comes near it, while
+// reading one of the 2 GiB a host's area may claim would hold the operator's
+// window for minutes.
+inline constexpr std::size_t kMaxStoredTextLength = std::size_t{4} << 20;
+
+// A stored text longer than kMaxStoredTextLength: the blank refuses it.
+class StoredTextTooLong : public std::length_error {
+public:
+    StoredTextTooLong() : std::length_error("stored text too long") {}
 };
 
 // The stored text in a host's byte area: nothing when no area or no length
 // was given; otherwise the first `length` bytes, ending early at the first
 // NUL. The host's areas are zero-filled and may be handed over whole, and the
-// module never writes a NUL into a text.
+// module never writes a NUL into a text. Throws StoredTextTooLong for a text
+// beyond the limit (an area beyond it holding a shorter text is read).
 std::optional<std::string_view> TextFromBuffer(const char* data, std::int32_t length);
 
 // Copies `text` into `area` (no terminating zero) when an area is given and

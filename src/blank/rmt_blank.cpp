@@ -120,10 +120,7 @@ const tRMTBlankClass& tRMTBlank::BlankClass() const {
 
 std::uint32_t tRMTBlank::GetObjectKey() const {
     const plugin::tObjectManager* manager = plugin::ObjectManager();
-    if (!manager) return 0;
-    for (const plugin::tObjectManagerItem& entry : manager->Entries())
-        if (entry.Kind == plugin::okBlank && entry.Obj.get() == this) return entry.Key;
-    return 0;
+    return manager ? manager->BlankKey(this) : 0;
 }
 
 tBlankFormLink* tRMTBlank::GetForm() const { return Form && Form == ModuleBlankForm() ? Form : nullptr; }

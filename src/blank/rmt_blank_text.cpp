@@ -22,6 +22,8 @@ constexpr StampKey kCloseTime{"99.-12", StampDefault::Zero};
 constexpr IntegerKey kOrderDuration{"14", -1};
 // The history's compact lines (not its entries).
 constexpr ListKey kHistory{"H"};
+// "H.<n>=", the letter and CR LF around a compact line's digits and text.
+constexpr std::size_t kItemLineOverhead = 16;
 
 } // namespace
 
@@ -41,11 +43,19 @@ std::string tRMTBlank::SaveToText() {
     text.Put(kCloseTime, GetCloseTime());
     text.Put(kOrderDuration, GetOrderDuration());
     if (History.Count() > 0) {
-        StringList compact;
-        History.ToCompact(compact);
-        text.Put(kHistory, compact);
+        std::size_t lines = 0;
+        std::size_t bytes = 0;
+        History.ForEachCompact([&](char, std::string_view digits, std::string_view line) {
+            ++lines;
+            bytes += digits.size() + line.size() + kItemLineOverhead;
+        });
+        text.Reserve(lines, bytes);
+        KeyValueText::ListWriter compact(text, kHistory, lines);
+        History.ForEachCompact([&](char letter, std::string_view digits, std::string_view line) {
+            compact.Add({std::string_view(&letter, 1), digits, line});
+        });
     }
-    return text.Text();
+    return std::move(text).TakeText();
 }
 
 // Read into the fields, not through the setters: a derived blank's setter
@@ -66,7 +76,7 @@ void tRMTBlank::LoadFromText(std::string_view stored) {
     CloseTime = text.Get(kCloseTime);
     OrderDuration = text.Get(kOrderDuration);
     try {
-        History.FromCompact(text.Get(kHistory));
+        History.FromCompact(text.GetItems(kHistory));
     } catch (const DateTimeError& error) {
         throw HistoryLoadError(error.what());
     }

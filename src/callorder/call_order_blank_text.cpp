@@ -237,8 +237,9 @@ bool tCustomMTF5::SaveToBuffer(std::span<char> area, std::int32_t& length, std::
     return blank::TextToBuffer(SaveToText(), area, length);
 }
 
-// A text that cannot be read (an impossible history hour) fails the load by
-// its exception; everything else reads with the keys' defaults.
+// A text that cannot be read (an impossible history hour, a text beyond the
+// length the module reads) fails the load by its exception; everything else
+// reads with the keys' defaults.
 bool tCustomMTF5::LoadFromBuffer(const char* data, std::int32_t length) {
     if (const auto text = blank::TextFromBuffer(data, length)) LoadFromText(*text);
     return true;

@@ -26,11 +26,17 @@ public:
     void RaiseLock() { ++LockCount; }
     void LowerLock() { LockCount = LockCount > 0 ? LockCount - 1 : 0; }
 
+    // The key a registry last registered this object under as a blank; the
+    // registry answers it only while its entry still holds this object.
+    std::uint32_t GetRegisteredKey() const { return RegisteredKey; }
+    void SetRegisteredKey(std::uint32_t key) { RegisteredKey = key; }
+
 protected:
     std::uint32_t HostHandle;
 
 private:
     std::int32_t LockCount = 0;
+    std::uint32_t RegisteredKey = 0;
 };
 
 using ObjectRef = std::shared_ptr<tInternalClass>;

@@ -4,8 +4,9 @@
 #include "plugin/internal_class.h"
 
 #include <cstdint>
+#include <list>
 #include <memory>
-#include <vector>
+#include <unordered_map>
 
 namespace kv::plugin {
 
@@ -22,20 +23,38 @@ struct tObjectManagerItem {
     ObjectRef Obj;
 };
 
+// A workstation keeps every order of its office alive for a shift, and every
+// host request a blank makes looks its key up here, so every operation is
+// answered from an index in constant time: the entries stay in a list in
+// registration order (the order they are freed in at the end), and each key
+// maps to its blank and its proxy.
+//
+// A key holds at most one blank and one proxy: a proxy is found or created
+// per host handle, and a blank's handle is never a key the registry already
+// holds, so where both exist the blank was registered first and is the first
+// entry of the key.
 class tObjectManager {
 public:
+    using Entry = std::list<tObjectManagerItem>::iterator;
+
     tObjectManager() = default;
+    // Blank handles from `firstBlankHandle` on (rounded to the next value a
+    // blank handle can take).
+    explicit tObjectManager(std::uint32_t firstBlankHandle);
     // Frees what is left, in registration order; failures are swallowed.
     ~tObjectManager();
     tObjectManager(const tObjectManager&) = delete;
     tObjectManager& operator=(const tObjectManager&) = delete;
 
-    // The first entry with the key, and its position (-1 and null when none;
-    // the null key finds nothing).
+    // The first entry with the key, and its position in registration order
+    // (-1 and null when none; the null key finds nothing). Only a found
+    // entry's position costs a walk of the list.
     const tObjectManagerItem* FindItem(std::uint32_t key, std::int32_t& index) const;
     ObjectRef FindObject(std::uint32_t key) const;
     // The blank registered under a handle the registry handed out.
     ObjectRef FindBlank(std::uint32_t handle) const;
+    // The handle of a registered blank; 0 for anything else.
+    std::uint32_t BlankKey(const tInternalClass* blank) const;
 
     // Find-or-create the proxy for a host handle; none for the null handle.
     std::shared_ptr<tRMTCall> CallFor(std::uint32_t hostHandle);
@@ -55,16 +74,33 @@ public:
     bool FreeObject(std::uint32_t key);
 
     std::size_t Count() const { return Items.size(); }
-    const std::vector<tObjectManagerItem>& Entries() const { return Items; }
+    // Every entry in registration order.
+    const std::list<tObjectManagerItem>& Entries() const { return Items; }
+
+    // Blank handles are odd values in the upper half of the 32-bit range:
+    // no host pointer (aligned) or system handle (a multiple of four, or a
+    // small number) takes such a value, so a host handle of a call,
+    // connection or session never equals a blank's handle by chance.
+    static bool IsBlankHandle(std::uint32_t value) { return (value & 0x80000001u) == 0x80000001u; }
 
 private:
+    struct KeySlot {
+        Entry Blank;
+        Entry Proxy;
+        bool HasBlank = false;
+        bool HasProxy = false;
+    };
+
     template <typename Proxy>
     std::shared_ptr<Proxy> ProxyFor(std::uint32_t hostHandle, tObjectKind kind);
     std::uint32_t NewBlankHandle();
-    ObjectRef Remove(std::size_t index);
+    const tObjectManagerItem* First(std::uint32_t key) const;
+    Entry Register(tObjectKind kind, std::uint32_t key, ObjectRef object);
+    ObjectRef Remove(Entry entry);
 
-    std::vector<tObjectManagerItem> Items;
-    std::uint32_t LastBlankHandle = 0x4B560000;
+    std::list<tObjectManagerItem> Items;
+    std::unordered_map<std::uint32_t, KeySlot> Keys;
+    std::uint32_t NextBlankHandle = 0xCB560001u;
 };
 
 } // namespace kv::plugin

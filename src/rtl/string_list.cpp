@@ -16,8 +16,11 @@ template <class Each>
 void forEachLine(std::string_view text, Each&& each) {
     std::size_t start = 0;
     while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
+        // A plain loop: find_first_of would search the two breaks for every character.
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        if (end == text.size()) {
             each(text.substr(start));
             return;
         }

@@ -413,6 +413,12 @@ TEST(KeyValueText, ListsKeepTheirCountEmptyItemsAndOrder) {
     // A count is never taken beyond the lines of the text.
     EXPECT_EQ(KeyValueText("x.Count=2000000000\r\nx.1=b").Get(ListKey{"x"}).text(), "\r\nb\r\n");
 
+    // Items just written are found, and replaced where they stand.
+    EXPECT_EQ(text.Get(TextKey{"99.-7.2"}), "F=b");
+    EXPECT_TRUE(text.HasLine("99.-7.0"));
+    text.Put(TextKey{"99.-7.0"}, "c");
+    EXPECT_EQ(text.Text(), "99.-7.Count=4\r\n99.-7.0=c\r\n99.-7.2=F=b\r\n");
+
     StringList shorter;
     shorter.add("z");
     text.Put(ListKey{"99.-7"}, shorter); // the earlier list's other items go
@@ -484,6 +490,22 @@ TEST(BlankTextCreation, AStoredTextWithAnImpossibleHourIsRefusedWithNothingRegis
     EXPECT_EQ(create("99.-1=5\r\nH.Count=2\r\nH.0=H2017060224\r\nH.1=I0000x\r\n"), 0u);
     EXPECT_EQ(result, 201);
     EXPECT_EQ(kv::plugin::ObjectManager()->Count(), 0u);
+
+    // A text beyond the length the module reads is refused the same way; an
+    // area beyond it that holds a short text is not.
+    for (const bool tooLong : {true, false}) {
+        std::string area(kv::blank::kMaxStoredTextLength + 1, tooLong ? 'x' : '\0');
+        area.replace(0, 9, "99.-1=5\r\n");
+        kv::testing::MessageBuffer msg(37 + area.size());
+        msg.put<std::uint32_t>(9, 500);
+        msg.put<std::int32_t>(17, 5);
+        msg.putArea(25, 29, 37, area);
+        const bool created = kv::plugin::ProcessMessage(0, 2, msg.data(), &result);
+        EXPECT_EQ(created, !tooLong);
+        EXPECT_EQ(result, tooLong ? 201 : 0);
+        EXPECT_EQ(kv::plugin::ObjectManager()->Count(), tooLong ? 0u : 1u);
+        if (created) kv::plugin::ObjectManager()->FreeObject(msg.get<std::uint32_t>(33));
+    }
 
     const std::uint32_t handle = create("99.-1=5\r\nH.Count=2\r\nH.0=H2017060223\r\nH.1=I0000x\r\n");
     ASSERT_NE(handle, 0u);

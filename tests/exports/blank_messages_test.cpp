@@ -102,6 +102,32 @@ TEST_F(BlankMessagesExportTest, MessagesReachTheBlankTheHandleNames) {
     EXPECT_EQ(Result, 4);
 }
 
+// A host that numbers its calls from the very value the module once gave its
+// first blank attaches such a call and later frees it: only the call goes.
+TEST_F(BlankMessagesExportTest, FreeingTheHostsCallNeverFreesABlank) {
+    constexpr std::uint32_t kCountedCall = 0x4B560001;
+    Host.GetOffice().Calls[kCountedCall];
+    const std::uint32_t handle = CreateBlank();
+    ASSERT_NE(handle, 0u);
+    EXPECT_NE(handle, kCountedCall);
+    EXPECT_EQ(handle & 0x80000001u, 0x80000001u) << "no aligned pointer and no low value";
+
+    Buffer attach(13);
+    attach.put<std::uint32_t>(9, kCountedCall);
+    EXPECT_EQ(Process(handle, 0x30018, attach), 1);
+    std::int32_t result = -1;
+    EXPECT_EQ(Module.processMessage(kCountedCall, 1, nullptr, &result) & 0xFF, 1);
+    EXPECT_EQ(Module.processMessage(kCountedCall, 1, nullptr, &result) & 0xFF, 0) << "the call went";
+
+    Buffer status(25);
+    status.put<std::int32_t>(9, 14);
+    status.put<std::int32_t>(13, 4);
+    status.put<std::int32_t>(17, 21);
+    EXPECT_EQ(Process(handle, 0x30002, status), 1) << "the blank is still there";
+    EXPECT_EQ(status.get<std::int32_t>(21), -1) << "a new order";
+    EXPECT_EQ(Module.processMessage(handle, 1, nullptr, &result) & 0xFF, 1);
+}
+
 // The host learns the length of the stored text first, then asks with room
 // for it.
 TEST_F(BlankMessagesExportTest, SavedTextIsAskedForWithTheRoomItNeeds) {

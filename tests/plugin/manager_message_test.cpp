@@ -5,6 +5,7 @@
 #include "test_blank_class.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace kv::plugin;
 using kv::testing::MessageBuffer;
@@ -201,19 +202,70 @@ TEST(ObjectManager, ProxiesAreFoundOrCreatedOncePerHandle) {
     EXPECT_EQ(index, -1);
 }
 
-TEST(ObjectManager, BlankHandlesNeverCollideWithRegisteredKeys) {
+// Hosts name their calls, connections and sessions by pointers and system
+// handles (aligned) or small counters: a blank's handle is none of these.
+TEST(ObjectManager, BlankHandlesAreOddUpperHalfValuesNeverHeldTwice) {
     kv::testing::TestBlankClass blanks;
     tObjectManager manager;
     const std::uint32_t first = manager.CreateBlank(blanks, 1, 0, 5, 0, nullptr, 0);
-    ASSERT_NE(first, 0u);
-    manager.CallFor(first + 1); // a host handle equal to the next id the registry would choose
-    const std::uint32_t second = manager.CreateBlank(blanks, 2, 0, 5, 0, nullptr, 0);
-    EXPECT_NE(second, first + 1);
-    EXPECT_NE(second, 0u);
-    // A host handle equal to a blank's handle names a call, never the blank.
-    auto call = manager.CallFor(first);
-    EXPECT_NE(std::dynamic_pointer_cast<tRMTCall>(call), nullptr);
-    EXPECT_NE(manager.FindBlank(first), nullptr);
+    ASSERT_TRUE(tObjectManager::IsBlankHandle(first));
+    manager.CallFor(first + 2); // a host handle equal to the next id the registry would choose
+    std::set<std::uint32_t> live{first};
+    for (std::uint32_t reference = 2; reference < 200; ++reference) {
+        const std::uint32_t handle = manager.CreateBlank(blanks, reference, 0, 5, 0, nullptr, 0);
+        EXPECT_TRUE(tObjectManager::IsBlankHandle(handle)) << std::hex << handle;
+        EXPECT_NE(handle, first + 2);
+        EXPECT_TRUE(live.insert(handle).second) << std::hex << handle;
+    }
+    for (std::uint32_t value : {0u, 1u, 0x4B560001u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu})
+        EXPECT_FALSE(tObjectManager::IsBlankHandle(value)) << std::hex << value;
+}
+
+// At the top of the range the handles start again from the bottom, past
+// every handle still live.
+TEST(ObjectManager, BlankHandlesWrapRoundPastLiveOnes) {
+    kv::testing::TestBlankClass blanks;
+    tObjectManager manager(0xFFFFFFFDu);
+    const std::uint32_t low = manager.CreateBlank(blanks, 1, 0, 5, 0, nullptr, 0);
+    EXPECT_EQ(low, 0xFFFFFFFDu);
+    EXPECT_EQ(manager.CreateBlank(blanks, 2, 0, 5, 0, nullptr, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(manager.CreateBlank(blanks, 3, 0, 5, 0, nullptr, 0), 0x80000001u);
+
+    tObjectManager wrapped(0xFFFFFFFFu);
+    const std::uint32_t top = wrapped.CreateBlank(blanks, 4, 0, 5, 0, nullptr, 0);
+    wrapped.CallFor(0x80000001u);
+    EXPECT_EQ(top, 0xFFFFFFFFu);
+    EXPECT_EQ(wrapped.CreateBlank(blanks, 5, 0, 5, 0, nullptr, 0), 0x80000003u);
+}
+
+// Should a host handle still equal a blank's handle, the call gets a proxy
+// of its own, the blank stays the first entry of the key, and each is found
+// as what it is.
+TEST(ObjectManager, ABlankAndAProxyUnderOneKeyStayApart) {
+    kv::testing::TestBlankClass blanks;
+    tObjectManager manager;
+    const std::uint32_t handle = manager.CreateBlank(blanks, 1, 0, 5, 0, nullptr, 0);
+    const tInternalClass* blank = manager.FindBlank(handle).get();
+    auto call = manager.CallFor(handle);
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(manager.CallFor(handle), call);
+    EXPECT_EQ(manager.Count(), 2u);
+    std::int32_t index;
+    EXPECT_EQ(manager.FindItem(handle, index)->Obj.get(), blank);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(manager.FindObject(handle).get(), blank);
+    EXPECT_EQ(manager.BlankKey(blank), handle);
+    EXPECT_EQ(manager.BlankKey(call.get()), 0u);
+
+    EXPECT_TRUE(manager.FreeObject(handle)); // the first entry: the blank
+    EXPECT_EQ(blanks.Log.destroyed, 1);
+    EXPECT_EQ(manager.FindBlank(handle), nullptr);
+    EXPECT_EQ(manager.FindObject(handle), call);
+    EXPECT_EQ(manager.FindItem(handle, index)->Kind, okCall);
+    EXPECT_EQ(index, 0);
+    EXPECT_TRUE(manager.FreeObject(handle));
+    EXPECT_EQ(manager.Count(), 0u);
+    EXPECT_FALSE(manager.FreeObject(handle));
 }
 
 TEST(ObjectManager, LockCountNeverGoesBelowZero) {
@@ -230,10 +282,15 @@ TEST(ObjectManager, DestroyingItFreesInRegistrationOrder) {
     kv::testing::TestBlankClass blanks;
     {
         tObjectManager manager;
-        manager.CreateBlank(blanks, 1, 0, 5, 0, nullptr, 0);
-        manager.CreateBlank(blanks, 2, 0, 5, 0, nullptr, 0);
-        manager.CreateBlank(blanks, 3, 0, 5, 0, nullptr, 0);
-        EXPECT_TRUE(blanks.Log.destroyedReferences.empty());
+        std::vector<std::uint32_t> handles;
+        for (std::uint32_t reference = 1; reference <= 5; ++reference)
+            handles.push_back(manager.CreateBlank(blanks, reference, 0, 5, 0, nullptr, 0));
+        manager.FreeObject(handles[3]);
+        manager.FreeObject(handles[1]);
+        EXPECT_EQ(blanks.Log.destroyedReferences, (std::vector<std::uint32_t>{4, 2}));
+        std::int32_t index;
+        manager.FindItem(handles[4], index);
+        EXPECT_EQ(index, 2) << "the position among the entries left";
     }
-    EXPECT_EQ(blanks.Log.destroyedReferences, (std::vector<std::uint32_t>{1, 2, 3}));
+    EXPECT_EQ(blanks.Log.destroyedReferences, (std::vector<std::uint32_t>{4, 2, 1, 3, 5}));
 }

@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""Prints the ratios between benchmarks of one run (medians of the repetitions),
+each beside the bound the project holds it to. Usage: bench_ratios.py RESULT.json"""
+import json
+import sys
+
+# (what, benchmark, reference benchmark, bound)
+RATIOS = [
+    ("blank message, newest of 10,000 vs of 10", "BM_BlankMessage/live:10000/newest:1",
+     "BM_BlankMessage/live:10/newest:1", 2),
+    ("blank message, oldest of 10,000 vs of 10", "BM_BlankMessage/live:10000/newest:0",
+     "BM_BlankMessage/live:10/newest:0", 2),
+    ("macro STATUS, newest of 10,000 vs of 10", "BM_MacroValue/live:10000/newest:1",
+     "BM_MacroValue/live:10/newest:1", 2),
+    ("free of an unknown key, 10,000 live vs 10", "BM_FreeUnknownKey/live:10000", "BM_FreeUnknownKey/live:10", 2),
+    ("creating 10,000 vs 1,000", "BM_CreateBlanks/blanks:10000", "BM_CreateBlanks/blanks:1000", 15),
+    ("freeing 10,000 oldest first vs 1,000", "BM_FreeBlanksOldestFirst/blanks:10000",
+     "BM_FreeBlanksOldestFirst/blanks:1000", 15),
+    ("finalizing with 10,000 left vs 1,000", "BM_FinalizeWithBlanksLeft/blanks:10000",
+     "BM_FinalizeWithBlanksLeft/blanks:1000", 15),
+    ("history load, 60,000 entries vs 6,000", "BM_HistoryLoad/entries:60000", "BM_HistoryLoad/entries:6000", 15),
+    ("history save, 60,000 entries vs 6,000", "BM_HistorySave/entries:60000", "BM_HistorySave/entries:6000", 15),
+    ("create/save/free vs copy and split", "BM_CreateSaveFree", "BM_BaselineCopyAndSplit", 6),
+]
+
+
+def main(path):
+    with open(path, encoding="utf-8") as f:
+        run = json.load(f)
+    medians = {}
+    for b in run["benchmarks"]:
+        if b.get("aggregate_name", "median") == "median":
+            medians[b.get("run_name", b["name"])] = b
+    print(f"\n{'ratio (medians)':45} {'real':>8} {'cpu':>8} {'bound':>6}")
+    for what, name, reference, bound in RATIOS:
+        if name not in medians or reference not in medians:
+            continue
+        b, r = medians[name], medians[reference]
+        real = b["real_time"] / r["real_time"] * unit(b) / unit(r)
+        cpu = b["cpu_time"] / r["cpu_time"] * unit(b) / unit(r)
+        print(f"{what:45} {real:8.2f} {cpu:8.2f} {bound:6}")
+    print(f"\nload average during the run: {run['context'].get('load_avg')}")
+
+
+def unit(b):
+    return {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b.get("time_unit", "ns")]
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
