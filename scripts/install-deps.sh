@@ -3,7 +3,8 @@
 # they are all present. Usage: scripts/install-deps.sh [extra-package ...]
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev clang-format "$@")
+packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev clang-format nlohmann-json3-dev
+    libreadline-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do

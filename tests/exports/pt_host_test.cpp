@@ -2,6 +2,7 @@
 // exports with the host simulator, as the program does.
 #include "host/demo_scenario.h"
 #include "host/host_simulator.h"
+#include "host/office_json.h"
 #include "host/scenario.h"
 #include "host/scenario_runner.h"
 #include "module_loader.h"
@@ -39,7 +40,7 @@ class PtHostRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Module.complete()) << "the built module could not be loaded";
-        kv::host::FillDemoOffice(Host.office());
+        Host.office() = kv::host::DemoOffice();
     }
 
     std::optional<kv::host::ScenarioFailure> Run(std::string_view script) { return Runner.Run(script); }
@@ -61,9 +62,9 @@ TEST_F(PtHostRunnerTest, DemoRunsToItsEndAndTheHostKeepsTheSavedTexts) {
     EXPECT_TRUE(Says("    | H.1=I1500Создан оператором 7\n"));
     EXPECT_TRUE(Says("value: text \"На обслуживании\""));
     EXPECT_TRUE(Says("value: date-time 02.06.2017 16:15:00"));
-    EXPECT_TRUE(Says("host asked: rqBlankOrderNo, rqBlankOrderTime"));
+    EXPECT_TRUE(Says("host asked: rqBlankOrderNo [0x9001], rqBlankOrderTime [0x9001]"));
     EXPECT_TRUE(Says("blanks the host still holds: none"));
-    EXPECT_FALSE(Says("[end]")); // the demo finalizes by itself
+    EXPECT_FALSE(Says("end: the module is still initialized")); // the demo finalizes by itself
 
     const std::string* stored = Runner.StoredText("old");
     ASSERT_NE(stored, nullptr);
@@ -106,7 +107,7 @@ TEST_F(PtHostRunnerTest, FailingStepStopsTheRunAndFinalizesTheModule) {
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->Line, 3);
     EXPECT_EQ(failure->Message, "no blank named \"b\"");
-    EXPECT_TRUE(Says("[end] the module is still initialized"));
+    EXPECT_TRUE(Says("end: the module is still initialized"));
     EXPECT_TRUE(Says("blanks the host still holds: a"));
 
     Out.str("");
