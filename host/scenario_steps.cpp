@@ -186,6 +186,7 @@ std::optional<std::int64_t> ParseDuration(std::string_view text) {
         if (!text.empty() && text.back() == u.Letter) {
             unit = u.Ms;
             text.remove_suffix(1);
+            break;
         }
     const auto count = Number<std::int64_t>(text);
     constexpr std::int64_t kLimit = 3650LL * 86'400'000; // ten years
