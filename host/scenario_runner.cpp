@@ -87,7 +87,7 @@ std::optional<ScenarioFailure> ScenarioRunner::Step(const ScenarioLine& line) {
 
 void ScenarioRunner::Finish() {
     if (!Initialized) return;
-    Log.BeginStep(0, "end: the module is still initialized: finalizing it");
+    Log.BeginStep(0, "the module is still initialized: finalizing it");
     Host.ClearRequests();
     (void)Finalize();
     Log.EndStep(Host.Requests(), false, "");

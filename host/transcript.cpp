@@ -57,6 +57,8 @@ void Transcript::BeginStep(int line, std::string_view text) {
     Buffer.str("");
 }
 
+std::string Transcript::Label() const { return Line > 0 ? std::to_string(Line) : "end"; }
+
 std::vector<std::string> Transcript::DetailLines() const {
     std::vector<std::string> lines;
     std::istringstream in(Buffer.str());
@@ -68,13 +70,13 @@ std::vector<std::string> Transcript::DetailLines() const {
 void Transcript::EndStep(const std::vector<RecordedRequest>& requests, bool check, std::string_view failure) {
     switch (Form) {
     case TranscriptForm::Full:
-        Out << "\n[" << Line << "] " << Text << '\n' << Buffer.str();
+        Out << "\n[" << Label() << "] " << Text << '\n' << Buffer.str();
         if (!requests.empty()) Out << "  host asked: " << RequestsText(requests) << '\n';
         if (!failure.empty()) Out << "  FAILED: " << failure << '\n';
         break;
     case TranscriptForm::Quiet:
         if (check || !failure.empty())
-            Out << "[" << Line << "] " << Text
+            Out << "[" << Label() << "] " << Text
                 << (failure.empty() ? ": ok" : ": FAILED: " + std::string(failure)) << '\n';
         break;
     case TranscriptForm::Json: {

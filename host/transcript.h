@@ -25,6 +25,7 @@ public:
     // A note outside any step (start, end), shown in the full form only.
     void Note(std::string_view text);
 
+    // Line 0: a step of the host's own after the scenario's last.
     void BeginStep(int line, std::string_view text);
     // `failure` empty: the step succeeded. A check step is shown even when
     // quiet.
@@ -32,6 +33,8 @@ public:
 
 private:
     std::vector<std::string> DetailLines() const;
+    // The step's line number, or "end" for what the host does after the last.
+    std::string Label() const;
 
     std::ostream& Out;
     TranscriptForm Form;

@@ -99,7 +99,7 @@ TEST_F(PtHostRunnerTest, DemoRunsToItsEndAndTheHostKeepsTheSavedTexts) {
     EXPECT_TRUE(Says("value: date-time 02.06.2017 16:15:00"));
     EXPECT_TRUE(Says("host asked: rqBlankOrderNo [0x9001], rqBlankOrderTime [0x9001]"));
     EXPECT_TRUE(Says("blanks the host still holds: none"));
-    EXPECT_FALSE(Says("end: the module is still initialized")); // the demo finalizes by itself
+    EXPECT_FALSE(Says("[end] the module is still initialized")); // the demo finalizes by itself
 
     const std::string* stored = Runner.StoredText("old");
     ASSERT_NE(stored, nullptr);
@@ -151,7 +151,7 @@ TEST_F(PtHostRunnerTest, FailingStepStopsTheRunAndFinalizesTheModule) {
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->Line, 3);
     EXPECT_EQ(failure->Message, "no blank named \"b\"");
-    EXPECT_TRUE(Says("end: the module is still initialized"));
+    EXPECT_TRUE(Says("[end] the module is still initialized"));
     EXPECT_TRUE(Says("blanks the host still holds: a"));
 
     Out.str("");
