@@ -15,12 +15,6 @@ namespace {
 
 constexpr double kMsPerDay = 86'400'000.0;
 
-std::string Hex(std::uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", value);
-    return text;
-}
-
 } // namespace
 
 double ScenarioRunner::HostNow() const { return Clock ? *Clock : platform::now(); }

@@ -7,8 +7,6 @@
 namespace kv::host {
 namespace {
 
-constexpr std::int32_t kTemplateId = 2000;
-
 std::string Mismatch(std::string_view expected, std::string_view actual) {
     return "expected \"" + std::string(expected) + "\", got \"" + std::string(actual) + "\"";
 }
@@ -47,7 +45,7 @@ std::optional<std::string> ScenarioRunner::ExpectStored(const ScenarioLine& line
 std::optional<std::string> ScenarioRunner::ExpectMacro(const ScenarioLine& line) {
     if (!Find(line.Words[2])) return "no blank named \"" + line.Words[2] + "\"";
     const std::string expected(line.RestAfter(4));
-    const auto reply = AskMacro(line.Words[2], line.Words[3], kTemplateId);
+    const auto reply = AskMacro(line.Words[2], line.Words[3], kDefaultTemplateId);
     if (!reply) return "macro " + line.Words[3] + ": the module answered no value";
     if (reply->Value != expected) return "macro " + line.Words[3] + ": " + Mismatch(expected, reply->Value);
     Out << "  " << line.Words[3] << " = " << reply->Value << '\n';

@@ -18,14 +18,7 @@
 namespace kv::host {
 namespace {
 
-constexpr std::int32_t kTemplateId = 2000;
 constexpr std::uint32_t kHostWindow = 0x10;
-std::string Hex(std::uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", value);
-    return text;
-}
-
 std::string Quoted(std::string_view cp1251Text) {
     std::string text(1, '"');
     text += cp1251::toUtf8(cp1251Text);
@@ -281,8 +274,8 @@ std::optional<std::string> ScenarioRunner::Save(const std::string& name) {
 
 std::optional<std::string> ScenarioRunner::Macro(const ScenarioLine& line) {
     if (!Find(line.Words[1])) return "no blank named \"" + line.Words[1] + "\"";
-    const auto reply =
-        AskMacro(line.Words[1], line.Words[2], line.ArgCount() == 3 ? *ParseInt(line.Words[3]) : kTemplateId);
+    const auto reply = AskMacro(line.Words[1], line.Words[2],
+                                line.ArgCount() == 3 ? *ParseInt(line.Words[3]) : kDefaultTemplateId);
     if (!reply) return std::nullopt;
     Out << "  value: ";
     if (reply->Kind.empty())
@@ -352,7 +345,7 @@ std::optional<std::string> ScenarioRunner::Help(const ScenarioLine& line) {
     constexpr std::int32_t kCapacity = 4096;
     Message message(21 + kCapacity + 1);
     const plugin::ByteView view = message.View();
-    view.put<std::int32_t>(9, line.ArgCount() == 1 ? *ParseInt(line.Words[1]) : kTemplateId);
+    view.put<std::int32_t>(9, line.ArgCount() == 1 ? *ParseInt(line.Words[1]) : kDefaultTemplateId);
     view.put<std::int32_t>(13, kCapacity);
     view.put<std::int32_t>(17, 21);
     if (Send(0, 5, message, "mmMacroHelp")) PrintText(view.getText(21, kCapacity + 1));

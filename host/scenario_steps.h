@@ -13,6 +13,9 @@
 
 namespace kv::host {
 
+// The template a macro step asks about unless it names one: the module's.
+constexpr std::int32_t kDefaultTemplateId = 2000;
+
 struct StepForm {
     std::string_view Name;
     std::size_t MinArgs;

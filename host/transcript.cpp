@@ -8,12 +8,6 @@
 namespace kv::host {
 namespace {
 
-std::string Hex(std::uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", value);
-    return text;
-}
-
 bool SameRun(const RecordedRequest& a, const RecordedRequest& b) {
     return a.Code == b.Code && a.Key == b.Key && a.Answer == b.Answer;
 }
@@ -28,6 +22,12 @@ nlohmann::json RequestsJson(const std::vector<RecordedRequest>& requests) {
 }
 
 } // namespace
+
+std::string Hex(std::uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", value);
+    return text;
+}
 
 std::string RequestsText(const std::vector<RecordedRequest>& requests) {
     std::string text;

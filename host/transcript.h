@@ -43,6 +43,9 @@ private:
     std::string Text;
 };
 
+// A handle or code as the transcript shows it: "0x4B560001".
+std::string Hex(std::uint32_t value);
+
 // The host requests of a step: runs of one request to one key with one answer
 // shown once with a count, each by name with its key.
 std::string RequestsText(const std::vector<RecordedRequest>& requests);
