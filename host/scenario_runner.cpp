@@ -104,6 +104,7 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioLine& line) {
     if (command == "describe") return Describe(line.Words[1]);
     if (command == "show") return Show(line.Words[1]);
     if (command == "hide") return Hide();
+    if (command == "origin") return Origin();
     if (command == "property") return Property(line);
     if (command == "send") return SendNamed(line);
     if (command == "expect") return Expect(line);
@@ -414,6 +415,14 @@ std::optional<std::string> ScenarioRunner::Show(const std::string& name) {
 
 std::optional<std::string> ScenarioRunner::Hide() {
     (void)SendBare(0, 0x50002, "wmHideForm");
+    return std::nullopt;
+}
+
+std::optional<std::string> ScenarioRunner::Origin() {
+    Message message(17);
+    if (Send(0, 0x50003, message, "wmFormOrigin"))
+        Out << "  origin " << message.View().get<std::int32_t>(9) << ", "
+            << message.View().get<std::int32_t>(13) << '\n';
     return std::nullopt;
 }
 

@@ -103,6 +103,7 @@ private:
     std::optional<std::string> Describe(const std::string& name);
     std::optional<std::string> Show(const std::string& name);
     std::optional<std::string> Hide();
+    std::optional<std::string> Origin();
     std::optional<std::string> Property(const ScenarioLine& line);
     std::optional<std::string> Free(const std::string& name);
 

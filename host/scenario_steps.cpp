@@ -107,6 +107,7 @@ const std::vector<StepForm>& StepForms() {
         {"describe", 1, 1, "describe NAME", "describe the stored text (wmDescribeBlank)"},
         {"show", 1, 1, "show NAME", "show the stored text read-only (wmShowForm)"},
         {"hide", 0, 0, "hide", "hide the form (wmHideForm)"},
+        {"origin", 0, 0, "origin", "where the form's content begins on the screen (wmFormOrigin)"},
         {"free", 1, 1, "free NAME", "free the blank (manager message 1)"},
         {"advance", 1, 1, "advance DURATION", "the host's clock moves on (90s, 5m, 2h, 1d)"},
         {"at", 1, 2, "at YYYY-MM-DD [HH:MM[:SS]]", "the host's clock is set"},
