@@ -9,7 +9,7 @@ namespace kv::host {
 namespace {
 
 bool SameRun(const RecordedRequest& a, const RecordedRequest& b) {
-    return a.Code == b.Code && a.Key == b.Key && a.Answer == b.Answer;
+    return a.Code == b.Code && a.Key == b.Key && a.Answer == b.Answer && RequestFields(a) == RequestFields(b);
 }
 
 nlohmann::json RequestsJson(const std::vector<RecordedRequest>& requests) {
@@ -17,6 +17,7 @@ nlohmann::json RequestsJson(const std::vector<RecordedRequest>& requests) {
     for (const RecordedRequest& request : requests)
         out.push_back({{"request", RequestName(request.Code)},
                        {"key", Hex(request.Key)},
+                       {"fields", RequestFields(request)},
                        {"answered", request.Answer}});
     return out;
 }
@@ -37,18 +38,13 @@ std::string RequestsText(const std::vector<RecordedRequest>& requests) {
             ++run;
         text += (i ? ", " : "") + RequestName(requests[i].Code);
         if (requests[i].Key) text += " [" + Hex(requests[i].Key) + "]";
+        if (const std::string fields = RequestFields(requests[i]); !fields.empty())
+            text += " (" + fields + ")";
         if (run > 1) text += " x" + std::to_string(run);
         if (!requests[i].Answer) text += " (no answer)";
         i += run;
     }
     return text;
-}
-
-void Transcript::Note(std::string_view text) {
-    if (Form == TranscriptForm::Full) Out << text << '\n';
-    if (Form == TranscriptForm::Json)
-        Out << nlohmann::json{{"note", text}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-            << '\n';
 }
 
 void Transcript::BeginStep(int line, std::string_view text) {

@@ -22,8 +22,6 @@ public:
 
     // Where a step writes its details; shown when the step ends.
     std::ostream& Details() { return Buffer; }
-    // A note outside any step (start, end), shown in the full form only.
-    void Note(std::string_view text);
 
     // Line 0: a step of the host's own after the scenario's last.
     void BeginStep(int line, std::string_view text);

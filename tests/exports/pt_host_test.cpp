@@ -98,7 +98,11 @@ TEST_F(PtHostRunnerTest, DemoRunsToItsEndAndTheHostKeepsTheSavedTexts) {
     EXPECT_TRUE(Says("value: text \"На обслуживании\""));
     EXPECT_TRUE(Says("value: date-time 02.06.2017 16:15:00"));
     EXPECT_TRUE(Says("wmFormOrigin (0x50003, key 0x0) -> true, result 0\n  origin "));
-    EXPECT_TRUE(Says("host asked: rqBlankOrderNo [0x9001], rqBlankOrderTime [0x9001]"));
+    // Requests by name, with their key and key fields.
+    EXPECT_TRUE(Says("host asked: rqHostParam (param 1 -> 7)\n"));
+    EXPECT_TRUE(
+        Says("host asked: rqBlankOrderNo [0x9002] (-> 12343), rqBlankOrderTime [0x9002] (-> 02.06.2017 "
+             "16:15:00), rqBlankOrderNo"));
     EXPECT_TRUE(Says("blanks the host still holds: none"));
     EXPECT_FALSE(Says("[end] the module is still initialized")); // the demo finalizes by itself
 
