@@ -1,109 +1,213 @@
-// pt-host: loads the module beside this program as a host does, drives it
-// through a script (the built-in demo by default) and prints a transcript.
+// pt-host: loads the module beside this program as a host does and drives it
+// through scenarios (the built-in demo by default) in an office read from a
+// JSON file (a built-in one by default), printing a transcript.
 #include "host/demo_scenario.h"
 #include "host/host_simulator.h"
+#include "host/office_json.h"
+#include "host/repl.h"
 #include "host/scenario_runner.h"
+#include "host/scenario_steps.h"
 #include "platform/platform.h"
 
-#include <fstream>
+#include <cstdio>
 #include <iostream>
-#include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr int kExitModuleFailed = 1;
-constexpr int kExitScriptError = 2;
+constexpr int kExitScenarioFailed = 2;
+constexpr const char* kDefaultStore = "pt-host-store";
 
-constexpr std::string_view kUsage = R"(Usage: pt-host [--script FILE]
+constexpr std::string_view kUsage = R"(Usage: pt-host [OPTIONS] [demo | run FILE... | repl | office]
        pt-host --help
 
 Loads the module )" KV_MODULE_FILE_NAME R"( from this program's folder as the operator
-workstation does, drives it through a script of host messages and prints what
-was sent, what came back (texts converted from Windows-1251 to UTF-8) and the
-requests the module made of the host. With no script the built-in demo runs
-(the same as host/scenarios/demo.txt). The office has operator 7 (host
-parameter 1) and one session; every blank gets the next order number.
+workstation does and drives it through scenarios of host messages, printing
+what was sent, what came back (texts converted from Windows-1251 to UTF-8) and
+the requests the module made of the host.
 
-Script: one step a line, words separated by blanks, '#' starts a comment.
-  init                                  PT_Initialize
-  finalize                              PT_Finalize
-  create NAME                           a new blank (manager message 2)
-  create NAME stored TEXT               a blank from a stored text; \r \n \t \\ escapes
-  create NAME file PATH                 a blank from a stored text in a UTF-8 file
-  save NAME                             the blank's text (0x30001); the host keeps it
-  macro NAME MACRO [TEMPLATE-ID]        a print macro's value (manager message 3)
-  help [TEMPLATE-ID]                    the print macros' help (manager message 5)
-  templates                             the template ids (manager message 4)
-  flags                                 the type flags (manager message 6)
-  property NAME CODE [A|B]              a blank property (0x30002)
-  describe NAME                         describe the stored text (0x50004)
-  show NAME                             show the stored text read-only (0x50001)
-  hide                                  hide the form (0x50002)
-  free NAME                             free the blank (manager message 1)
-Exit codes: 0 the script ran, 1 the module could not be loaded, 2 a bad script.
+Commands:
+  demo              the built-in demo (host/scenarios/demo.txt); the default
+  run FILE...       the scenario files in turn, each in a fresh office;
+                    stops at the first that fails
+  repl              one step at a time, with line editing, history and
+                    completion of step names; 'quit' leaves
+  office            prints the office (the built-in one, or --office FILE) as
+                    a JSON file to start from
+Options:
+  --office FILE     the office's data (JSON) instead of the built-in one
+  --store DIR       where saved blank texts are kept as NAME.txt and where
+                    'create NAME store' finds them (default ./pt-host-store)
+  --quiet           show checks and failures only
+  --json            one JSON object a line, for tools
+  --script FILE     the same as 'run FILE'
+
+Scenario: one step a line, words separated by blanks, '#' starts a comment.
 )";
 
-struct Script {
-    std::string Text;
-    std::string Dir;
-    std::string Name = "demo";
+constexpr std::string_view kExitCodes =
+    "Exit codes: 0 everything ran and every check held, 1 the module could not be loaded,\n"
+    "2 a bad scenario or office file, a failed step or a failed check (its line on standard error).\n";
+
+struct Options {
+    std::string Command = "demo";
+    std::vector<std::string> Files;
+    std::optional<std::string> OfficeFile;
+    std::string StoreDir = kDefaultStore;
+    kv::host::TranscriptForm Form = kv::host::TranscriptForm::Full;
 };
+
+void PrintUsage(std::ostream& out) {
+    out << kUsage;
+    for (const kv::host::StepForm& form : kv::host::StepForms()) {
+        out << "  " << form.Usage << '\n';
+        out << "      " << form.Help << '\n';
+    }
+    out << "Blank messages for 'send':";
+    for (const auto& message : kv::host::BlankMessages())
+        out << ' ' << message.Name;
+    out << "\n" << kExitCodes;
+}
+
+// Nothing when the arguments are not understood.
+std::optional<Options> ParseArguments(const std::vector<std::string_view>& args) {
+    Options options;
+    bool commandGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--quiet") {
+            options.Form = kv::host::TranscriptForm::Quiet;
+        } else if (arg == "--json") {
+            options.Form = kv::host::TranscriptForm::Json;
+        } else if ((arg == "--office" || arg == "--store" || arg == "--script") && hasValue) {
+            const std::string value(args[++i]);
+            if (arg == "--office") options.OfficeFile = value;
+            if (arg == "--store") options.StoreDir = value;
+            if (arg == "--script") {
+                if (commandGiven && options.Command != "run") return std::nullopt;
+                options.Command = "run";
+                options.Files.push_back(value);
+                commandGiven = true;
+            }
+        } else if (!commandGiven && (arg == "demo" || arg == "run" || arg == "repl" || arg == "office")) {
+            options.Command = arg;
+            commandGiven = true;
+        } else if (commandGiven && options.Command == "run" && !arg.starts_with("--")) {
+            options.Files.emplace_back(arg);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (options.Command == "run" && options.Files.empty()) return std::nullopt;
+    return options;
+}
+
+std::optional<kv::host::Office> LoadOffice(const Options& options) {
+    if (!options.OfficeFile) return kv::host::DemoOffice();
+    try {
+        return kv::host::ReadOfficeFile(*options.OfficeFile);
+    } catch (const kv::host::OfficeFileError& error) {
+        std::cerr << "pt-host: " << error.what() << '\n';
+        return std::nullopt;
+    }
+}
+
+struct LoadedModule {
+    std::unique_ptr<kv::platform::DynamicLibrary> Library;
+    kv::host::ModuleExports Exports;
+    std::string Path;
+};
+
+std::optional<LoadedModule> LoadModule() {
+    LoadedModule module;
+    module.Path = kv::platform::extractFileDir(kv::platform::hostProgramPath()) + KV_MODULE_FILE_NAME;
+    module.Library = kv::platform::DynamicLibrary::open(module.Path);
+    if (module.Library) {
+        auto& exports = module.Exports;
+        exports.Initialize = module.Library->entryPoint<decltype(exports.Initialize)>("PT_Initialize");
+        exports.Finalize = module.Library->entryPoint<decltype(exports.Finalize)>("PT_Finalize");
+        exports.ProcessMessage =
+            module.Library->entryPoint<decltype(exports.ProcessMessage)>("PT_ProcessMessage");
+    }
+    if (!module.Exports.Complete()) {
+        std::cerr << "pt-host: cannot load the module " << module.Path << '\n';
+        return std::nullopt;
+    }
+    return module;
+}
 
 std::string ParentDir(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+// One scenario in a fresh office; answers whether it ran and held.
+bool RunScenario(const LoadedModule& module, const kv::host::Office& office, const Options& options,
+                 std::string_view name, std::string_view text, const std::string& dir) {
+    kv::host::HostSimulator host;
+    host.GetOffice() = office;
+    kv::host::ScenarioRunner runner(module.Exports, host, std::cout, dir, {options.Form, options.StoreDir});
+    if (options.Form == kv::host::TranscriptForm::Full)
+        std::cout << "pt-host: module " << module.Path << ", scenario " << name << '\n';
+    if (const auto failure = runner.Run(text)) {
+        std::cout.flush();
+        std::cerr << name << ":" << failure->Line << ": " << failure->Message << '\n';
+        return false;
+    }
+    if (options.Form == kv::host::TranscriptForm::Full)
+        std::cout << "\npt-host: " << name << " ran to its end\n";
+    return true;
+}
+
+int RunFiles(const LoadedModule& module, const kv::host::Office& office, const Options& options) {
+    for (const std::string& file : options.Files) {
+        const auto text = kv::platform::readFile(file);
+        if (!text) {
+            std::cerr << "pt-host: cannot read " << file << '\n';
+            return kExitScenarioFailed;
+        }
+        if (!RunScenario(module, office, options, file, *text, ParentDir(file))) return kExitScenarioFailed;
+    }
+    return 0;
+}
+
+int RunInteractive(const LoadedModule& module, const kv::host::Office& office, const Options& options) {
+    kv::host::HostSimulator host;
+    host.GetOffice() = office;
+    kv::host::ScenarioRunner runner(module.Exports, host, std::cout, {}, {options.Form, options.StoreDir});
+    return kv::host::RunRepl(runner) ? 0 : kExitScenarioFailed;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    Script script;
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::cout << kUsage;
+        PrintUsage(std::cout);
         return 0;
     }
-    if (args.size() == 2 && args[0] == "--script") {
-        script.Name = args[1];
-        std::ifstream file(script.Name, std::ios::binary);
-        if (!file) {
-            std::cerr << "pt-host: cannot read " << script.Name << '\n';
-            return kExitScriptError;
-        }
-        script.Text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        script.Dir = ParentDir(script.Name);
-    } else if (!args.empty()) {
-        std::cerr << kUsage;
-        return kExitScriptError;
-    } else {
-        script.Text = kv::host::DemoScenario();
+    const auto options = ParseArguments(args);
+    if (!options) {
+        PrintUsage(std::cerr);
+        return kExitScenarioFailed;
     }
-
-    const std::string modulePath =
-        kv::platform::extractFileDir(kv::platform::hostProgramPath()) + KV_MODULE_FILE_NAME;
-    const auto library = kv::platform::DynamicLibrary::open(modulePath);
-    kv::host::ModuleExports module;
-    if (library) {
-        module.Initialize = library->entryPoint<decltype(module.Initialize)>("PT_Initialize");
-        module.Finalize = library->entryPoint<decltype(module.Finalize)>("PT_Finalize");
-        module.ProcessMessage = library->entryPoint<decltype(module.ProcessMessage)>("PT_ProcessMessage");
+    const auto office = LoadOffice(*options);
+    if (!office) return kExitScenarioFailed;
+    if (options->Command == "office") {
+        std::cout << kv::host::OfficeToJson(*office);
+        return 0;
     }
-    if (!module.Complete()) {
-        std::cerr << "pt-host: cannot load the module " << modulePath << '\n';
-        return kExitModuleFailed;
-    }
-
-    std::cout << "pt-host: module " << modulePath << ", script " << script.Name << '\n';
-    kv::host::HostSimulator host;
-    kv::host::FillDemoOffice(host.GetOffice());
-    kv::host::ScenarioRunner runner(module, host, std::cout, script.Dir);
-    if (const auto failure = runner.Run(script.Text)) {
-        std::cout.flush();
-        std::cerr << script.Name << ":" << failure->Line << ": " << failure->Message << '\n';
-        return kExitScriptError;
-    }
-    std::cout << "\npt-host: the script ran to its end\n";
-    return 0;
+    const auto module = LoadModule();
+    if (!module) return kExitModuleFailed;
+    if (options->Command == "run") return RunFiles(*module, *office, *options);
+    if (options->Command == "repl") return RunInteractive(*module, *office, *options);
+    return RunScenario(*module, *office, *options, "demo", kv::host::DemoScenario(), {})
+               ? 0
+               : kExitScenarioFailed;
 }

@@ -10,4 +10,10 @@ namespace kv::host {
 // when the catalogue has no such code.
 std::string RequestName(std::uint32_t code);
 
+struct RecordedRequest;
+
+// The key fields of a request as the module sent them and the host answered
+// them ("param 1 -> 7"), or empty for a request shown by its name alone.
+std::string RequestFields(const RecordedRequest& request);
+
 } // namespace kv::host

@@ -22,7 +22,41 @@ std::vector<std::string> SplitWords(std::string_view s) {
     return words;
 }
 
+// Calls `visit(key, value)` for each line of a key/value text until it answers true.
+template <class Visit>
+void ForEachStored(std::string_view text, Visit visit) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::size_t equals = line.find('=');
+        if (equals != std::string_view::npos && visit(line.substr(0, equals), line.substr(equals + 1)))
+            return;
+        at = end + 1;
+    }
+}
+
 } // namespace
+
+std::optional<std::string_view> StoredValue(std::string_view text, std::string_view key) {
+    std::optional<std::string_view> found;
+    ForEachStored(text, [&](std::string_view name, std::string_view value) {
+        if (name == key) found = value;
+        return found.has_value();
+    });
+    return found;
+}
+
+std::vector<std::string_view> StoredValuesFrom(std::string_view text, std::string_view prefix) {
+    std::vector<std::string_view> values;
+    ForEachStored(text, [&](std::string_view name, std::string_view value) {
+        if (name.substr(0, prefix.size()) == prefix) values.push_back(value);
+        return false;
+    });
+    return values;
+}
 
 std::string_view ScenarioLine::RestAfter(std::size_t words) const {
     std::string_view rest = Text;

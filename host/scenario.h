@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,5 +29,12 @@ std::vector<ScenarioLine> ParseScenario(std::string_view script);
 // Turns the escapes \r, \n, \t and \\ of an inline text into their
 // characters; any other backslash stands as it is.
 std::string Unescape(std::string_view text);
+
+// The value of "KEY=" in a stored key/value text (lines end with CR LF or
+// LF), or nothing.
+std::optional<std::string_view> StoredValue(std::string_view text, std::string_view key);
+
+// Every value of a stored text whose key begins with `prefix`, in order.
+std::vector<std::string_view> StoredValuesFrom(std::string_view text, std::string_view prefix);
 
 } // namespace kv::host

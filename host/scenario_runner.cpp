@@ -1,7 +1,8 @@
 #include "host/scenario_runner.h"
 
-#include "host/request_names.h"
+#include "host/scenario_steps.h"
 #include "platform/clock.h"
+#include "platform/platform.h"
 #include "rtl/byte_view.h"
 #include "rtl/cp1251.h"
 #include "rtl/date_time.h"
@@ -17,52 +18,7 @@
 namespace kv::host {
 namespace {
 
-constexpr std::int32_t kTemplateId = 2000;
 constexpr std::uint32_t kHostWindow = 0x10;
-constexpr std::size_t kUnlimited = std::numeric_limits<std::size_t>::max();
-
-struct CommandForm {
-    std::string_view Name;
-    std::size_t MinArgs;
-    std::size_t MaxArgs;
-    std::string_view Usage;
-};
-
-constexpr CommandForm kCommands[] = {
-    {"init", 0, 0, "init"},
-    {"finalize", 0, 0, "finalize"},
-    {"create", 1, kUnlimited, "create NAME [stored TEXT | file PATH]"},
-    {"save", 1, 1, "save NAME"},
-    {"macro", 2, 3, "macro NAME MACRO [TEMPLATE-ID]"},
-    {"help", 0, 1, "help [TEMPLATE-ID]"},
-    {"templates", 0, 0, "templates"},
-    {"flags", 0, 0, "flags"},
-    {"describe", 1, 1, "describe NAME"},
-    {"show", 1, 1, "show NAME"},
-    {"hide", 0, 0, "hide"},
-    {"property", 2, 3, "property NAME CODE [A|B]"},
-    {"free", 1, 1, "free NAME"},
-};
-
-const CommandForm* FindCommand(std::string_view name) {
-    for (const CommandForm& form : kCommands)
-        if (form.Name == name) return &form;
-    return nullptr;
-}
-
-std::optional<std::int32_t> ParseInt(std::string_view text) {
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-std::string Hex(std::uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", value);
-    return text;
-}
-
 std::string Quoted(std::string_view cp1251Text) {
     std::string text(1, '"');
     text += cp1251::toUtf8(cp1251Text);
@@ -78,79 +34,48 @@ std::string DateTimeText(double value) {
     }
 }
 
-// The value of "key=" in a stored key/value text, or nothing.
-std::optional<std::string_view> StoredValue(std::string_view text, std::string_view key) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.size() > key.size() && line.substr(0, key.size()) == key && line[key.size()] == '=')
-            return line.substr(key.size() + 1);
-        at = end + 1;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
-void FillDemoOffice(Office& office) {
-    constexpr std::uint32_t kSession = 0x5001;
-    office.NumberParams[1] = 7; // the operator's id
-    office.CurrentSession = kSession;
-    office.Sessions[kSession];
-}
-
 ScenarioRunner::ScenarioRunner(ModuleExports module, HostSimulator& host, std::ostream& out,
-                               std::string baseDir)
-    : Module(module), Host(host), Out(out), BaseDir(std::move(baseDir)) {}
+                               std::string baseDir, RunnerOptions options)
+    : Module(module), Host(host), Log(out, options.Form), Out(Log.Details()), BaseDir(std::move(baseDir)),
+      StoreDir(std::move(options.StoreDir)) {}
 
 std::optional<ScenarioFailure> ScenarioRunner::Run(std::string_view script) {
     const std::vector<ScenarioLine> lines = ParseScenario(script);
     for (const ScenarioLine& line : lines)
-        if (auto error = Check(line)) return ScenarioFailure{line.Number, *error};
+        if (auto error = CheckStep(line)) return ScenarioFailure{line.Number, *error};
 
     std::optional<ScenarioFailure> failure;
-    for (const ScenarioLine& line : lines) {
-        Out << "\n[" << line.Number << "] " << line.Text << '\n';
-        Host.ClearRequests();
-        auto error = Execute(line);
-        PrintHostRequests();
-        if (error) {
-            failure = ScenarioFailure{line.Number, *error};
-            break;
-        }
-    }
-    if (Initialized) {
-        Out << "\n[end] the module is still initialized: finalizing it\n";
-        (void)Finalize();
-    }
+    for (const ScenarioLine& line : lines)
+        if ((failure = Step(line))) break;
+    Finish();
     return failure;
+}
+
+std::optional<ScenarioFailure> ScenarioRunner::Step(const ScenarioLine& line) {
+    if (auto error = CheckStep(line)) return ScenarioFailure{line.Number, *error};
+    Log.BeginStep(line.Number, line.Text);
+    Host.ClearRequests();
+    for (auto& [ref, blank] : Host.GetOffice().Blanks)
+        blank.HostTime = HostNow();
+    const auto error = Execute(line);
+    Log.EndStep(Host.Requests(), line.Command() == "expect", error.value_or(""));
+    if (error) return ScenarioFailure{line.Number, *error};
+    return std::nullopt;
+}
+
+void ScenarioRunner::Finish() {
+    if (!Initialized) return;
+    Log.BeginStep(0, "the module is still initialized: finalizing it");
+    Host.ClearRequests();
+    (void)Finalize();
+    Log.EndStep(Host.Requests(), false, "");
 }
 
 const std::string* ScenarioRunner::StoredText(std::string_view name) const {
     const auto it = Blanks.find(name);
     return it != Blanks.end() && it->second.Stored ? &*it->second.Stored : nullptr;
-}
-
-std::optional<std::string> ScenarioRunner::Check(const ScenarioLine& line) const {
-    const CommandForm* form = FindCommand(line.Command());
-    if (!form) return "unknown command \"" + line.Command() + "\"";
-    const std::size_t args = line.ArgCount();
-    if (args < form->MinArgs || args > form->MaxArgs) return "usage: " + std::string(form->Usage);
-    if (form->Name == "create" && args > 1) {
-        const std::string& source = line.Words[2];
-        if ((source != "stored" && source != "file") || args < 3 || (source == "file" && args > 3))
-            return "usage: " + std::string(form->Usage);
-    }
-    if (form->Name == "macro" && args == 3 && !ParseInt(line.Words[3])) return "template id is no number";
-    if (form->Name == "help" && args == 1 && !ParseInt(line.Words[1])) return "template id is no number";
-    if (form->Name == "property") {
-        if (!ParseInt(line.Words[2])) return "property code is no number";
-        if (args == 3 && line.Words[3] != "A" && line.Words[3] != "B") return "side is A or B";
-    }
-    return std::nullopt;
 }
 
 std::optional<std::string> ScenarioRunner::Execute(const ScenarioLine& line) {
@@ -166,7 +91,12 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioLine& line) {
     if (command == "describe") return Describe(line.Words[1]);
     if (command == "show") return Show(line.Words[1]);
     if (command == "hide") return Hide();
+    if (command == "origin") return Origin();
     if (command == "property") return Property(line);
+    if (command == "send") return SendNamed(line);
+    if (command == "expect") return Expect(line);
+    if (command == "call") return CallStep(line);
+    if (command == "advance" || command == "at") return ClockStep(line);
     return Free(line.Words[1]);
 }
 
@@ -174,6 +104,17 @@ bool ScenarioRunner::Send(std::uint32_t key, std::uint32_t code, ByteRecord& mes
                           std::string_view label) {
     std::int32_t result = -1;
     const bool ok = (Module.ProcessMessage(key, code, message.data(), &result) & 0xFF) == 1;
+    LastResult = result;
+    Out << "  " << label << " (" << Hex(code) << ", key " << Hex(key) << ") -> " << (ok ? "true" : "false")
+        << ", result " << result << '\n';
+    return ok;
+}
+
+// A message without a buffer.
+bool ScenarioRunner::SendBare(std::uint32_t key, std::uint32_t code, std::string_view label) {
+    std::int32_t result = -1;
+    const bool ok = (Module.ProcessMessage(key, code, nullptr, &result) & 0xFF) == 1;
+    LastResult = result;
     Out << "  " << label << " (" << Hex(code) << ", key " << Hex(key) << ") -> " << (ok ? "true" : "false")
         << ", result " << result << '\n';
     return ok;
@@ -188,24 +129,6 @@ void ScenarioRunner::PrintText(std::string_view cp1251Text) {
         Out << "    | " << cp1251::toUtf8(line) << '\n';
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     }
-}
-
-// Runs of the same request with the same answer are shown once with a count.
-void ScenarioRunner::PrintHostRequests() {
-    const std::vector<RecordedRequest>& requests = Host.Requests();
-    if (requests.empty()) return;
-    Out << "  host asked:";
-    for (std::size_t i = 0; i < requests.size();) {
-        std::size_t run = 1;
-        while (i + run < requests.size() && requests[i + run].Code == requests[i].Code &&
-               requests[i + run].Answer == requests[i].Answer)
-            ++run;
-        Out << (i ? ", " : " ") << RequestName(requests[i].Code);
-        if (run > 1) Out << " x" << run;
-        if (!requests[i].Answer) Out << " (no answer)";
-        i += run;
-    }
-    Out << '\n';
 }
 
 ScenarioRunner::BlankEntry* ScenarioRunner::Find(const std::string& name) {
@@ -229,6 +152,7 @@ std::optional<std::string> ScenarioRunner::Init() {
     const bool ok =
         (Module.Initialize(kHostWindow, &paymentType, &typeName, &HostSimulator::Callback, &result) & 0xFF) ==
         1;
+    LastResult = result;
     Out << "  PT_Initialize -> " << (ok ? "true" : "false") << ", result " << result << '\n';
     if (ok) {
         Initialized = true;
@@ -241,6 +165,7 @@ std::optional<std::string> ScenarioRunner::Finalize() {
     std::int32_t result = -1;
     const bool ok = (Module.Finalize(&result) & 0xFF) == 1;
     Initialized = false;
+    LastResult = result;
     Out << "  PT_Finalize -> " << (ok ? "true" : "false") << ", result " << result << '\n';
     std::string open;
     for (const auto& [name, entry] : Blanks)
@@ -260,6 +185,13 @@ std::optional<std::string> ScenarioRunner::Create(const ScenarioLine& line) {
     if (line.ArgCount() > 1 && line.Words[2] == "file") {
         if (auto error = ReadFile(line.Words[3], data)) return error;
         data = cp1251::fromUtf8(data);
+    } else if (line.ArgCount() > 1 && line.Words[2] == "store") {
+        const std::string& saved = line.ArgCount() == 3 ? line.Words[3] : name;
+        std::string path;
+        if (auto error = StorePath(saved, path)) return error;
+        const auto stored = platform::readFile(path);
+        if (!stored) return "nothing saved as \"" + saved + "\" in " + path;
+        data = *stored;
     } else if (line.ArgCount() > 1) {
         data = cp1251::fromUtf8(Unescape(line.RestAfter(3)));
     }
@@ -273,7 +205,8 @@ std::optional<std::string> ScenarioRunner::Create(const ScenarioLine& line) {
     hostBlank.OrderNo = storedNo ? ParseInt(*storedNo).value_or(NextOrderNo) : NextOrderNo;
     if (!storedNo) ++NextOrderNo;
     const auto storedTime = StoredValue(data, "2");
-    hostBlank.OrderTime = storedTime ? stampToDateTime(*storedTime, platform::now()) : platform::now();
+    hostBlank.OrderTime = storedTime ? stampToDateTime(*storedTime, HostNow()) : HostNow();
+    hostBlank.HostTime = HostNow();
     hostBlank.Data = data;
 
     ByteRecord message(37 + data.size());
@@ -318,39 +251,82 @@ std::optional<std::string> ScenarioRunner::Save(const std::string& name) {
     PrintText(text);
     Host.GetOffice().Blanks[entry->HostRef].Data = text;
     entry->Stored = std::move(text);
+    if (StoreDir.empty()) return std::nullopt;
+    std::string path;
+    if (auto error = StorePath(name, path)) return error;
+    if (!platform::forceDirectories(StoreDir)) return "cannot make the store folder " + StoreDir;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!(file << *entry->Stored) || !file.flush()) return "cannot write " + path;
+    Out << "  kept in " << path << '\n';
     return std::nullopt;
 }
 
 std::optional<std::string> ScenarioRunner::Macro(const ScenarioLine& line) {
-    BlankEntry* entry = Find(line.Words[1]);
-    if (!entry) return "no blank named \"" + line.Words[1] + "\"";
+    if (!Find(line.Words[1])) return "no blank named \"" + line.Words[1] + "\"";
+    const auto reply = AskMacro(line.Words[1], line.Words[2],
+                                line.ArgCount() == 3 ? *ParseInt(line.Words[3]) : kDefaultTemplateId);
+    if (!reply) return std::nullopt;
+    Out << "  value: ";
+    if (reply->Kind.empty())
+        Out << reply->Value << '\n';
+    else if (reply->Kind == "text")
+        Out << "text \"" << reply->Value << "\"\n";
+    else
+        Out << reply->Kind << ' ' << reply->Value << '\n';
+    return std::nullopt;
+}
+
+// The macro's value as the module wrote it; nothing when the message failed.
+std::optional<ScenarioRunner::MacroReply>
+ScenarioRunner::AskMacro(const std::string& name, const std::string& macro, std::int32_t templateId) {
+    BlankEntry* entry = Find(name);
     constexpr std::uint16_t kRoom = 1024;
     constexpr std::size_t kArea = 66;
     ByteRecord message(kArea + 3 + kRoom);
     const ByteView view = message.view();
     view.put<std::uint32_t>(9, entry->Handle);
-    view.putText(13, 33, cp1251::fromUtf8(line.Words[2]));
+    view.putText(13, 33, cp1251::fromUtf8(macro));
     view.put<std::int32_t>(54, 3 + kRoom);
     view.put<std::int32_t>(58, static_cast<std::int32_t>(kArea));
-    view.put<std::int32_t>(62, line.ArgCount() == 3 ? *ParseInt(line.Words[3]) : kTemplateId);
+    view.put<std::int32_t>(62, templateId);
     view.put<std::uint16_t>(kArea + 1, kRoom);
-    if (!Send(0, 3, message, "mmMacroValue " + line.Words[2])) return std::nullopt;
+    if (!Send(0, 3, message, "mmMacroValue " + macro)) return std::nullopt;
 
     const auto kind = view.get<std::uint8_t>(kArea);
     const std::size_t count = std::min<std::size_t>(view.get<std::uint16_t>(kArea + 1), kRoom);
     const std::size_t value = kArea + 3;
-    Out << "  value: ";
-    if (kind == 1) {
-        Out << "text " << Quoted(view.getText(value, count)) << '\n';
-    } else if (kind == 2 && count == 4) {
-        Out << "integer " << view.get<std::int32_t>(value) << '\n';
-    } else if (kind == 3 && count == 8) {
-        Out << "money " << static_cast<double>(view.get<std::int64_t>(value)) / 10000.0 << '\n';
-    } else if (kind == 5 && count == 8) {
-        Out << "date-time " << DateTimeText(view.get<double>(value)) << '\n';
-    } else {
-        Out << "none written (kind " << int{kind} << ", " << count << " bytes)\n";
+    if (kind == 1) return MacroReply{"text", cp1251::toUtf8(view.getText(value, count))};
+    if (kind == 2 && count == 4) return MacroReply{"integer", std::to_string(view.get<std::int32_t>(value))};
+    if (kind == 3 && count == 8) {
+        std::ostringstream money;
+        money << static_cast<double>(view.get<std::int64_t>(value)) / 10000.0;
+        return MacroReply{"money", money.str()};
     }
+    if (kind == 5 && count == 8) return MacroReply{"date-time", DateTimeText(view.get<double>(value))};
+    return MacroReply{"", "none written (kind " + std::to_string(kind) + ", " + std::to_string(count) +
+                              " bytes)"};
+}
+
+// A blank message by its operation's name: the argument at +9 (a call of the
+// scenario or a number), and what the module left there.
+std::optional<std::string> ScenarioRunner::SendNamed(const ScenarioLine& line) {
+    BlankEntry* entry = Find(line.Words[1]);
+    if (!entry) return "no blank named \"" + line.Words[1] + "\"";
+    std::int32_t argument = 0;
+    if (line.ArgCount() == 3) {
+        const std::string& word = line.Words[3];
+        if (const auto call = CallIds.find(word); call != CallIds.end())
+            argument = static_cast<std::int32_t>(call->second);
+        else if (const auto number = ParseInt(word))
+            argument = *number;
+        else
+            return "\"" + word + "\" is neither a call of this scenario nor a number";
+    }
+    ByteRecord message(32);
+    message.view().put<std::int32_t>(9, argument);
+    const bool ok = Send(entry->Handle, *BlankMessageCode(line.Words[2]), message, line.Words[2]);
+    if (const auto reply = message.view().get<std::int32_t>(9); ok && reply != argument)
+        Out << "  reply at +9: " << reply << '\n';
     return std::nullopt;
 }
 
@@ -358,7 +334,7 @@ std::optional<std::string> ScenarioRunner::Help(const ScenarioLine& line) {
     constexpr std::int32_t kCapacity = 4096;
     ByteRecord message(21 + kCapacity + 1);
     const ByteView view = message.view();
-    view.put<std::int32_t>(9, line.ArgCount() == 1 ? *ParseInt(line.Words[1]) : kTemplateId);
+    view.put<std::int32_t>(9, line.ArgCount() == 1 ? *ParseInt(line.Words[1]) : kDefaultTemplateId);
     view.put<std::int32_t>(13, kCapacity);
     view.put<std::int32_t>(17, 21);
     if (Send(0, 5, message, "mmMacroHelp")) PrintText(view.getText(21, kCapacity + 1));
@@ -426,9 +402,15 @@ std::optional<std::string> ScenarioRunner::Show(const std::string& name) {
 }
 
 std::optional<std::string> ScenarioRunner::Hide() {
-    std::int32_t result = -1;
-    const bool ok = (Module.ProcessMessage(0, 0x50002, nullptr, &result) & 0xFF) == 1;
-    Out << "  wmHideForm (0x50002) -> " << (ok ? "true" : "false") << ", result " << result << '\n';
+    (void)SendBare(0, 0x50002, "wmHideForm");
+    return std::nullopt;
+}
+
+std::optional<std::string> ScenarioRunner::Origin() {
+    ByteRecord message(17);
+    if (Send(0, 0x50003, message, "wmFormOrigin"))
+        Out << "  origin " << message.view().get<std::int32_t>(9) << ", "
+            << message.view().get<std::int32_t>(13) << '\n';
     return std::nullopt;
 }
 
@@ -475,11 +457,7 @@ std::optional<std::string> ScenarioRunner::Property(const ScenarioLine& line) {
 std::optional<std::string> ScenarioRunner::Free(const std::string& name) {
     BlankEntry* entry = Find(name);
     if (!entry) return "no blank named \"" + name + "\"";
-    std::int32_t result = -1;
-    const bool ok = (Module.ProcessMessage(entry->Handle, 1, nullptr, &result) & 0xFF) == 1;
-    Out << "  mmFreeObject (0x1, key " << Hex(entry->Handle) << ") -> " << (ok ? "true" : "false")
-        << ", result " << result << '\n';
-    if (ok) entry->Handle = 0;
+    if (SendBare(entry->Handle, 1, "mmFreeObject")) entry->Handle = 0;
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 
 #include "host/host_simulator.h"
 #include "host/scenario.h"
+#include "host/transcript.h"
 #include "plugin/pt_api.h"
 #include "rtl/byte_view.h"
 
@@ -33,15 +34,19 @@ struct ScenarioFailure {
     std::string Message;
 };
 
-// The office data of the built-in demo: operator 7 (host parameter 1) and
-// one current session.
-void FillDemoOffice(Office& office);
+struct RunnerOptions {
+    TranscriptForm Form = TranscriptForm::Full;
+    // Where saved blank texts are kept as NAME.txt (Windows-1251, as the host
+    // stores them) and where `create NAME store` takes them up; empty: nowhere.
+    std::string StoreDir;
+};
 
 class ScenarioRunner {
 public:
     // Files named by the script are looked for relative to `baseDir` (empty:
     // the working directory).
-    ScenarioRunner(ModuleExports module, HostSimulator& host, std::ostream& out, std::string baseDir = {});
+    ScenarioRunner(ModuleExports module, HostSimulator& host, std::ostream& out, std::string baseDir = {},
+                   RunnerOptions options = {});
     ScenarioRunner(const ScenarioRunner&) = delete;
     ScenarioRunner& operator=(const ScenarioRunner&) = delete;
 
@@ -49,6 +54,11 @@ public:
     // still initialized at the end (or at a failure) is finalized. Nothing
     // when the whole script ran.
     [[nodiscard]] std::optional<ScenarioFailure> Run(std::string_view script);
+
+    // One step at a time (the interactive host): checks the line and runs it.
+    // The module stays initialized between steps; Finish finalizes it.
+    [[nodiscard]] std::optional<ScenarioFailure> Step(const ScenarioLine& line);
+    void Finish();
 
     // The Windows-1251 text the host stores for a blank of the script, or
     // null when it has saved none.
@@ -61,36 +71,64 @@ private:
         std::optional<std::string> Stored;
     };
 
-    std::optional<std::string> Check(const ScenarioLine& line) const;
+    struct MacroReply {
+        std::string Kind;  // text, integer, money, date-time, or empty: none written
+        std::string Value; // UTF-8
+    };
+
     std::optional<std::string> Execute(const ScenarioLine& line);
     std::optional<std::string> Init();
     std::optional<std::string> Finalize();
     std::optional<std::string> Create(const ScenarioLine& line);
     std::optional<std::string> Save(const std::string& name);
     std::optional<std::string> Macro(const ScenarioLine& line);
+    std::optional<MacroReply> AskMacro(const std::string& name, const std::string& macro,
+                                       std::int32_t templateId);
+    std::optional<std::string> SendNamed(const ScenarioLine& line);
+    std::optional<std::string> Expect(const ScenarioLine& line);
+    std::optional<std::string> ExpectStored(const ScenarioLine& line);
+    std::optional<std::string> ExpectMacro(const ScenarioLine& line);
+    std::optional<std::string> ExpectHistory(const ScenarioLine& line);
+    std::optional<std::string> CallStep(const ScenarioLine& line);
+    std::optional<std::string> Ring(const ScenarioLine& line);
+    std::optional<std::string> PutThrough(std::uint32_t call, const std::string& blank);
+    std::optional<std::string> Connect(std::uint32_t call);
+    std::optional<std::string> ClockStep(const ScenarioLine& line);
+    double HostNow() const;
+    void ShowHostTime();
+    std::optional<std::string> StorePath(const std::string& name, std::string& path) const;
     std::optional<std::string> Help(const ScenarioLine& line);
     std::optional<std::string> Templates();
     std::optional<std::string> Flags();
     std::optional<std::string> Describe(const std::string& name);
     std::optional<std::string> Show(const std::string& name);
     std::optional<std::string> Hide();
+    std::optional<std::string> Origin();
     std::optional<std::string> Property(const ScenarioLine& line);
     std::optional<std::string> Free(const std::string& name);
 
     BlankEntry* Find(const std::string& name);
     std::optional<std::string> ReadFile(std::string_view path, std::string& text) const;
     bool Send(std::uint32_t key, std::uint32_t code, ByteRecord& message, std::string_view label);
+    bool SendBare(std::uint32_t key, std::uint32_t code, std::string_view label);
     void PrintText(std::string_view cp1251Text);
-    void PrintHostRequests();
 
     ModuleExports Module;
     HostSimulator& Host;
-    std::ostream& Out;
+    Transcript Log;
+    std::ostream& Out; // the current step's details
     std::string BaseDir;
+    std::string StoreDir;
     bool Initialized = false;
     std::map<std::string, BlankEntry, std::less<>> Blanks;
     std::uint32_t NextHostRef = 0x9001;
     std::int32_t NextOrderNo = 12344;
+    std::int32_t LastResult = 0;
+    // The host's clock; the system's until a step sets it.
+    std::optional<double> Clock;
+    std::map<std::string, std::uint32_t, std::less<>> CallIds;
+    std::uint32_t NextCallHandle = 0x7001;
+    std::uint32_t NextConnectionHandle = 0x8001;
 };
 
 } // namespace kv::host

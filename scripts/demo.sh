@@ -2,7 +2,7 @@
 # The main job: builds the module and the command-line host, and runs the
 # host's built-in demo: the module loaded as the workstation loads it, driven
 # through a scenario of host messages, with a readable transcript.
-# Extra arguments go to pt-host (for example --script host/scenarios/demo.txt).
+# Extra arguments go to pt-host (for example: run host/scenarios/clock_and_calls.txt).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -2,12 +2,16 @@
 // exports with the host simulator, as the program does.
 #include "host/demo_scenario.h"
 #include "host/host_simulator.h"
+#include "host/office_json.h"
 #include "host/scenario.h"
 #include "host/scenario_runner.h"
+#include "host/scenario_steps.h"
 #include "module_loader.h"
 #include "rtl/cp1251.h"
+#include "rtl/date_time.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -35,11 +39,43 @@ TEST(PtHostScenarioTest, UnescapeKnowsFourEscapesAndKeepsOtherBackslashes) {
     EXPECT_EQ(kv::host::Unescape("\\\\n"), "\\n");
 }
 
+TEST(PtHostScenarioTest, DurationsAndMomentsReadOnlyTheirWrittenForms) {
+    struct Duration {
+        std::string_view Text;
+        std::optional<std::int64_t> Ms;
+    };
+    const Duration durations[] = {{"90", 90'000},
+                                  {"90s", 90'000},
+                                  {"5m", 300'000},
+                                  {"2h", 7'200'000},
+                                  {"1d", 86'400'000},
+                                  {"", std::nullopt},
+                                  {"s", std::nullopt},
+                                  {"-5s", std::nullopt},
+                                  {"1.5m", std::nullopt},
+                                  {"5ms", std::nullopt},
+                                  {"99999999999d", std::nullopt}};
+    for (const Duration& d : durations)
+        EXPECT_EQ(kv::host::ParseDuration(d.Text), d.Ms) << d.Text;
+
+    EXPECT_EQ(kv::host::ParseMoment("2026-12-14", "12:30"),
+              kv::tryEncodeDateTime({{2026, 12, 14}, {12, 30, 0, 0}}));
+    EXPECT_EQ(kv::host::ParseMoment("2026-12-14", "12:30:15"),
+              kv::tryEncodeDateTime({{2026, 12, 14}, {12, 30, 15, 0}}));
+    for (const auto& [date, time] : {std::pair{"2026-02-30", "12:30"},
+                                     {"2026-12-14", "24:00"},
+                                     {"2026/12/14", "12:30"},
+                                     {"2026-12-14", "12.30"},
+                                     {"2026-12-14", "1:30"},
+                                     {"2026-12-14", "12:30:"}})
+        EXPECT_EQ(kv::host::ParseMoment(date, time), std::nullopt) << date << ' ' << time;
+}
+
 class PtHostRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Module.complete()) << "the built module could not be loaded";
-        kv::host::FillDemoOffice(Host.GetOffice());
+        Host.GetOffice() = kv::host::DemoOffice();
     }
 
     std::optional<kv::host::ScenarioFailure> Run(std::string_view script) { return Runner.Run(script); }
@@ -61,9 +97,14 @@ TEST_F(PtHostRunnerTest, DemoRunsToItsEndAndTheHostKeepsTheSavedTexts) {
     EXPECT_TRUE(Says("    | H.1=I1500Создан оператором 7\n"));
     EXPECT_TRUE(Says("value: text \"На обслуживании\""));
     EXPECT_TRUE(Says("value: date-time 02.06.2017 16:15:00"));
-    EXPECT_TRUE(Says("host asked: rqBlankOrderNo, rqBlankOrderTime"));
+    EXPECT_TRUE(Says("wmFormOrigin (0x50003, key 0x0) -> true, result 0\n  origin "));
+    // Requests by name, with their key and key fields.
+    EXPECT_TRUE(Says("host asked: rqHostParam (param 1 -> 7)\n"));
+    EXPECT_TRUE(
+        Says("host asked: rqBlankOrderNo [0x9002] (-> 12343), rqBlankOrderTime [0x9002] (-> 02.06.2017 "
+             "16:15:00), rqBlankTarSessionId [0x9002], rqBlankOrderNo"));
     EXPECT_TRUE(Says("blanks the host still holds: none"));
-    EXPECT_FALSE(Says("[end]")); // the demo finalizes by itself
+    EXPECT_FALSE(Says("[end] the module is still initialized")); // the demo finalizes by itself
 
     const std::string* stored = Runner.StoredText("old");
     ASSERT_NE(stored, nullptr);
@@ -86,6 +127,15 @@ TEST_F(PtHostRunnerTest, BadLinesStopTheScriptBeforeAnythingIsSent) {
         {"create a\nmacro a NORDER two\n", 2, "template id is no number"},
         {"create a\nproperty a 17 C\n", 2, "side is A or B"},
         {"init\nfinalize now\n", 2, "usage: finalize"},
+        {"advance soon\n", 1, "usage: advance DURATION"},
+        {"at 2026-13-01 12:00\n", 1, "usage: at YYYY-MM-DD"},
+        {"call c1 ring C 123\n", 1, "usage: call ID ring A|B NUMBER"},
+        {"call c1 hum\n", 1, "a call event is ring"},
+        {"call c1 talk forever\n", 1, "usage: call ID talk DURATION"},
+        {"create a\nsend a Explode\n", 2, "unknown blank message \"Explode\""},
+        {"expect result zero\n", 1, "usage: expect result CODE"},
+        {"expect weather a sunny\n", 1, "usage: expect result CODE | stored"},
+        {"create a store x y\n", 1, "usage: create"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Script);
@@ -116,6 +166,117 @@ TEST_F(PtHostRunnerTest, FailingStepStopsTheRunAndFinalizesTheModule) {
     EXPECT_TRUE(Says("PT_Initialize -> true"));
     EXPECT_TRUE(Says("order 77, 13 bytes of stored text"));
     EXPECT_TRUE(Says("value: text \"Архивирован\""));
+}
+
+// A check that does not hold stops the run at its line with what it expected
+// and what it found.
+TEST_F(PtHostRunnerTest, FailedChecksNameExpectedAndActual) {
+    struct Case {
+        std::string_view Last;
+        std::string_view Message;
+    };
+    const Case cases[] = {
+        {"expect result 7", "result: expected \"7\", got \"0\""},
+        {"expect stored a 0 1", "stored 0: expected \"1\", got \"0\""},
+        {"expect stored a 77 x", "stored 77: expected \"x\", got \"(no such key)\""},
+        {"expect macro a STATUS Архивирован", "macro STATUS: expected \"Архивирован\", got \"\""},
+        {"expect history a Удален", "history: expected a line with \"Удален\", got no history"},
+        {"expect balance 4952345678 10.00", "account 4952345678: no accounts in this office"},
+        {"expect stored b 1 1", "the host keeps no text of \"b\": save it first"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Last);
+        Out.str("");
+        const auto failure = Run("init\ncreate a\nsave a\ncreate b\n" + std::string(c.Last) + "\n");
+        ASSERT_TRUE(failure.has_value()) << Out.str();
+        EXPECT_EQ(failure->Line, 5);
+        EXPECT_EQ(failure->Message, c.Message);
+        EXPECT_TRUE(Says("FAILED: " + std::string(c.Message)));
+    }
+}
+
+// The host's clock answers the order's time; a call rung on a side is what the
+// host tells the blank about.
+TEST_F(PtHostRunnerTest, ClockAndCallsDriveTheHostsAnswers) {
+    ASSERT_EQ(Run("at 2026-12-14 12:30\nadvance 90s\ninit\ncreate a\ncall c ring B 812555\ncall c through a\n"
+                  "call c connect\ncall c talk 1m\nsend a AttachCall c\nsave a\nfinalize\n"),
+              std::nullopt)
+        << Out.str();
+    EXPECT_EQ(kv::host::StoredValue(*Runner.StoredText("a"), "2"), "20261214123130");
+    EXPECT_TRUE(Says("host time 2026-12-14 12:32:30"));
+    const kv::host::Blank& blank = Host.GetOffice().Blanks.at(0x9001);
+    ASSERT_EQ(blank.Calls.count('B'), 1u);
+    const kv::host::Call& call = Host.GetOffice().Calls.at(blank.Calls.at('B'));
+    EXPECT_EQ(call.Ani, "812555");
+    EXPECT_EQ(call.State, 4);
+    EXPECT_EQ(Host.GetOffice().Connections.at(blank.Connection).State, 1);
+    EXPECT_NE(Runner.StoredText("a")->find("АОН=812555"_w), std::string::npos);
+
+    Out.str("");
+    const auto failure = Run("call nobody connect\n");
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->Message, "no call \"nobody\": ring it first");
+}
+
+TEST(PtHostStoreTest, SavedTextsAreTakenUpAgainAndNamesStayInTheStore) {
+    kv::testing::LoadedModule module = kv::testing::LoadedModule::load();
+    ASSERT_TRUE(module.complete());
+    const std::string store = ::testing::TempDir() + "pt_host_store_test";
+    std::ostringstream out;
+    {
+        HostSimulator host;
+        host.GetOffice() = kv::host::DemoOffice();
+        ScenarioRunner runner({module.initialize, module.finalize, module.processMessage}, host, out, {},
+                              {kv::host::TranscriptForm::Full, store});
+        ASSERT_EQ(runner.Run("init\ncreate kept stored 1=4711\\r\\n99.-1=5\nsave kept\nfinalize\n"),
+                  std::nullopt)
+            << out.str();
+    }
+    HostSimulator host;
+    host.GetOffice() = kv::host::DemoOffice();
+    ScenarioRunner runner({module.initialize, module.finalize, module.processMessage}, host, out, {},
+                          {kv::host::TranscriptForm::Full, store});
+    EXPECT_EQ(runner.Run("init\ncreate again store kept\nexpect macro again NORDER 4711\nfinalize\n"),
+              std::nullopt)
+        << out.str();
+
+    for (const std::string_view name : {"../escape", ".hidden", "a/b", "a\\b"}) {
+        const auto failure = runner.Run("init\ncreate x\ncreate y store " + std::string(name) + "\n");
+        ASSERT_TRUE(failure.has_value()) << name;
+        EXPECT_NE(failure->Message.find("a stored blank's name is letters"), std::string::npos)
+            << failure->Message;
+    }
+}
+
+// Quiet shows the checks and the failure only; JSON is one object a line.
+TEST(PtHostTranscriptFormTest, QuietAndJsonForms) {
+    kv::testing::LoadedModule module = kv::testing::LoadedModule::load();
+    ASSERT_TRUE(module.complete());
+    const std::string_view script = "init\ncreate a\nexpect result 0\nexpect result 9\n";
+    for (const auto form : {kv::host::TranscriptForm::Quiet, kv::host::TranscriptForm::Json}) {
+        HostSimulator host;
+        std::ostringstream out;
+        ScenarioRunner runner({module.initialize, module.finalize, module.processMessage}, host, out, {},
+                              {form, {}});
+        ASSERT_TRUE(runner.Run(script).has_value());
+        if (form == kv::host::TranscriptForm::Quiet) {
+            EXPECT_EQ(out.str(), "[3] expect result 0: ok\n"
+                                 "[4] expect result 9: FAILED: result: expected \"9\", got \"0\"\n");
+            continue;
+        }
+        std::istringstream lines(out.str());
+        std::vector<nlohmann::json> steps;
+        for (std::string line; std::getline(lines, line);)
+            steps.push_back(nlohmann::json::parse(line));
+        ASSERT_EQ(steps.size(), 5u); // four steps and the finalizing at the end
+        EXPECT_EQ(steps[0]["step"], "init");
+        EXPECT_EQ(steps[0]["output"][1], "  payment type 10, name \"Спр.Кредит\"");
+        EXPECT_EQ(steps[1]["requests"][0]["request"], "rqHostParam");
+        EXPECT_EQ(steps[2]["check"], "ok");
+        EXPECT_EQ(steps[3]["line"], 4);
+        EXPECT_EQ(steps[3]["failure"], "result: expected \"9\", got \"0\"");
+        EXPECT_EQ(steps[4]["output"][0], "  PT_Finalize -> true, result 0");
+    }
 }
 
 } // namespace

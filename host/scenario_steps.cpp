@@ -1,0 +1,212 @@
+#include "host/scenario_steps.h"
+
+#include "rtl/date_time.h"
+
+#include <charconv>
+#include <limits>
+
+namespace kv::host {
+namespace {
+
+constexpr std::size_t kUnlimited = std::numeric_limits<std::size_t>::max();
+
+std::string Usage(const StepForm& form) { return "usage: " + std::string(form.Usage); }
+
+template <class T>
+std::optional<T> Number(std::string_view text) {
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+bool IsSide(std::string_view word) { return word == "A" || word == "B"; }
+
+std::optional<std::string> CheckCreate(const ScenarioLine& line, const StepForm& form) {
+    if (line.ArgCount() == 1) return std::nullopt;
+    const std::string& source = line.Words[2];
+    if (source == "store" && line.ArgCount() <= 3) return std::nullopt;
+    if ((source == "stored" && line.ArgCount() >= 3) || (source == "file" && line.ArgCount() == 3))
+        return std::nullopt;
+    return Usage(form);
+}
+
+std::optional<std::string> CheckCall(const ScenarioLine& line, const StepForm& form) {
+    const CallEventForm* event = FindCallEvent(line.Words[2]);
+    if (!event) return "a call event is ring, through, connect, talk or release";
+    const std::size_t args = line.ArgCount();
+    switch (event->Event) {
+    case CallEvent::Ring:
+        if (args != 4 || !IsSide(line.Words[3])) return "usage: call ID ring A|B NUMBER";
+        break;
+    case CallEvent::Through:
+        if (args != 3) return "usage: call ID through BLANK";
+        break;
+    case CallEvent::Talk:
+        if (args != 3 || !ParseDuration(line.Words[3])) return "usage: call ID talk DURATION (90s, 5m...)";
+        break;
+    default:
+        if (args != 2) return Usage(form);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckExpect(const ScenarioLine& line) {
+    const std::string& what = line.Words[1];
+    const std::size_t args = line.ArgCount();
+    if (what == "result")
+        return args == 2 && ParseInt(line.Words[2]) ? std::nullopt
+                                                    : std::optional<std::string>("usage: expect result CODE");
+    if (what == "stored" && args >= 3) return std::nullopt;
+    if (what == "macro" && args >= 3) return std::nullopt;
+    if (what == "history" && args >= 3) return std::nullopt;
+    if (what == "balance" && args == 3) return std::nullopt;
+    return "usage: expect result CODE | stored NAME KEY VALUE | macro NAME MACRO VALUE | history NAME TEXT | "
+           "balance ACCOUNT AMOUNT";
+}
+
+std::optional<std::string> CheckArguments(const ScenarioLine& line, const StepForm& form) {
+    const std::string_view name = form.Name;
+    const std::size_t args = line.ArgCount();
+    if (name == "create") return CheckCreate(line, form);
+    if (name == "call") return CheckCall(line, form);
+    if (name == "expect") return CheckExpect(line);
+    if ((name == "macro" && args == 3) || (name == "help" && args == 1))
+        if (!ParseInt(line.Words[args])) return "template id is no number";
+    if (name == "property") {
+        if (!ParseInt(line.Words[2])) return "property code is no number";
+        if (args == 3 && !IsSide(line.Words[3])) return "side is A or B";
+    }
+    if (name == "send") {
+        if (!BlankMessageCode(line.Words[2])) return "unknown blank message \"" + line.Words[2] + "\"";
+    }
+    if (name == "advance" && !ParseDuration(line.Words[1]))
+        return "usage: advance DURATION (90s, 5m, 2h, 1d)";
+    if (name == "at" && !ParseMoment(line.Words[1], args == 2 ? line.Words[2] : "00:00"))
+        return "usage: at YYYY-MM-DD [HH:MM[:SS]]";
+    return std::nullopt;
+}
+
+} // namespace
+
+const std::vector<StepForm>& StepForms() {
+    static const std::vector<StepForm> forms = {
+        {"init", 0, 0, "init", "PT_Initialize"},
+        {"finalize", 0, 0, "finalize", "PT_Finalize"},
+        {"create", 1, kUnlimited, "create NAME [stored TEXT | file PATH | store [SAVED-NAME]]",
+         "a blank: new, from a stored text (\\r \\n \\t \\\\ escapes), a UTF-8 file, or the text saved in\n"
+         "      the store under its own name or SAVED-NAME"},
+        {"save", 1, 1, "save NAME", "the blank's text (0x30001); the host keeps it in the store"},
+        {"macro", 2, 3, "macro NAME MACRO [TEMPLATE-ID]", "a print macro's value (manager message 3)"},
+        {"help", 0, 1, "help [TEMPLATE-ID]", "the print macros' help (manager message 5)"},
+        {"templates", 0, 0, "templates", "the template ids (manager message 4)"},
+        {"flags", 0, 0, "flags", "the type flags (manager message 6)"},
+        {"property", 2, 3, "property NAME CODE [A|B]", "a blank property (0x30002)"},
+        {"send", 2, 3, "send NAME MESSAGE [CALL-ID|NUMBER]",
+         "a blank message by name (CanArchive, Archive...)"},
+        {"describe", 1, 1, "describe NAME", "describe the stored text (wmDescribeBlank)"},
+        {"show", 1, 1, "show NAME", "show the stored text read-only (wmShowForm)"},
+        {"hide", 0, 0, "hide", "hide the form (wmHideForm)"},
+        {"origin", 0, 0, "origin", "where the form's content begins on the screen (wmFormOrigin)"},
+        {"free", 1, 1, "free NAME", "free the blank (manager message 1)"},
+        {"advance", 1, 1, "advance DURATION", "the host's clock moves on (90s, 5m, 2h, 1d)"},
+        {"at", 1, 2, "at YYYY-MM-DD [HH:MM[:SS]]", "the host's clock is set"},
+        {"call", 2, 4, "call ID ring A|B NUMBER | through BLANK | connect | talk DURATION | release",
+         "a call of the office rings, is put through to a blank, connects, talks, is released"},
+        {"expect", 2, kUnlimited, "expect WHAT ...",
+         "a check: result CODE, stored NAME KEY VALUE, macro NAME MACRO VALUE, history NAME TEXT, "
+         "balance ACCOUNT AMOUNT"},
+        // Operator input joins here when the forms land: typing into a field,
+        // keys, menu commands and pictures of the window.
+    };
+    return forms;
+}
+
+const StepForm* FindStep(std::string_view name) {
+    for (const StepForm& form : StepForms())
+        if (form.Name == name) return &form;
+    return nullptr;
+}
+
+const std::vector<NamedMessage>& BlankMessages() {
+    static const std::vector<NamedMessage> messages = {
+        {"IsReadyToTalk", 0x3000F},    {"UpdateFormState", 0x30014},
+        {"RefreshForm", 0x30015},      {"OnTimer", 0x30016},
+        {"OnNotice", 0x30017},         {"AttachCall", 0x30018},
+        {"DetachCall", 0x30019},       {"OnCallReleased", 0x3001A},
+        {"OnCallTariffData", 0x3001B}, {"OnCallStateChanged", 0x3001C},
+        {"GetCallReadiness", 0x3001D}, {"OnCallConnected", 0x3001E},
+        {"QueryProceed", 0x30020},     {"OnExecuteStart", 0x30021},
+        {"OnTalkCheck", 0x30022},      {"OnResetTarTime", 0x30023},
+        {"CanConnectSides", 0x30024},  {"ConnectSides", 0x30025},
+        {"OnTalkEvent", 0x30026},      {"HideForm", 0x30029},
+        {"OnBackToOpen", 0x3002C},     {"OnCallInfoChanged", 0x3002D},
+        {"GetServiceFlag", 0x3002E},   {"CanArchive", 0x30033},
+        {"CanAnnul", 0x30034},         {"CanPostpone", 0x30035},
+        {"Archive", 0x3003D},          {"Annul", 0x3003E},
+        {"Postpone", 0x3003F},         {"GetTag3", 0x30041},
+        {"CanUseCall", 0x30042},
+    };
+    return messages;
+}
+
+std::optional<std::uint32_t> BlankMessageCode(std::string_view name) {
+    for (const NamedMessage& message : BlankMessages())
+        if (message.Name == name) return message.Code;
+    return std::nullopt;
+}
+
+const CallEventForm* FindCallEvent(std::string_view name) {
+    static constexpr CallEventForm kEvents[] = {
+        {"ring", CallEvent::Ring, 1}, {"through", CallEvent::Through, 2}, {"connect", CallEvent::Connect, 3},
+        {"talk", CallEvent::Talk, 4}, {"release", CallEvent::Release, 5},
+    };
+    for (const CallEventForm& event : kEvents)
+        if (event.Name == name) return &event;
+    return nullptr;
+}
+
+std::optional<std::string> CheckStep(const ScenarioLine& line) {
+    const StepForm* form = FindStep(line.Command());
+    if (!form) return "unknown command \"" + line.Command() + "\"";
+    const std::size_t args = line.ArgCount();
+    if (args < form->MinArgs || args > form->MaxArgs) return Usage(*form);
+    return CheckArguments(line, *form);
+}
+
+std::optional<std::int32_t> ParseInt(std::string_view text) { return Number<std::int32_t>(text); }
+
+std::optional<std::int64_t> ParseDuration(std::string_view text) {
+    struct Unit {
+        char Letter;
+        std::int64_t Ms;
+    };
+    static constexpr Unit kUnits[] = {{'s', 1000}, {'m', 60'000}, {'h', 3'600'000}, {'d', 86'400'000}};
+    std::int64_t unit = 1000;
+    for (const Unit& u : kUnits)
+        if (!text.empty() && text.back() == u.Letter) {
+            unit = u.Ms;
+            text.remove_suffix(1);
+            break;
+        }
+    const auto count = Number<std::int64_t>(text);
+    constexpr std::int64_t kLimit = 3650LL * 86'400'000; // ten years
+    if (!count || *count < 0 || *count > kLimit / unit) return std::nullopt;
+    return *count * unit;
+}
+
+std::optional<double> ParseMoment(std::string_view date, std::string_view time) {
+    if (date.size() != 10 || date[4] != '-' || date[7] != '-') return std::nullopt;
+    if (time.size() != 5 && !(time.size() == 8 && time[5] == ':')) return std::nullopt;
+    if (time[2] != ':') return std::nullopt;
+    const auto year = Number<int>(date.substr(0, 4));
+    const auto month = Number<int>(date.substr(5, 2));
+    const auto day = Number<int>(date.substr(8, 2));
+    const auto hour = Number<int>(time.substr(0, 2));
+    const auto minute = Number<int>(time.substr(3, 2));
+    const auto second = time.size() == 8 ? Number<int>(time.substr(6, 2)) : std::optional<int>(0);
+    if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
+    return tryEncodeDateTime({{*year, *month, *day}, {*hour, *minute, *second, 0}});
+}
+
+} // namespace kv::host
