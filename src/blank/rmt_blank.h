@@ -32,6 +32,8 @@ class tRMTSession;
 
 namespace kv::blank {
 
+class KeyValueText;
+
 class tBlankFormLink;
 class tRMTBlankClass;
 
@@ -272,6 +274,12 @@ public:
     virtual void ShowLastError();
 
 protected:
+    // Each class level writes its keys into, and reads them from, the one
+    // text SaveToText and LoadFromText parse once, the base keys first; an
+    // override calls the inherited one before its own keys.
+    virtual void WriteKeys(KeyValueText& text);
+    virtual void ReadKeys(const KeyValueText& text);
+
     // Holds the blank while an operation that asks the host still uses it;
     // null for a blank that no shared pointer owns (its owner keeps it).
     plugin::ObjectRef KeepAlive() { return weak_from_this().lock(); }

@@ -32,6 +32,13 @@ constexpr std::size_t kItemLineOverhead = 16;
 std::string tRMTBlank::SaveToText() {
     const auto keepAlive = KeepAlive();
     KeyValueText text;
+    WriteKeys(text);
+    return std::move(text).TakeText();
+}
+
+void tRMTBlank::LoadFromText(std::string_view stored) { ReadKeys(KeyValueText(stored)); }
+
+void tRMTBlank::WriteKeys(KeyValueText& text) {
     text.Put(kPriorityKey, GetPriorityKey());
     text.Put(kOrderNo, GetOrderNo());
     text.Put(kOrderTime, GetOrderTime());
@@ -55,7 +62,6 @@ std::string tRMTBlank::SaveToText() {
             compact.Add({std::string_view(&letter, 1), digits, line});
         });
     }
-    return std::move(text).TakeText();
 }
 
 // Read into the fields, not through the setters: a derived blank's setter
@@ -63,8 +69,7 @@ std::string tRMTBlank::SaveToText() {
 // history is replaced even by a text without one.
 // An entry the stored lines would push outside the calendar makes the
 // history as unloadable as an hour that does not exist.
-void tRMTBlank::LoadFromText(std::string_view stored) {
-    const KeyValueText text(stored);
+void tRMTBlank::ReadKeys(const KeyValueText& text) {
     PriorityKey = text.Get(kPriorityKey);
     OrderNo = text.Get(kOrderNo);
     OrderTime = text.Get(kOrderTime);

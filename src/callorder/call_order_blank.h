@@ -33,8 +33,6 @@ public:
     static std::span<const tCallOrderField> Fields();
 
     // Base operations replaced, in slot order.
-    std::string SaveToText() override;
-    void LoadFromText(std::string_view text) override;
     // CategType in the upper half (when it names a category), then the
     // priority of the order's highest service; kept in PriorityKey.
     std::int32_t GetPriorityKey() override;
@@ -134,6 +132,10 @@ public:
     void ClearTarCache();
 
 protected:
+    // The call-order keys after the base keys, as the field table lists them.
+    void WriteKeys(blank::KeyValueText& text) override;
+    void ReadKeys(const blank::KeyValueText& text) override;
+
     // Side numbers: finding who the calling subscriber is by the number.
     // Filled in with the tariff session (its Identify).
     virtual void IdentifyByNumber(std::string_view number);

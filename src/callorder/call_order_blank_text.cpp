@@ -212,20 +212,17 @@ void StoreValue(tCustomMTF5& blank, const tFieldMember& member, FieldValue value
 
 // Through the getters where the table names one: the zone and currency are
 // the host's and the directories' when the blank has them.
-std::string tCustomMTF5::SaveToText() {
-    const auto keepAlive = KeepAlive();
-    KeyValueText text(tRMTBlank::SaveToText());
+void tCustomMTF5::WriteKeys(KeyValueText& text) {
+    tRMTBlank::WriteKeys(text);
     for (const tCallOrderField& field : Fields())
         if (const auto value = ValueToWrite(*this, field)) WriteField(text, field, *value);
-    return text.Text();
 }
 
 // Into the members, never through the setters, as the base blank reads.
 // Every row is read, so a text without Notes, InfoHtml or InfoValues leaves
 // them empty.
-void tCustomMTF5::LoadFromText(std::string_view stored) {
-    tRMTBlank::LoadFromText(stored);
-    const KeyValueText text(stored);
+void tCustomMTF5::ReadKeys(const KeyValueText& text) {
+    tRMTBlank::ReadKeys(text);
     for (const tCallOrderField& field : Fields()) {
         const bool older = !field.OlderKey.empty() && !text.HasLine(field.Key);
         StoreValue(*this, field.Field, ReadValue(text, field, older ? field.OlderKey : field.Key));
