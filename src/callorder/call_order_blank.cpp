@@ -21,6 +21,7 @@ tCustomMTF5::tCustomMTF5(std::uint32_t hostHandle, std::uint32_t sessionHandle, 
         InputZones.emplace();
         TarCache.emplace();
     }
+    InfoTemplate = LoadInfoTemplate();
     // Not virtual here: a derived blank that needs its own session class
     // makes it in its own constructor.
     CreateTarSession();
@@ -147,10 +148,6 @@ std::string tCustomMTF5::GetInputZoneName() {
 
 void tCustomMTF5::ClearTarCache() {
     if (TarCache) TarCache->clear();
-}
-
-void tCustomMTF5::IdentifyByNumber(std::string_view) {
-    // Filled in with the tariff session: its Identify with the number.
 }
 
 const StringList& CategoryNames() {
