@@ -1,6 +1,7 @@
 // The information panel beside a call order: where its HTML template comes
 // from, how the template's account macros are found and filled, and the
 // panel text the blank keeps.
+#include "blank/blank_form.h"
 #include "blank/blank_tar_session.h"
 #include "callorder/call_order_blank.h"
 #include "platform/clock.h"
@@ -233,8 +234,10 @@ std::string tCustomMTF5::GetInfoText() {
     });
 }
 
-// The panel that shows the text belongs to the form; the blank keeps it.
-void tCustomMTF5::SetInfoText(std::string_view text) { tRMTBlank::SetInfoText(text); }
+void tCustomMTF5::SetInfoText(std::string_view text) {
+    tRMTBlank::SetInfoText(text);
+    if (IsShown()) GetForm()->ShowInfoText(text);
+}
 
 std::int32_t tCustomMTF5::GetAccountState() { return TarSession ? TarSession->GetState() : 0; }
 

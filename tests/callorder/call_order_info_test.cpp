@@ -1,4 +1,5 @@
 #include "blank/blank_tar_session.h"
+#include "blank/fake_form.h"
 #include "blank/tariff_office.h"
 #include "blank/time_points.h"
 #include "callorder/call_order_blank.h"
@@ -160,6 +161,17 @@ TEST_F(InfoPanel, WithoutTheHostThePanelIsTheStoredValues) {
     InfoOrder hosted(kHostRef);
     hosted.SetInfoText("given");
     EXPECT_EQ(hosted.GetInfoText(), "given");
+}
+
+TEST_F(InfoPanel, AShownBlankHandsItsPanelTextToTheForm) {
+    kv::testing::ScopedModuleForm module;
+    order->SetInfoText("hidden");
+    EXPECT_EQ(module.Form->Calls, "");
+    ASSERT_TRUE(order->ShowForm(0));
+    module.Form->Calls.clear();
+    order->SetInfoText("<b>shown</b>");
+    EXPECT_EQ(module.Form->Calls, "info:<b>shown</b>;");
+    EXPECT_EQ(order->tRMTBlank::GetInfoText(), "<b>shown</b>");
 }
 
 TEST(InfoTemplate, ResourceTypeFollowsTheScreenWidth) {

@@ -167,9 +167,30 @@ TEST_F(Sides, AnOutgoingCallDialsItsOwnNumberUnlessItsAddressIsSpecial) {
     EXPECT_EQ(order->GetChannelB(), 9);
     EXPECT_EQ(order->GetSideText('B', 1), "short B");
 
+    // The tariff needs the place's code before a number the host knows as local.
+    order->PutCodes("495", "1234567");
+    EXPECT_EQ(order->GetTarNumberB(), "2223344");
+    Office().FindCodes["2223344"] = 1;
+    EXPECT_EQ(order->GetTarNumberB(), "84952223344");
+
     address.SetSpecial(true);
     b.DialAddress = address;
-    EXPECT_EQ(order->GetDialNumberB(), "1234567");
+    EXPECT_EQ(order->GetDialNumberB(), "84951234567");
+    EXPECT_EQ(order->GetTarNumberB(), "84951234567");
+}
+
+TEST_F(Sides, SideANumberTextIsTheHostsForAnIncomingCall) {
+    Office().Blanks[kHostRef].NumberA = "4950001122";
+    kv::host::Call& a = AttachCall('A', kCallA);
+    tDialAddress address = tDialAddress::Template();
+    address.SetNumber("123");
+    a.DialAddress = address;
+    a.Incoming = true;
+    EXPECT_EQ(order->GetSideText('A', 1), "4950001122");
+    a.Incoming = false;
+    EXPECT_EQ(order->GetSideText('A', 1), "123");
+    a.DialAddress.reset();
+    EXPECT_EQ(order->GetSideText('A', 1), "4950001122");
 }
 
 TEST_F(Sides, SideTexts) {
