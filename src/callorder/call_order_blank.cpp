@@ -21,7 +21,6 @@ tCustomMTF5::tCustomMTF5(std::uint32_t hostHandle, std::uint32_t sessionHandle, 
         InputZones.emplace();
         TarCache.emplace();
     }
-    InfoTemplate = LoadInfoTemplate();
     // Not virtual here: a derived blank that needs its own session class
     // makes it in its own constructor.
     CreateTarSession();

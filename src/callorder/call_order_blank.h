@@ -161,14 +161,16 @@ public:
     std::string GetInfoText() override;
     void SetInfoText(std::string_view text) override;
     // The panel template: a ".nfo" file beside the module, else the module's
-    // template resource for the screen's width, else the built-in one.
-    static std::string LoadInfoTemplate();
-    static std::string GetDefaultInfoTemplate();
-    const std::string& GetInfoTemplate() const { return InfoTemplate; }
+    // template resource for the screen's width, else GetDefaultInfoTemplate.
+    virtual std::string LoadInfoTemplate();
+    virtual std::string GetDefaultInfoTemplate();
+    // Loaded on first use and then fixed: a derived blank's template
+    // operations are not reachable from this class's constructor.
+    const std::string& GetInfoTemplate();
     // The panel text from the account; empty without an account record.
     std::string BuildInfoText();
     // The value of one account macro; empty for an unknown name.
-    std::string GetInfoValue(std::string_view name, std::string_view format);
+    virtual std::string GetInfoValue(std::string_view name, std::string_view format);
 
     // Stand-ins for the money operations, until the real ones are merged.
     // BEGIN stand-in money operations
@@ -267,7 +269,8 @@ tInfoMacro FindInfoMacro(std::string_view text);
 // The resource type of the panel template for a screen of that width.
 std::string InfoTemplateType(int screenWidth);
 // The panel template of a module at that path on a screen of that width:
-// the ".nfo" file beside it, else its resource, else the built-in template.
-std::string LoadInfoTemplate(const std::string& modulePath, int screenWidth);
+// the ".nfo" file beside it, else its resource; empty when there is neither,
+// it cannot be read or it is blank.
+std::string ReadInfoTemplate(const std::string& modulePath, int screenWidth);
 
 } // namespace kv::callorder

@@ -78,18 +78,24 @@ std::string InfoTemplateType(int screenWidth) {
     return type + "_1280";
 }
 
-std::string LoadInfoTemplate(const std::string& modulePath, int screenWidth) {
+std::string ReadInfoTemplate(const std::string& modulePath, int screenWidth) {
     std::string text;
     try {
         text = LoadInfoTemplateFor(modulePath, screenWidth);
     } catch (const std::exception&) {
-        text.clear();
+        return {};
     }
-    return trimBlanks(text).empty() ? tCustomMTF5::GetDefaultInfoTemplate() : text;
+    return trimBlanks(text).empty() ? std::string() : text;
 }
 
 std::string tCustomMTF5::LoadInfoTemplate() {
-    return callorder::LoadInfoTemplate(platform::moduleFilePath(), platform::screenMetrics().width);
+    std::string text = ReadInfoTemplate(platform::moduleFilePath(), platform::screenMetrics().width);
+    return text.empty() ? GetDefaultInfoTemplate() : text;
+}
+
+const std::string& tCustomMTF5::GetInfoTemplate() {
+    if (InfoTemplate.empty()) InfoTemplate = LoadInfoTemplate();
+    return InfoTemplate;
 }
 
 std::string tCustomMTF5::GetDefaultInfoTemplate() {
@@ -158,7 +164,7 @@ std::string tCustomMTF5::BuildInfoText() {
     if (Currencies)
         if (const auto index = Currencies->indexOfInteger(CurrencyId)) CurrencyName = (*Currencies)[*index];
 
-    InfoHtml = ExpandInfoTemplate(InfoTemplate, [this](const tInfoMacro& macro) {
+    InfoHtml = ExpandInfoTemplate(GetInfoTemplate(), [this](const tInfoMacro& macro) {
         std::string value;
         try {
             value = GetInfoValue(macro.Name, macro.Format);
@@ -229,7 +235,7 @@ std::string tCustomMTF5::GetInfoValue(std::string_view name, std::string_view fo
 std::string tCustomMTF5::GetInfoText() {
     if (HostHandle != 0) return tRMTBlank::GetInfoText();
     if (!InfoHtml.empty()) return InfoHtml;
-    return ExpandInfoTemplate(InfoTemplate, [this](const tInfoMacro& macro) {
+    return ExpandInfoTemplate(GetInfoTemplate(), [this](const tInfoMacro& macro) {
         return macro.Name.empty() ? std::string() : std::string(InfoValues.value(macro.Name));
     });
 }

@@ -198,37 +198,48 @@ protected:
 };
 
 TEST_F(InfoTemplateFiles, TheModulesOwnResourceServesEachWidth) {
-    const std::string small = kv::callorder::LoadInfoTemplate(Module("pt_Kolvane.dll"), 1000);
-    const std::string large = kv::callorder::LoadInfoTemplate(Module("pt_Kolvane.dll"), 1366);
+    const std::string small = kv::callorder::ReadInfoTemplate(Module("pt_Kolvane.dll"), 1000);
+    const std::string large = kv::callorder::ReadInfoTemplate(Module("pt_Kolvane.dll"), 1366);
     EXPECT_NE(small.find("font-size: 12px"), std::string::npos);
     EXPECT_NE(large.find("font-size: 16px"), std::string::npos);
     EXPECT_NE(small.find("charset=windows-1251"), std::string::npos);
     EXPECT_NE(small.find("%Account_Summ[0.000]"), std::string::npos);
     EXPECT_NE(small.find("Владелец:%Account_FIO"_w), std::string::npos);
-    EXPECT_EQ(kv::callorder::LoadInfoTemplate(Module("pt_Kolvane.so"), 1024),
-              kv::callorder::LoadInfoTemplate(Module("pt_kolvane.dll"), 1024));
+    // Any extension, any letter case: the resource of the module's name.
+    const std::string medium = kv::callorder::ReadInfoTemplate(Module("pt_Kolvane.so"), 1024);
+    EXPECT_NE(medium.find("font-size: 16px"), std::string::npos);
+    EXPECT_EQ(kv::callorder::ReadInfoTemplate(Module("PT_KOLVANE.DLL"), 1024), medium);
 }
 
 TEST_F(InfoTemplateFiles, AFileBesideTheModuleWinsAndABlankOneDoesNot) {
     Write("pt_Kolvane.nfo", "<b>%Account_Summ</b>\n<i>x</i>");
-    EXPECT_EQ(kv::callorder::LoadInfoTemplate(Module("pt_Kolvane.dll"), 1280),
+    EXPECT_EQ(kv::callorder::ReadInfoTemplate(Module("pt_Kolvane.dll"), 1280),
               "<b>%Account_Summ</b>\r\n<i>x</i>\r\n");
     Write("other.nfo", " \r\n\t ");
-    EXPECT_EQ(kv::callorder::LoadInfoTemplate(Module("other.dll"), 1280),
-              tCustomMTF5::GetDefaultInfoTemplate());
+    EXPECT_EQ(kv::callorder::ReadInfoTemplate(Module("other.dll"), 1280), "");
     // Neither a file nor a resource of that name.
-    EXPECT_EQ(kv::callorder::LoadInfoTemplate(Module("stranger.dll"), 1280),
-              tCustomMTF5::GetDefaultInfoTemplate());
+    EXPECT_EQ(kv::callorder::ReadInfoTemplate(Module("stranger.dll"), 1280), "");
     // A ".nfo" that cannot be read as a file.
     std::filesystem::create_directory(folder / "folder.nfo");
-    EXPECT_EQ(kv::callorder::LoadInfoTemplate(Module("folder.dll"), 1280),
-              tCustomMTF5::GetDefaultInfoTemplate());
-    EXPECT_EQ(kv::callorder::LoadInfoTemplate(std::string(600, 'x'), 1280),
-              tCustomMTF5::GetDefaultInfoTemplate());
+    EXPECT_EQ(kv::callorder::ReadInfoTemplate(Module("folder.dll"), 1280), "");
+    EXPECT_EQ(kv::callorder::ReadInfoTemplate(std::string(600, 'x'), 1280), "");
+}
+
+// The test program has neither a ".nfo" file nor a template resource of its
+// name: the blank falls back to the default of its own class.
+TEST(InfoTemplate, WithoutFileOrResourceTheBlanksOwnDefaultServes) {
+    class OwnDefault : public InfoOrder {
+    public:
+        std::string GetDefaultInfoTemplate() override { return "[%Account_Summ]"; }
+    };
+    OwnDefault order;
+    EXPECT_EQ(order.GetInfoTemplate(), "[%Account_Summ]");
+    EXPECT_EQ(order.GetInfoText(), "[]");
+    EXPECT_EQ(InfoOrder().GetInfoTemplate(), InfoOrder().GetDefaultInfoTemplate());
 }
 
 TEST(InfoTemplate, TheBuiltInTemplateShowsTwoDecimals) {
-    const std::string text = tCustomMTF5::GetDefaultInfoTemplate();
+    const std::string text = InfoOrder().GetDefaultInfoTemplate();
     EXPECT_EQ(text.rfind("<body scroll=\"no\" color=\"#000\" bgcolor=\"#FFFFC0\"", 0), 0u);
     EXPECT_NE(text.find("#FFFFC0;\"  topmargin=\"3\""), std::string::npos);
     EXPECT_NE(
