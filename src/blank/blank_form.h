@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace kv::blank {
 
@@ -34,6 +35,8 @@ public:
     virtual void RefreshFromBlank() = 0;
     virtual void ShowSourceIcon() = 0;
     virtual void UpdateEnabling() = 0;
+    // The information panel's new text; a form without a panel ignores it.
+    virtual void ShowInfoText(std::string_view /*text*/) {}
 };
 
 // The module's one form as blanks see it; none before the module is started,

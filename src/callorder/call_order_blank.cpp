@@ -149,10 +149,6 @@ void tCustomMTF5::ClearTarCache() {
     if (TarCache) TarCache->clear();
 }
 
-void tCustomMTF5::IdentifyByNumber(std::string_view) {
-    // Filled in with the tariff session: its Identify with the number.
-}
-
 const StringList& CategoryNames() {
     static const StringList names;
     return names;

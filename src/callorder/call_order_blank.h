@@ -131,6 +131,51 @@ public:
     StringList* GetAllowedItems() { return AllowedItems ? &*AllowedItems : nullptr; }
     void ClearTarCache();
 
+    // Side numbers, dial lists and texts of the sides.
+    std::string GetDialNumberA();
+    std::string GetDialNumberB();
+    std::string GetTarNumberA();
+    std::string GetTarNumberB();
+    std::int32_t GetChannelA();
+    std::int32_t GetChannelB();
+    std::string GetDisplayNumberA() override;
+    std::string GetDisplayNumberB() override;
+    blank::tNumberForms TranslateNumber(std::string_view number) override;
+    std::int32_t LookupNumber(std::string_view number) override;
+    // The called place's special numbers, asked once per blank.
+    void LookupPlaceNumbers();
+    plugin::tRMTDialAddressList& GetDialList(char side) override;
+    std::string GetSideText(char side, std::int32_t kind) override;
+    const std::string& GetPlaceTimePhones() const { return PlaceTimePhones; }
+    const std::string& GetPlaceInfoPhones() const { return PlaceInfoPhones; }
+    const std::string& GetPlaceTechPhones() const { return PlaceTechPhones; }
+    const std::string& GetPlaceChiefPhones() const { return PlaceChiefPhones; }
+    const StringList& GetNumberCache() const { return NumberCache; }
+    const StringList& GetLookupCache() const { return LookupCache; }
+
+    // Print macros and the information panel.
+    std::string ExpandMacro(std::int32_t templateId, std::string_view name, const ByteView* valueRecord,
+                            std::optional<std::string_view> format) override;
+    std::string GetInfoText() override;
+    void SetInfoText(std::string_view text) override;
+    // The panel template: a ".nfo" file beside the module, else the module's
+    // template resource for the screen's width, else GetDefaultInfoTemplate.
+    virtual std::string LoadInfoTemplate();
+    virtual std::string GetDefaultInfoTemplate();
+    // Loaded on first use and then fixed: a derived blank's template
+    // operations are not reachable from this class's constructor.
+    const std::string& GetInfoTemplate();
+    // The panel text from the account; empty without an account record.
+    std::string BuildInfoText();
+    // The value of one account macro; empty for an unknown name.
+    virtual std::string GetInfoValue(std::string_view name, std::string_view format);
+
+    // Stand-ins for the money operations, until the real ones are merged.
+    // BEGIN stand-in money operations
+    // 0 none, 1 view only, 2 active: the state of the tariff session's account.
+    virtual std::int32_t GetAccountState();
+    // END stand-in money operations
+
 protected:
     // The call-order keys after the base keys, as the field table lists them.
     void WriteKeys(blank::KeyValueText& text) override;
@@ -200,6 +245,8 @@ protected:
 
 class tCustomMTF5Class : public blank::tRMTBlankClass {
 public:
+    // The base help, then the call-order macros.
+    std::string GetMacroHelp(std::int32_t templateId) const override;
     // One line naming the sides, the type and the category or the order's
     // main service; empty for anything that does not load.
     std::string DescribeBlankText(const char* data, std::int32_t length) const override;
@@ -209,5 +256,23 @@ public:
 // CategType falls outside it; it stays so that a category always reads as a
 // look-up in it.
 const StringList& CategoryNames();
+
+// A macro of the panel template: where its "%" is (0 for none, else counted
+// from 1), its name and bracketed format, and how many characters after the
+// "%" belong to it.
+struct tInfoMacro {
+    std::size_t Position = 0;
+    std::string Name;
+    std::string Format;
+    std::size_t Length = 0;
+};
+tInfoMacro FindInfoMacro(std::string_view text);
+
+// The resource type of the panel template for a screen of that width.
+std::string InfoTemplateType(int screenWidth);
+// The panel template of a module at that path on a screen of that width:
+// the ".nfo" file beside it, else its resource; empty when there is neither,
+// it cannot be read or it is blank.
+std::string ReadInfoTemplate(const std::string& modulePath, int screenWidth);
 
 } // namespace kv::callorder

@@ -50,6 +50,7 @@ public:
     void RefreshFromBlank() override { Calls += "refresh;"; }
     void ShowSourceIcon() override { Calls += "icon;"; }
     void UpdateEnabling() override { Calls += "enabling;"; }
+    void ShowInfoText(std::string_view text) override { Calls += "info:" + std::string(text) + ";"; }
 
     blank::tRMTBlank* Bound = nullptr;
     bool Shown = false;

@@ -205,14 +205,15 @@ TEST_F(RmtBlankTest, RegisteredBlankForgetsItsTariffSessionId) {
 }
 
 TEST_F(RmtBlankTest, DialListOfASideIsCreatedOnceAndOwnedByTheBlank) {
+    // The base list itself: the call order refills its lists on every call.
     auto blank = Unregistered(0);
-    auto& a = blank->GetDialList('A');
+    auto& a = blank->tRMTBlank::GetDialList('A');
     EXPECT_EQ(a.Count(), 0);
     a.Add(kv::plugin::tDialAddress::Template());
-    EXPECT_EQ(&blank->GetDialList('A'), &a);
-    EXPECT_EQ(blank->GetDialList('A').Count(), 1);
-    EXPECT_NE(&blank->GetDialList('B'), &a);
-    EXPECT_EQ(blank->GetDialList('B').Count(), 0);
+    EXPECT_EQ(&blank->tRMTBlank::GetDialList('A'), &a);
+    EXPECT_EQ(blank->tRMTBlank::GetDialList('A').Count(), 1);
+    EXPECT_NE(&blank->tRMTBlank::GetDialList('B'), &a);
+    EXPECT_EQ(blank->tRMTBlank::GetDialList('B').Count(), 0);
 }
 
 TEST_F(RmtBlankTest, ColumnTexts) {

@@ -28,8 +28,8 @@ TEST(Resources, WhatIsNotListedIsNotFound) {
     // Neither is a prefix enough.
     EXPECT_EQ(findResource("KV_SAMPL", "KV_TEST_TEXT"), std::nullopt);
     EXPECT_EQ(findResource("KV_SAMPLE", "KV_TEST_TEXTS"), std::nullopt);
-    // The module's templates are not there yet; their absence is an answer, not a fault.
-    EXPECT_EQ(findResource("PT_KOLVANE_NFO", "TEMPLATE_HTML_1280"), std::nullopt);
+    // A listed name under a type it is not listed with is no resource either.
+    EXPECT_EQ(findResource("PT_KOLVANE_NFO", "TEMPLATE_HTML_640"), std::nullopt);
 }
 
 TEST(Resources, TextThatIsNoIdentifierNamesNoResource) {

@@ -1,0 +1,126 @@
+// The call order's print macros: the value of each macro a print template
+// asks for, and the help lines that list them.
+#include "callorder/call_order_blank.h"
+#include "callorder/call_order_fields.h"
+#include "rtl/cp1251.h"
+#include "rtl/date_time.h"
+#include "rtl/format.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace kv::callorder {
+
+using namespace kv::literals;
+
+namespace {
+
+constexpr std::string_view kTextFormat = "%s";
+constexpr std::string_view kMoneyFormat = "%m %s";
+// A quoted caption, then the date and time: the first pass fills the date
+// and time and keeps the caption's own specifiers for the second.
+constexpr std::string_view kShortTalkFormat = "\"Разговор %4d:%2.2dс. \"DD\".\"MM\".\"YYYY HH\":\"NN"_w;
+constexpr std::int32_t kSecondsPerMinute = 60;
+constexpr std::string_view kLineBreak = "\r\n";
+// The help column of a macro name, its percent sign included.
+constexpr std::size_t kHelpNameWidth = 15;
+
+struct tMacroHelpLine {
+    std::string_view Macro;
+    std::string_view Description;
+};
+
+constexpr std::array kMacroHelp = {
+    tMacroHelpLine{"%DESTPLACE", "Название вызываемого пункта"_w},
+    tMacroHelpLine{"%DESTCODE", "Код вызываемого пункта"_w},
+    tMacroHelpLine{"%DESTPHONES", "Телефоны в вызываемом пункте"_w},
+    tMacroHelpLine{"%DESTNAME", "Фамилия вызываемого абонента"_w},
+    tMacroHelpLine{"%DESTADDRESS", "Адрес вызываемого абонента"_w},
+    tMacroHelpLine{"%INPUTZONE", "Название входной зоны"_w},
+    tMacroHelpLine{"%CNCTTOPHONES", "Телефоны вызывающего абонента"_w},
+    tMacroHelpLine{"%CNCTTONAME", "Фамилия вызывающего абонента"_w},
+    tMacroHelpLine{"%ZAKDUR", "Заказанная продолжительность разговора (сек.)"_w},
+    tMacroHelpLine{"%SERVICES", "Список заказанных услуг"_w},
+    tMacroHelpLine{"%SERVNOTES", "Список выставленных служебных отметок"_w},
+    tMacroHelpLine{"%MESSAGE", "Текстовое сообщение"_w},
+    tMacroHelpLine{"%SHORTTALKINFO", "Краткая информация о состоявшемся разговоре"_w},
+    tMacroHelpLine{"%ALLSUMM", "Стоимость заказа"_w},
+    tMacroHelpLine{"%ACCOUNTCURR", "Наименование валюты лицевого счета"_w},
+};
+
+// The text field whose print macro is `macro` and whose value is the field
+// as it stands; none for a macro with a value of its own.
+const std::string tCustomMTF5::*PlainFieldOf(std::string_view macro) {
+    for (const tCallOrderField& field : tCustomMTF5::Fields()) {
+        if (field.Macro != macro) continue;
+        if (const auto* member = std::get_if<std::string tCustomMTF5::*>(&field.Field)) return *member;
+    }
+    return nullptr;
+}
+
+// The text of a macro goes to the value record as text; a text that could
+// not be made (a bad format from the template) is the empty value.
+std::string AsText(const ByteView* record, std::optional<std::string> text) {
+    if (!text) text.emplace();
+    blank::SetMacroValue(record, blank::mvText, text->data(), text->size());
+    return std::move(*text);
+}
+
+std::optional<std::string> ShortTalkInfo(std::string_view format, double start, std::int32_t seconds) {
+    if (!isValidDateTime(start)) return std::nullopt;
+    const std::string dated = formatDateTime(format, start);
+    return kv::tryFormat(dated, seconds / kSecondsPerMinute, seconds % kSecondsPerMinute);
+}
+
+} // namespace
+
+std::string tCustomMTF5::ExpandMacro(std::int32_t templateId, std::string_view name,
+                                     const ByteView* valueRecord, std::optional<std::string_view> format) {
+    const std::string macro = cp1251::upperCase(name);
+    const auto formatOr = [&](std::string_view defaultFormat) {
+        return format && !format->empty() ? *format : defaultFormat;
+    };
+
+    if (macro == "DESTPLACE")
+        return AsText(valueRecord, kv::tryFormat(formatOr(kTextFormat), DestPlace, DestCode));
+    if (macro == "DESTCODE")
+        return AsText(valueRecord, kv::tryFormat(formatOr(kTextFormat), DestCode, DestPlace));
+    if (macro == "INPUTZONE")
+        return AsText(valueRecord,
+                      kv::tryFormat(formatOr(kTextFormat), GetInputZoneName(), GetInputZoneId()));
+    if (macro == "ACCOUNTCURR")
+        return AsText(valueRecord, kv::tryFormat(formatOr(kTextFormat), GetCurrencyName(), GetCurrencyId()));
+    if (macro == "MESSAGE") return AsText(valueRecord, Notes);
+    if (macro == "SHORTTALKINFO") {
+        if (TalkDuration < 1) return AsText(valueRecord, std::string());
+        return AsText(valueRecord, ShortTalkInfo(formatOr(kShortTalkFormat), TalkStart, TalkDuration));
+    }
+    if (macro == "ALLSUMM") {
+        if (FullSumm < Money()) return AsText(valueRecord, std::string());
+        auto text = kv::tryFormat(formatOr(kMoneyFormat), FullSumm, GetCurrencyName(), GetCurrencyId());
+        if (!text) return AsText(valueRecord, std::nullopt);
+        const std::int64_t units = FullSumm.units();
+        blank::SetMacroValue(valueRecord, blank::mvMoney, &units, sizeof units);
+        return std::move(*text);
+    }
+    if (const auto member = PlainFieldOf(macro))
+        return AsText(valueRecord, kv::tryFormat(formatOr(kTextFormat), this->*member));
+    return tRMTBlank::ExpandMacro(templateId, name, valueRecord, format);
+}
+
+std::string tCustomMTF5Class::GetMacroHelp(std::int32_t templateId) const {
+    std::string text = tRMTBlankClass::GetMacroHelp(templateId);
+    if (!text.empty()) text += kLineBreak;
+    bool first = true;
+    for (const tMacroHelpLine& line : kMacroHelp) {
+        if (!first) text += kLineBreak;
+        first = false;
+        text += line.Macro;
+        text.append(kHelpNameWidth - std::min(kHelpNameWidth, line.Macro.size()), ' ');
+        text += line.Description;
+    }
+    return text;
+}
+
+} // namespace kv::callorder
