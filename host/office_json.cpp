@@ -1,5 +1,6 @@
 #include "host/office_json.h"
 
+#include "host/office_amount.h"
 #include "rtl/cp1251.h"
 
 #include <charconv>
@@ -8,8 +9,11 @@
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace kv::host {
 namespace {
@@ -129,6 +133,84 @@ void Fields(V& v, S& d) {
     v("numberForms", d.NumberForms);
 }
 
+// The office's tariffication as it starts. What it keeps as the module asks
+// (contexts, charges, the ledger) is its output, not its data.
+template <class V, class S>
+requires Is<S, Account>
+void Fields(V& v, S& a) {
+    v("number", a.Number);
+    v("balance", a.Balance);
+    v("currencyId", a.CurrencyId);
+    v("type", a.Type);
+    v("groupId", a.GroupId);
+    v("hasLastService", a.HasLastService);
+    v("lastServiceType", a.LastServiceType);
+    v("lastServiceTime", a.LastServiceTime);
+    v("lastServicePaid", a.LastServicePaid);
+    v("lastServiceCurrency", a.LastServiceCurrency);
+    v("owner", a.Owner);
+    v("info", a.Info);
+    v("city", a.City);
+    v("street", a.Street);
+    v("house", a.House);
+    v("flat", a.Flat);
+    v("placeInfo", a.PlaceInfo);
+    v("accountNo", a.AccountNo);
+    v("accountId", a.AccountId);
+}
+
+template <class V, class S>
+requires Is<S, Caller>
+void Fields(V& v, S& c) {
+    v("number", c.Number);
+    v("fullNumber", c.FullNumber);
+    v("inputZone", c.InputZone);
+    v("account", c.Account);
+}
+
+template <class V, class S>
+requires Is<S, Tariff>
+void Fields(V& v, S& t) {
+    v("code", t.Code);
+    v("inputZone", t.InputZone);
+    v("minutePrice", t.MinutePrice);
+    v("charging", t.Charging);
+}
+
+template <class V, class S>
+requires Is<S, TarItem>
+void Fields(V& v, S& i) {
+    v("code", i.Code);
+    v("itemCode", i.ItemCode);
+    v("name", i.Name);
+    v("price", i.Price);
+    v("paymentTypes", i.PaymentTypes);
+}
+
+template <class V, class S>
+requires Is<S, TariffErrors>
+void Fields(V& v, S& e) {
+    v("unknownCaller", e.UnknownCaller);
+    v("noAccount", e.NoAccount);
+    v("noTariff", e.NoTariff);
+    v("unknownItem", e.UnknownItem);
+    v("unknownCharge", e.UnknownCharge);
+    v("unknownService", e.UnknownService);
+}
+
+template <class V, class S>
+requires Is<S, Tariffication>
+void Fields(V& v, S& t) {
+    v("accounts", t.Accounts);
+    v("callers", t.Callers);
+    v("tariffs", t.Tariffs);
+    v("items", t.Items);
+    v("groups", t.Groups);
+    v("period", t.Period);
+    v("maxTalkSeconds", t.MaxTalkSeconds);
+    v("errors", t.Errors);
+}
+
 // The office as it starts. Its blanks come and go with the scenario, and what
 // the module tells the host is recorded, not configured.
 template <class V, class S>
@@ -147,6 +229,7 @@ void Fields(V& v, S& o) {
     v("calls", o.Calls);
     v("connections", o.Connections);
     v("directory", o.Directory);
+    v("tariff", o.Tariff);
 }
 
 struct NoOp {
@@ -172,6 +255,18 @@ std::string KeyText(const K& key) {
 json ToJson(const std::string& text) { return cp1251::toUtf8(text); }
 json ToJson(char c) { return cp1251::toUtf8(std::string(1, c)); }
 json ToJson(bool value) { return value; }
+json ToJson(Money amount) { return AmountText(amount); }
+
+// How a tariff charges a talk, by name in the file.
+constexpr std::pair<Rating, std::string_view> kRatings[] = {
+    {Rating::PerStartedMinute, "perStartedMinute"},
+    {Rating::PerSecond, "perSecond"},
+};
+json ToJson(Rating rating) {
+    for (const auto& [known, name] : kRatings)
+        if (known == rating) return std::string(name);
+    return static_cast<int>(rating);
+}
 template <class T>
 requires std::is_arithmetic_v<T> json ToJson(T value) { return value; }
 template <Record T>
@@ -283,6 +378,30 @@ void FromJson(const json& in, const std::string& path, char& out) {
     out = text[0];
 }
 
+// An amount is a text like "123.45" (exact), or a plain JSON number.
+void FromJson(const json& in, const std::string& path, Money& out) {
+    constexpr const char* kExpected = "an amount like \"123.45\" (at most four decimals)";
+    std::optional<Money> amount;
+    if (in.is_string())
+        amount = ParseAmount(in.get_ref<const std::string&>());
+    else if (in.is_number())
+        amount = ParseAmount(in.dump());
+    if (!amount) Fail(path, kExpected);
+    out = *amount;
+}
+
+void FromJson(const json& in, const std::string& path, Rating& out) {
+    std::string names;
+    for (const auto& [rating, name] : kRatings) {
+        if (in.is_string() && in.get_ref<const std::string&>() == name) {
+            out = rating;
+            return;
+        }
+        names += (names.empty() ? "\"" : " or \"") + std::string(name) + "\"";
+    }
+    Fail(path, names);
+}
+
 template <std::integral T>
 void FromJson(const json& in, const std::string& path, T& out) {
     const std::string expected = "an integer from " + RangeText<T>();
@@ -388,6 +507,68 @@ void FromJson(const json& in, const std::string& path, T& out) {
         }
 }
 
+// Three paying subscribers (debit, credit, unlimited), the callers the office
+// knows by number, tariffs per started minute and per second, a few services
+// and notes with priorities and markers, groups and the refusals' texts.
+void DemoTariffication(Office& office) {
+    using namespace kv::literals;
+    const auto S = [](std::string_view text) { return std::string(text); };
+    const auto M = [](std::int64_t hundredths) { return Money::fromUnits(hundredths * 100); };
+    enum : std::int32_t { kDebit = 0, kCredit = 1, kUnlimited = 2 };
+    Tariffication& t = office.Tariff;
+    t.Groups = {{1, S("Граждане"_w)}, {2, S("Организации"_w)}};
+    const auto account = [&](std::string number, std::int64_t balance, std::int32_t type, std::int32_t group,
+                             std::string owner, std::string street, std::string house, std::string flat,
+                             std::int32_t no) {
+        Account a;
+        a.Number = std::move(number);
+        a.Balance = M(balance);
+        a.CurrencyId = 1;
+        a.Type = type;
+        a.GroupId = group;
+        a.Owner = std::move(owner);
+        a.City = S("Москва"_w);
+        a.Street = std::move(street);
+        a.House = std::move(house);
+        a.Flat = std::move(flat);
+        a.AccountNo = no;
+        return a;
+    };
+    t.Accounts = {
+        account("4952345678", 15000, kDebit, 1, S("Иванов Иван Петрович"_w), S("Тверская"_w), "12", "5",
+                1001),
+        account("4957654321", -2000, kCredit, 1, S("Сидоров Пётр Ильич"_w), S("Арбат"_w), "3", "17", 1002),
+        account("4951112233", 0, kUnlimited, 2, S("ООО \"Радуга\""_w), S("Мясницкая"_w), "40", "", 1003),
+    };
+    t.Accounts[2].Info = S("Оплата по договору"_w);
+    t.Callers = {
+        {"2345678", "4952345678", 1, "4952345678"},
+        {"7654321", "4957654321", 1, "4957654321"},
+        {"4951112233", "4951112233", 2, "4951112233"},
+    };
+    t.Tariffs = {
+        {"495", -1, M(150), Rating::PerStartedMinute},
+        {"812", -1, M(600), Rating::PerStartedMinute},
+        {"812", 2, M(480), Rating::PerSecond},
+        {"8453", -1, M(900), Rating::PerSecond},
+    };
+    // "!" and digits give a priority; "@", "^", "~" in front are the markers.
+    t.Items = {
+        {1, "UV", S("!1Уведомление"_w), M(2500), {}}, {2, "VZ", S("!2Вызов на переговоры"_w), M(4000), {10}},
+        {3, "SR", S("@Срочный"_w), M(5000), {10}},    {4, "PR", S("^Примечание"_w), Money(), {}},
+        {5, "KV", S("~Квитанция"_w), M(1000), {10}},
+    };
+    // A blank's tariff session names no base until the office gives it one.
+    const std::int32_t base = -1;
+    const TariffErrors& e = t.Errors;
+    office.ErrorTexts[{base, e.UnknownCaller}] = S("Абонент не опознан"_w);
+    office.ErrorTexts[{base, e.NoAccount}] = S("Лицевой счёт не найден"_w);
+    office.ErrorTexts[{base, e.NoTariff}] = S("Нет тарифа на направление"_w);
+    office.ErrorTexts[{base, e.UnknownItem}] = S("Неизвестная услуга"_w);
+    office.ErrorTexts[{base, e.UnknownCharge}] = S("Нет такого начисления"_w);
+    office.ErrorTexts[{base, e.UnknownService}] = S("Услуга не поддерживается"_w);
+}
+
 } // namespace
 
 Office DemoOffice() {
@@ -410,6 +591,7 @@ Office DemoOffice() {
     };
     d.Currencies = {{1, S("руб."_w)}, {2, S("у.е."_w)}};
     d.InputZones = {{1, S("Город"_w)}, {2, S("Область"_w)}};
+    DemoTariffication(office);
     return office;
 }
 

@@ -20,7 +20,8 @@ public:
 };
 
 // The built-in demo office: operator 7, one session, a few places,
-// subscribers, currencies and input zones.
+// subscribers, currencies and input zones, and a tariffication: accounts,
+// callers, tariffs, services and notes, groups and the refusals' texts.
 Office DemoOffice();
 
 // The office's data as a JSON document, indented for people.

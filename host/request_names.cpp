@@ -1,8 +1,10 @@
 #include "host/request_names.h"
 
 #include "host/host_simulator.h"
+#include "host/office_amount.h"
 #include "plugin/host_requests.h"
 #include "rtl/byte_view.h"
+#include "rtl/cp1251.h"
 #include "rtl/date_time.h"
 
 #include <array>
@@ -95,44 +97,125 @@ std::string RequestName(std::uint32_t code) {
 
 namespace {
 
+// The services of the service channel by number, as the transcript names them.
+constexpr std::pair<std::int32_t, std::string_view> kServices[] = {
+    {5, "identify caller"}, {20, "open account"},  {21, "account"},         {25, "number forms"},
+    {30, "open charge"},    {31, "services cost"}, {40, "start charge"},    {50, "update charge"},
+    {60, "finish charge"},  {70, "allowed items"}, {71, "service seconds"}, {72, "cost"},
+    {80, "talk seconds"},   {300, "code look-up"}, {301, "account groups"}, {302, "currencies"},
+    {303, "number value"},  {304, "input zones"},  {305, "subscribers"},
+};
+
 // One field of a request record: read from what the module sent (In) or from
-// what the host left (Out).
-enum class FieldKind { In32, Out32, OutTime };
+// what the host left (Out). A service's fields are offsets in its inner
+// record; `Size` is a text's array. OutCode is shown only when not zero.
+enum class FieldKind { In32, Out32, OutTime, InText, OutText, OutMoney, OutCode };
 struct RequestField {
     plugin::RequestCode Code;
     FieldKind Kind;
     std::size_t Offset;
     std::string_view Label;
+    std::int32_t Service = -1;
+    std::size_t Size = 0;
 };
+
+using enum FieldKind;
 
 constexpr RequestField kFields[] = {
-    {rqHostParam, FieldKind::In32, 9, "param"},     {rqHostParam, FieldKind::Out32, 17, "->"},
-    {rqChannelInfo, FieldKind::In32, 9, "channel"}, {rqChannelInfo, FieldKind::In32, 13, "property"},
-    {rqBlankOrderNo, FieldKind::Out32, 9, "->"},    {rqBlankOrderTime, FieldKind::OutTime, 9, "->"},
-    {rqBlankHostTime, FieldKind::OutTime, 9, "->"}, {rqBlankReasonCode, FieldKind::Out32, 9, "->"},
-    {rqBlankInputZone, FieldKind::Out32, 9, "->"},  {rqCallState, FieldKind::Out32, 9, "->"},
-    {rqCallChannel, FieldKind::Out32, 9, "->"},     {rqCallTime, FieldKind::OutTime, 9, "->"},
-    {rqSessionSetCall, FieldKind::In32, 9, "call"}, {rqErrorText, FieldKind::In32, 9, "base"},
-    {rqErrorText, FieldKind::In32, 13, "code"},
+    {rqHostParam, In32, 9, "param"},
+    {rqHostParam, Out32, 17, "->"},
+    {rqChannelInfo, In32, 9, "channel"},
+    {rqChannelInfo, In32, 13, "property"},
+    {rqBlankOrderNo, Out32, 9, "->"},
+    {rqBlankOrderTime, OutTime, 9, "->"},
+    {rqBlankHostTime, OutTime, 9, "->"},
+    {rqBlankReasonCode, Out32, 9, "->"},
+    {rqBlankInputZone, Out32, 9, "->"},
+    {rqCallState, Out32, 9, "->"},
+    {rqCallChannel, Out32, 9, "->"},
+    {rqCallTime, OutTime, 9, "->"},
+    {rqSessionSetCall, In32, 9, "call"},
+    {rqErrorText, In32, 9, "base"},
+    {rqErrorText, In32, 13, "code"},
+    {rqService, InText, 64, "number", 5, 33},
+    {rqService, Out32, 182, "zone", 5},
+    {rqService, OutText, 190, "->", 5, 65},
+    {rqService, InText, 133, "account", 20, 65},
+    {rqService, OutText, 202, "owner", 20, 65},
+    {rqService, OutMoney, 52, "balance", 21},
+    {rqService, Out32, 64, "type", 21},
+    {rqService, InText, 64, "number", 30, 65},
+    {rqService, InText, 133, "items", 30, 1025},
+    {rqService, Out32, 1166, "charge", 30},
+    {rqService, Out32, 1182, "allowed", 30},
+    {rqService, InText, 133, "items", 31, 1025},
+    {rqService, OutMoney, 1178, "cost", 31},
+    {rqService, In32, 48, "charge", 40},
+    {rqService, Out32, 1186, "allowed", 40},
+    {rqService, In32, 48, "charge", 50},
+    {rqService, In32, 52, "seconds", 50},
+    {rqService, OutMoney, 1126, "booked", 50},
+    {rqService, Out32, 1118, "allowed", 50},
+    {rqService, In32, 48, "charge", 60},
+    {rqService, In32, 52, "seconds", 60},
+    {rqService, OutMoney, 1105, "booked", 60},
+    {rqService, Out32, 1113, "billed", 60},
+    {rqService, In32, 48, "payment type", 70},
+    {rqService, Out32, 52, "count", 70},
+    {rqService, InText, 1089, "number", 71, 65},
+    {rqService, Out32, 1162, "seconds", 71},
+    {rqService, Out32, 64, "seconds", 80},
+    {rqService, OutCode, 24, "result"},
 };
+constexpr const RequestField& kResultField = kFields[std::size(kFields) - 1];
+
+std::string_view ServiceName(std::int32_t service) {
+    for (const auto& [number, name] : kServices)
+        if (number == service) return name;
+    return {};
+}
+
+std::size_t FieldSize(const RequestField& field) {
+    switch (field.Kind) {
+    case OutTime:
+    case OutMoney:
+        return 8;
+    case InText:
+    case OutText:
+        return field.Size;
+    default:
+        return 4;
+    }
+}
+
+std::string ValueText(const ByteView& view, const RequestField& field) {
+    switch (field.Kind) {
+    case OutTime:
+        try {
+            return formatDateTime("DD.MM.YYYY HH:NN:SS", view.get<double>(field.Offset));
+        } catch (const DateTimeError&) {
+            return "(no date-time)";
+        }
+    case OutMoney:
+        return AmountText(Money::fromUnits(view.get<std::int64_t>(field.Offset)));
+    case InText:
+    case OutText:
+        return "\"" + cp1251::toUtf8(view.getText(field.Offset, field.Size)) + "\"";
+    default:
+        return std::to_string(view.get<std::int32_t>(field.Offset));
+    }
+}
 
 std::string FieldText(const RecordedRequest& request, const RequestField& field) {
-    const bool in = field.Kind == FieldKind::In32;
+    const bool in = field.Kind == In32 || field.Kind == InText;
     std::vector<std::uint8_t> bytes = in ? request.Sent : request.Answered;
-    const std::size_t size = field.Kind == FieldKind::OutTime ? 8 : 4;
-    if (bytes.size() < field.Offset + size || (!in && !request.Answer)) return {};
-    const ByteView view{bytes.data(), bytes.size()};
-    std::string value;
-    if (field.Kind == FieldKind::OutTime) {
-        try {
-            value = formatDateTime("DD.MM.YYYY HH:NN:SS", view.get<double>(field.Offset));
-        } catch (const DateTimeError&) {
-            value = "(no date-time)";
-        }
-    } else {
-        value = std::to_string(view.get<std::int32_t>(field.Offset));
-    }
-    return std::string(field.Label) + " " + value;
+    if (!in && !request.Answer) return {};
+    ByteView view{bytes.data(), bytes.size()};
+    if (request.Is(rqService)) view = ServiceInner(view);
+    if (!view.fits(field.Offset, FieldSize(field))) return {};
+    if (field.Kind == OutCode && view.get<std::int32_t>(field.Offset) == 0) return {};
+    if (field.Kind == InText && view.getText(field.Offset, field.Size).empty()) return {};
+    return std::string(field.Label) + " " + ValueText(view, field);
 }
 
 } // namespace
@@ -141,11 +224,16 @@ std::string RequestFields(const RecordedRequest& request) {
     // The number and the text forms of rqHostParam differ in size: only the
     // number form answers at +17 a number.
     constexpr std::size_t kNumberParamSize = 21;
-    std::string text;
+    const std::int32_t service = request.Service();
+    // A refused service's answers are whatever the record held before.
+    const bool refused = service >= 0 && FieldText(request, kResultField).size() > 0;
+    std::string text(ServiceName(service));
+    if (text.empty() && service >= 0) text = "service " + std::to_string(service);
     for (const RequestField& field : kFields) {
         if (!request.Is(field.Code)) continue;
-        if (field.Code == rqHostParam && field.Kind == FieldKind::Out32 &&
-            request.Sent.size() != kNumberParamSize)
+        if (field.Service != -1 && field.Service != service) continue;
+        if (refused && (field.Kind == Out32 || field.Kind == OutText || field.Kind == OutMoney)) continue;
+        if (field.Code == rqHostParam && field.Kind == Out32 && request.Sent.size() != kNumberParamSize)
             continue;
         const std::string part = FieldText(request, field);
         if (!part.empty()) text += (text.empty() ? "" : " ") + part;

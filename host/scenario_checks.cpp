@@ -1,8 +1,11 @@
 // The `expect` steps: a scenario's checks against what the module answered
-// and what the host keeps.
+// and what the host keeps; and the office's ledger for people.
+#include "host/office_amount.h"
 #include "host/scenario_runner.h"
 #include "host/scenario_steps.h"
 #include "rtl/cp1251.h"
+
+#include <algorithm>
 
 namespace kv::host {
 namespace {
@@ -24,8 +27,38 @@ std::optional<std::string> ScenarioRunner::Expect(const ScenarioLine& line) {
     if (what == "stored") return ExpectStored(line);
     if (what == "macro") return ExpectMacro(line);
     if (what == "history") return ExpectHistory(line);
-    // The balance check waits for the office's accounts.
-    return "account " + line.Words[2] + ": no accounts in this office";
+    return ExpectBalance(line);
+}
+
+std::optional<std::string> ScenarioRunner::ExpectBalance(const ScenarioLine& line) {
+    const std::string& number = line.Words[2];
+    const auto expected = ParseAmount(line.Words[3]);
+    if (!expected) return "balance: \"" + line.Words[3] + "\" is no amount (write it like 123.45)";
+    const std::vector<Account>& accounts = Host.GetOffice().Tariff.Accounts;
+    const auto it = std::find_if(accounts.begin(), accounts.end(),
+                                 [&](const Account& a) { return a.Number == cp1251::fromUtf8(number); });
+    if (it == accounts.end()) return "account " + number + ": no such account in this office";
+    const std::string actual = AmountText(it->Balance);
+    if (it->Balance != *expected)
+        return "balance of " + number + ": " + Mismatch(AmountText(*expected), actual);
+    Out << "  balance of " << number << " = " << actual << '\n';
+    return std::nullopt;
+}
+
+void ScenarioRunner::ShowLedger() {
+    const Tariffication& t = Host.GetOffice().Tariff;
+    if (t.Ledger.empty()) Out << "  the office booked nothing\n";
+    std::vector<std::string> touched;
+    for (const Booking& b : t.Ledger) {
+        const std::string account = cp1251::toUtf8(b.Account);
+        Out << "  charge " << b.Charge << ": " << account << " booked " << AmountText(b.Amount) << " ("
+            << b.Seconds << " s talked)\n";
+        if (std::find(touched.begin(), touched.end(), b.Account) == touched.end())
+            touched.push_back(b.Account);
+    }
+    for (const Account& a : t.Accounts)
+        if (std::find(touched.begin(), touched.end(), a.Number) != touched.end())
+            Out << "  account " << cp1251::toUtf8(a.Number) << ": balance " << AmountText(a.Balance) << '\n';
 }
 
 std::optional<std::string> ScenarioRunner::ExpectStored(const ScenarioLine& line) {

@@ -66,10 +66,16 @@ std::optional<ScenarioFailure> ScenarioRunner::Step(const ScenarioLine& line) {
 }
 
 void ScenarioRunner::Finish() {
-    if (!Initialized) return;
-    Log.BeginStep(0, "the module is still initialized: finalizing it");
+    if (Initialized) {
+        Log.BeginStep(0, "the module is still initialized: finalizing it");
+        Host.ClearRequests();
+        (void)Finalize();
+        Log.EndStep(Host.Requests(), false, "");
+    }
+    if (Host.GetOffice().Tariff.Ledger.empty()) return;
+    Log.BeginStep(0, "what the office booked");
     Host.ClearRequests();
-    (void)Finalize();
+    ShowLedger();
     Log.EndStep(Host.Requests(), false, "");
 }
 
@@ -97,6 +103,10 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioLine& line) {
     if (command == "expect") return Expect(line);
     if (command == "call") return CallStep(line);
     if (command == "advance" || command == "at") return ClockStep(line);
+    if (command == "ledger") {
+        ShowLedger();
+        return std::nullopt;
+    }
     return Free(line.Words[1]);
 }
 

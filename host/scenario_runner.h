@@ -89,6 +89,9 @@ private:
     std::optional<std::string> ExpectStored(const ScenarioLine& line);
     std::optional<std::string> ExpectMacro(const ScenarioLine& line);
     std::optional<std::string> ExpectHistory(const ScenarioLine& line);
+    std::optional<std::string> ExpectBalance(const ScenarioLine& line);
+    // What the office booked so far and the balances it left, for people.
+    void ShowLedger();
     std::optional<std::string> CallStep(const ScenarioLine& line);
     std::optional<std::string> Ring(const ScenarioLine& line);
     std::optional<std::string> PutThrough(std::uint32_t call, const std::string& blank);

@@ -1,5 +1,6 @@
 #include "host/scenario_steps.h"
 
+#include "host/office_amount.h"
 #include "rtl/date_time.h"
 
 #include <charconv>
@@ -60,7 +61,10 @@ std::optional<std::string> CheckExpect(const ScenarioLine& line) {
     if (what == "stored" && args >= 3) return std::nullopt;
     if (what == "macro" && args >= 3) return std::nullopt;
     if (what == "history" && args >= 3) return std::nullopt;
-    if (what == "balance" && args == 3) return std::nullopt;
+    if (what == "balance" && args == 3)
+        return ParseAmount(line.Words[3]) ? std::nullopt
+                                          : std::optional<std::string>("usage: expect balance ACCOUNT AMOUNT "
+                                                                       "(an amount like 123.45)");
     return "usage: expect result CODE | stored NAME KEY VALUE | macro NAME MACRO VALUE | history NAME TEXT | "
            "balance ACCOUNT AMOUNT";
 }
@@ -113,6 +117,7 @@ const std::vector<StepForm>& StepForms() {
         {"at", 1, 2, "at YYYY-MM-DD [HH:MM[:SS]]", "the host's clock is set"},
         {"call", 2, 4, "call ID ring A|B NUMBER | through BLANK | connect | talk DURATION | release",
          "a call of the office rings, is put through to a blank, connects, talks, is released"},
+        {"ledger", 0, 0, "ledger", "what the office booked on its accounts so far, and their balances"},
         {"expect", 2, kUnlimited, "expect WHAT ...",
          "a check: result CODE, stored NAME KEY VALUE, macro NAME MACRO VALUE, history NAME TEXT, "
          "balance ACCOUNT AMOUNT"},

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 using namespace kv::literals;
 using kv::host::Office;
@@ -36,6 +37,22 @@ Office FullOffice() {
     office.Connections[0x8001].State = 2;
     office.Directory.NumberValues["100"] = {3, std::string("Время"_w)};
     office.Directory.NumberForms.push_back({1, "8", "7", "", "+7"});
+    kv::host::Tariffication& t = office.Tariff;
+    kv::host::Account& account = t.Accounts.at(0);
+    account.HasLastService = true;
+    account.LastServiceType = 10;
+    account.LastServiceTime = 46005.25;
+    account.LastServicePaid = kv::Money::fromUnits(-12345);
+    account.AccountId = "L-1001";
+    account.PlaceInfo = std::string("Узел 2"_w);
+    t.Tariffs.push_back({"8453", 2, kv::Money::fromUnits(1), kv::host::Rating::PerSecond});
+    t.Items.at(0).PaymentTypes = {10, 11};
+    t.Period = 30;
+    t.MaxTalkSeconds = 3600;
+    t.Errors.NoTariff = 77;
+    // What the office books is its output, never read from a file.
+    t.Ledger.push_back({1, "4952345678", kv::Money::fromUnits(30000), 60});
+    t.Contexts.push_back({1, 2, "4952345678", 1});
     return office;
 }
 
@@ -54,6 +71,22 @@ TEST(PtHostOfficeTest, EveryFieldSurvivesWritingAndReading) {
     EXPECT_TRUE(read.Keys.at(0x70).Handled);
     EXPECT_FALSE(read.AcceptReference);
     EXPECT_EQ(read.NumberParams.at(1), 7);
+
+    const kv::host::Tariffication& t = read.Tariff;
+    EXPECT_EQ(t.Accounts.at(0).LastServicePaid, kv::Money::fromUnits(-12345));
+    EXPECT_EQ(t.Accounts.at(0).PlaceInfo, "Узел 2"_w);
+    EXPECT_EQ(t.Accounts.at(1).Type, 1);
+    EXPECT_EQ(t.Tariffs.back().Charging, kv::host::Rating::PerSecond);
+    EXPECT_EQ(t.Tariffs.back().MinutePrice, kv::Money::fromUnits(1));
+    EXPECT_EQ(t.Items.at(0).PaymentTypes, (std::vector<std::int32_t>{10, 11}));
+    EXPECT_EQ(t.Items.at(2).Name, "@Срочный"_w);
+    EXPECT_EQ(t.Errors.NoTariff, 77);
+    EXPECT_EQ(t.Period, 30);
+    EXPECT_TRUE(t.Ledger.empty());
+    EXPECT_TRUE(t.Contexts.empty());
+    EXPECT_NE(written.find("\"balance\": \"150.00\""), std::string::npos);
+    EXPECT_NE(written.find("\"charging\": \"perSecond\""), std::string::npos);
+    EXPECT_EQ(written.find("ledger"), std::string::npos);
 }
 
 TEST(PtHostOfficeTest, FieldsLeftOutKeepTheirDefaultsAndHandlesMayBeHex) {
@@ -62,6 +95,13 @@ TEST(PtHostOfficeTest, FieldsLeftOutKeepTheirDefaultsAndHandlesMayBeHex) {
     ASSERT_EQ(office.Sessions.count(0x5001), 1u);
     EXPECT_TRUE(office.AcceptReference);
     EXPECT_TRUE(office.Directory.Codes.empty());
+
+    // An amount may also be a plain JSON number.
+    const Office priced =
+        OfficeFromJson(R"({"tariff": {"accounts": [{"balance": 12.5}, {"balance": -3}]}})", "f");
+    EXPECT_EQ(priced.Tariff.Accounts.at(0).Balance, kv::Money::fromUnits(125000));
+    EXPECT_EQ(priced.Tariff.Accounts.at(1).Balance, kv::Money::fromUnits(-30000));
+    EXPECT_EQ(priced.Tariff.Period, 60);
 }
 
 TEST(PtHostOfficeTest, ErrorsNameTheFileThePathAndWhatWasExpected) {
@@ -88,6 +128,17 @@ TEST(PtHostOfficeTest, ErrorsNameTheFileThePathAndWhatWasExpected) {
         {R"({"keys": {"70000": {}}})",
          "o.json: /keys/70000: expected a key that is an integer from 0 to 65535"},
         {R"({"acceptReference": 1})", "o.json: /acceptReference: expected true or false"},
+        {R"({"tariff": {"accounts": [{"balance": "12,50"}]}})",
+         "o.json: /tariff/accounts/0/balance: expected an amount like \"123.45\""},
+        {R"({"tariff": {"accounts": [{"balance": 0.00001}]}})",
+         "o.json: /tariff/accounts/0/balance: expected an amount like"},
+        {R"({"tariff": {"tariffs": [{"charging": "perHour"}]}})",
+         "o.json: /tariff/tariffs/0/charging: expected \"perStartedMinute\" or \"perSecond\""},
+        {R"({"tariff": {"items": [{"code": 70000}]}})",
+         "o.json: /tariff/items/0/code: expected an integer from 0"},
+        {R"({"tariff": {"ledger": []}})", "o.json: /tariff/ledger: expected no such field here"},
+        {R"({"tariff": {"errors": {"noTariff": "x"}}})",
+         "o.json: /tariff/errors/noTariff: expected an integer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);

@@ -181,7 +181,7 @@ TEST_F(PtHostRunnerTest, FailedChecksNameExpectedAndActual) {
         {"expect stored a 77 x", "stored 77: expected \"x\", got \"(no such key)\""},
         {"expect macro a STATUS Архивирован", "macro STATUS: expected \"Архивирован\", got \"\""},
         {"expect history a Удален", "history: expected a line with \"Удален\", got no history"},
-        {"expect balance 4952345678 10.00", "account 4952345678: no accounts in this office"},
+        {"expect balance 4952345678 10.00", "balance of 4952345678: expected \"10.00\", got \"150.00\""},
         {"expect stored b 1 1", "the host keeps no text of \"b\": save it first"},
     };
     for (const Case& c : cases) {
