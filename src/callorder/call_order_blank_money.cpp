@@ -331,13 +331,13 @@ void tCustomMTF5::CloseService(char side, std::int32_t seconds, std::string_view
     }
     const std::int32_t code = side == kSideA ? ServiceAEndCode : ServiceBEndCode;
     service->Finish(seconds, byCall ? code + kEndedByCall : code, 0, items);
-    if (side == kSideA) {
+    // The charge is closed at the office whatever follows: a sum out of
+    // range must not leave it to be closed twice.
+    (side == kSideA ? ServiceA : ServiceB).reset();
+    if (side == kSideA)
         SetSummA(SummA + service->GetBookedSum());
-        ServiceA.reset();
-    } else {
+    else
         SetSummB(SummB + service->GetBookedSum());
-        ServiceB.reset();
-    }
     LastError = TarErrorText();
 }
 

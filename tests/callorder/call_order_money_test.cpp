@@ -134,6 +134,16 @@ TEST_F(OrderMoney, ASumBeyondTheRangeIsRefusedNotWrapped) {
     Order->SetSummA(Money::fromUnits(std::numeric_limits<std::int64_t>::max()));
     Order->SetSummB(Units(1));
     EXPECT_THROW(Order->GetTotalCost(), std::overflow_error);
+
+    // A closed charge whose money no longer fits: refused, and the charge
+    // is not left to be closed twice.
+    ASSERT_TRUE(Order->RefreshAccount(true));
+    ASSERT_TRUE(Order->SetServices("W1"));
+    ASSERT_TRUE(Order->CheckServicesMoney());
+    Order->SetSummB(Money::fromUnits(std::numeric_limits<std::int64_t>::max()));
+    EXPECT_THROW(Order->CloseServiceB(0, "W1", false), std::overflow_error);
+    EXPECT_FALSE(Order->GetServiceB());
+    EXPECT_TRUE(ChargeOf(1).Finished);
 }
 
 TEST_F(OrderMoney, AServiceNeverStartedIsClosedOrBrokenOffWithoutSecondsOrItems) {
