@@ -50,6 +50,7 @@ public:
     void RefreshFromBlank() override { Calls += "refresh;"; }
     void ShowSourceIcon() override { Calls += "icon;"; }
     void UpdateEnabling() override { Calls += "enabling;"; }
+    void RefreshCost() override { Calls += "cost;"; }
 
     blank::tRMTBlank* Bound = nullptr;
     bool Shown = false;

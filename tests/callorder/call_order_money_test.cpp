@@ -1,5 +1,6 @@
 // The call-order blank's money against the simulated office: the account,
 // the cached tariff questions, a whole talk charged on both sides, refusals.
+#include "blank/fake_form.h"
 #include "order_office.h"
 
 #include <chrono>
@@ -146,6 +147,25 @@ TEST_F(OrderMoney, ASumBeyondTheRangeIsRefusedNotWrapped) {
     EXPECT_TRUE(ChargeOf(1).Finished);
 }
 
+TEST_F(OrderMoney, AShownOrderRedrawsItsCostLineAndSaysWhyItsServicesCannotBePaid) {
+    ScopedModuleForm module;
+    FakeForm& form = *module.Form;
+    Payer().Balance = Units(1'000);
+    ASSERT_TRUE(Order->RefreshAccount(true));
+    ASSERT_TRUE(Order->SetServices("W1"));
+    Order->RefreshFormCost();
+    EXPECT_EQ(form.Calls.find("cost;"), std::string::npos);
+
+    form.BindBlank(Order.get());
+    ASSERT_TRUE(Order->IsShown());
+    Order->RefreshFormCost();
+    EXPECT_NE(form.Calls.find("cost;"), std::string::npos);
+    EXPECT_FALSE(Order->CheckServicesMoney());
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages().back(), "Недостаточно денег для оплаты услуг!"_w);
+    form.BindBlank(nullptr);
+}
+
 TEST_F(OrderMoney, AServiceNeverStartedIsClosedOrBrokenOffWithoutSecondsOrItems) {
     ReadyToTalk();
     ASSERT_TRUE(Order->OpenServiceA());
@@ -178,6 +198,7 @@ TEST_F(OrderMoney, RefusalsCarryTheirExactTexts) {
     ASSERT_TRUE(Order->SetServices("W1"));
     EXPECT_FALSE(Order->CheckServicesMoney());
     EXPECT_EQ(Order->GetLastError(), "Недостаточно денег для оплаты услуг!"_w);
+    EXPECT_EQ(Messages().size(), 1u); // not shown: the form would show it
 
     // A number no tariff covers: the office refuses to open the charge.
     PaidOrder other(kHostRef, 0, kTarHigh, kTarLow);
