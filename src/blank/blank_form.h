@@ -33,6 +33,9 @@ public:
     // Writes the operator's pending edits into the bound blank.
     virtual void CommitInput() = 0;
     virtual void RefreshFromBlank() = 0;
+    // Redraws only the cost and duration line; a form without one has
+    // nothing to do.
+    virtual void RefreshCost() {}
     virtual void ShowSourceIcon() = 0;
     virtual void UpdateEnabling() = 0;
     // The information panel's new text; a form without a panel ignores it.

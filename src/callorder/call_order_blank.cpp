@@ -2,6 +2,9 @@
 // values derived from the fields.
 #include "callorder/call_order_blank.h"
 
+#include "blank/blank_tar_service.h"
+#include "blank/blank_tar_session.h"
+#include "callorder/call_order_tar_link.h"
 #include "callorder/comma_list.h"
 #include "platform/clock.h"
 #include "rtl/text.h"
@@ -12,7 +15,8 @@ namespace kv::callorder {
 
 tCustomMTF5::tCustomMTF5(std::uint32_t hostHandle, std::uint32_t sessionHandle, std::int32_t tarSessionHigh,
                          std::int32_t tarSessionLow)
-    : tRMTBlank(hostHandle, sessionHandle, tarSessionHigh, tarSessionLow) {
+    : tRMTBlank(hostHandle, sessionHandle, tarSessionHigh, tarSessionLow),
+      TarLink(std::make_unique<tTarLink>(*this)) {
     // The fields start from their member defaults; only a blank that has a
     // tariff session gets the tariff's directories and caches.
     if (tarSessionHigh != -1 || tarSessionLow != -1) {
@@ -67,10 +71,7 @@ std::int32_t tCustomMTF5::GetServiceFlag() {
     return (ServFlagsValue & 1) != 0 ? 1 : tRMTBlank::GetServiceFlag();
 }
 
-void tCustomMTF5::CreateTarSession() {
-    // Filled in with the tariff session: TarSession := a tBlankTarSession
-    // bound to this blank.
-}
+void tCustomMTF5::CreateTarSession() { TarSession = std::make_shared<blank::tBlankTarSession>(*TarLink); }
 
 void tCustomMTF5::FreeTarSession() { TarSession.reset(); }
 
@@ -90,29 +91,7 @@ void tCustomMTF5::SetLocPhones(std::string_view value) {
     RefreshForm();
 }
 
-bool tCustomMTF5::SetSLNotes(std::string_view value) {
-    SLNotes = NormalisedCommaText(value);
-    return true;
-}
-
-bool tCustomMTF5::SetServices(std::string_view value) {
-    Services = NormalisedCommaText(value);
-    return true;
-}
-
-std::int32_t tCustomMTF5::GetMaxDuration(std::int32_t& error) {
-    // Filled in with the tariff session.
-    error = 0;
-    return 0;
-}
-
-std::string tCustomMTF5::GetTarItems() {
-    StringList items = CommaItems(trimBlanks(SLNotes));
-    const StringList services = CommaItems(trimBlanks(Services));
-    for (std::size_t i = 0; i < services.count(); ++i)
-        items.add(services[i]);
-    return items.commaText();
-}
+std::string tCustomMTF5::GetTarItems() { return JoinedItems(SLNotes, Services); }
 
 double tCustomMTF5::GetTarTime() {
     if (TalkStart > 0) return TalkStart;

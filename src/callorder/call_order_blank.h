@@ -113,6 +113,65 @@ public:
     virtual bool Spare204() { return true; }
     virtual bool Spare206() { return true; }
 
+    // Money, the paying account and the services and notes
+    // (call_order_blank_money.cpp, call_order_blank_services.cpp).
+    // 0 no account, 1 view only, 2 active: the session's state.
+    virtual std::int32_t GetAccountState();
+    // Whether the account differs from the session's; a plain call order
+    // cannot tell, so always.
+    virtual bool AccountChanged() { return true; }
+    // A plain call order opens no account; the credit blank does.
+    virtual bool OpenAccount(bool viewOnly, std::int32_t& error);
+    virtual bool RefreshAccount(bool activate);
+    // SummA + SummB + what the running services booked so far; throws
+    // std::overflow_error rather than wrap.
+    Money GetTotalCost() override;
+    virtual std::int32_t EstimateMaxDuration();
+    // Both -1 currency unit (no tariff) unless the host prices them.
+    virtual void ComputeOrderCosts(std::int32_t seconds, Money& costB, Money& costAll);
+    virtual Money GetDisplayCost(std::int32_t seconds);
+    // Tariff questions remembered in TarCache per tariff minute; channels
+    // are never part of a question.
+    virtual Money CachedCost(std::int32_t seconds, std::string_view number, double when, std::int32_t channel,
+                             std::string_view items, bool sideA, std::int32_t* error = nullptr);
+    virtual std::int32_t CachedServiceSeconds(std::string_view number, std::int32_t unread, double when,
+                                              std::string_view items, bool sideA, std::int32_t& error);
+    virtual std::int32_t CachedTalkSeconds(std::string_view numberB, std::int32_t channelB, double when,
+                                           std::string_view items, std::string_view numberA,
+                                           std::int32_t channelA, std::int32_t& error);
+    // None when the host refuses; LastError then says why.
+    virtual std::shared_ptr<blank::tBlankTarService> OpenTarService(std::string_view number,
+                                                                    std::string_view tarNumber,
+                                                                    std::string_view items,
+                                                                    std::int32_t channel, bool sideA);
+    virtual bool OpenServiceA();
+    virtual bool OpenServiceB();
+    virtual void BreakServiceA(std::int32_t code);
+    virtual void BreakServiceB(std::int32_t code);
+    virtual void CloseServiceA(std::int32_t seconds, std::string_view items, bool byCall);
+    virtual void CloseServiceB(std::int32_t seconds, std::string_view items, bool byCall);
+    virtual void UpdateServices();
+    virtual bool CheckServicesMoney();
+    virtual bool ChargeServicesOnly();
+    virtual Money GetMinuteCostA();
+    virtual void RefreshFormCost();
+    virtual std::int32_t GetAllowedServices(StringList& list);
+    virtual std::int32_t GetAllowedNotes(StringList& list);
+    virtual void ReconcileItems();
+    // -1 for an item the account does not allow (flags then untouched).
+    std::int32_t ItemPriority(std::string_view name, std::int32_t& flags);
+    // The first item of the highest priority above 0 and the OR of all
+    // items' flags; an output not given is not written, and the priority
+    // only when some item has one.
+    void HighestPriorityItem(std::string_view items, std::int32_t* priority, std::string* name,
+                             std::int32_t* flags);
+    std::string GetColumnText(std::int32_t index) override;
+    std::shared_ptr<blank::tBlankTarService> GetServiceA() const { return ServiceA; }
+    std::shared_ptr<blank::tBlankTarService> GetServiceB() const { return ServiceB; }
+    std::int32_t GetServiceAEndCode() const { return ServiceAEndCode; }
+    std::int32_t GetServiceBEndCode() const { return ServiceBEndCode; }
+    blank::tBlankTarSession* GetTarSession() const { return TarSession.get(); }
+
     // Read-only views of what the operations above keep.
     const std::string& GetNewDestPhones() const { return NewDestPhones; }
     const std::string& GetNewLocPhones() const { return NewLocPhones; }
@@ -169,12 +228,6 @@ public:
     std::string BuildInfoText();
     // The value of one account macro; empty for an unknown name.
     virtual std::string GetInfoValue(std::string_view name, std::string_view format);
-
-    // Stand-ins for the money operations, until the real ones are merged.
-    // BEGIN stand-in money operations
-    // 0 none, 1 view only, 2 active: the state of the tariff session's account.
-    virtual std::int32_t GetAccountState();
-    // END stand-in money operations
 
 protected:
     // The call-order keys after the base keys, as the field table lists them.
@@ -241,6 +294,16 @@ protected:
     std::int32_t PriorServValue = 0;
     std::int32_t ServFlagsValue = 0;
     StringList InfoValues;
+
+    // What the tariff session and services see of this blank.
+    class tTarLink;
+    std::unique_ptr<tTarLink> TarLink;
+    // Sets the services or the notes (`field`) with the money re-check.
+    bool ChangeItems(std::string& field, std::string_view value);
+    // One side's half of Break/CloseServiceA/B.
+    void BreakService(char side, std::int32_t code);
+    void CloseService(char side, std::int32_t seconds, std::string_view items, bool byCall);
+    std::string TarErrorText();
 };
 
 class tCustomMTF5Class : public blank::tRMTBlankClass {

@@ -245,6 +245,4 @@ void tCustomMTF5::SetInfoText(std::string_view text) {
     if (IsShown()) GetForm()->ShowInfoText(text);
 }
 
-std::int32_t tCustomMTF5::GetAccountState() { return TarSession ? TarSession->GetState() : 0; }
-
 } // namespace kv::callorder

@@ -24,4 +24,23 @@ std::string FirstItem(std::string_view text) {
     return items.empty() ? std::string() : std::string(trimBlanks(items[0]));
 }
 
+std::string JoinedItems(std::string_view first, std::string_view second) {
+    StringList items = CommaItems(trimBlanks(first));
+    const StringList more = CommaItems(trimBlanks(second));
+    for (std::size_t i = 0; i < more.count(); ++i)
+        items.add(more[i]);
+    return items.commaText();
+}
+
+bool SameItems(const StringList& a, const StringList& b) {
+    if (a.count() != b.count()) return false;
+    StringList unmatched = b;
+    for (std::size_t i = 0; i < a.count(); ++i) {
+        const auto found = unmatched.indexOf(a[i]);
+        if (!found) return false;
+        unmatched.remove(*found);
+    }
+    return true;
+}
+
 } // namespace kv::callorder

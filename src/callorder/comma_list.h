@@ -17,5 +17,10 @@ std::string NormalisedCommaText(std::string_view text);
 StringList ItemsNotIn(const StringList& list, const StringList& other);
 // The first item, trimmed; empty for an empty list.
 std::string FirstItem(std::string_view text);
+// The items of both lists, `first`'s then `second`'s, as one list;
+// duplicates kept.
+std::string JoinedItems(std::string_view first, std::string_view second);
+// The same items the same number of times, in any order and letter case.
+bool SameItems(const StringList& a, const StringList& b);
 
 } // namespace kv::callorder

@@ -51,6 +51,7 @@ public:
     void ShowSourceIcon() override { Calls += "icon;"; }
     void UpdateEnabling() override { Calls += "enabling;"; }
     void ShowInfoText(std::string_view text) override { Calls += "info:" + std::string(text) + ";"; }
+    void RefreshCost() override { Calls += "cost;"; }
 
     blank::tRMTBlank* Bound = nullptr;
     bool Shown = false;

@@ -1,6 +1,7 @@
 #include "blank/blank_error.h"
 #include "blank/blank_form.h"
 #include "blank/rmt_blank.h"
+#include "callorder/call_order_blank.h"
 #include "credit/mtfCreSpravka.h"
 #include "fake_form.h"
 #include "platform/clock.h"
@@ -410,11 +411,14 @@ TEST_F(RmtBlankTest, TalkCheckWarnsTheConnectionNearTheAllowedEnd) {
 
     Office().Blanks[kHostRef].Connection = kConnection;
     Office().Connections[kConnection];
+    // A number to call, and no tariff session to pay for it: 0 seconds
+    // allowed.
+    std::static_pointer_cast<kv::callorder::tCustomMTF5>(blank)->SetDestPhones("2223344");
     struct Case {
         std::optional<std::int32_t> margin;
         std::int32_t warned;
     };
-    // The base allows 0 seconds and has talked 0: near unless the margin is
+    // The blank allows 0 seconds and has talked 0: near unless the margin is
     // negative.
     for (const Case& c : {Case{std::nullopt, 1}, Case{0, 0}, Case{-5, 0}, Case{1, 1},
                           Case{std::numeric_limits<std::int32_t>::min(), 0},

@@ -42,6 +42,8 @@ public:
     explicit InfoOrder(std::uint32_t hostRef = 0) : tCustomMTF5(hostRef, 0, 0x56, 0x1234) {}
     void UseSession(std::shared_ptr<kv::blank::tBlankTarSession> session) { TarSession = std::move(session); }
     void PutTemplate(std::string text) { InfoTemplate = std::move(text); }
+    // Past the money check, which needs a host these tests do not have.
+    void PutServices(std::string items) { Services = std::move(items); }
     void PutTalk(double start, std::int32_t seconds) {
         TalkStart = start;
         TalkDuration = seconds;
@@ -257,7 +259,7 @@ protected:
         order.SetDestPhones("1234567,7654321");
         order.SetDestName("Ivanov");
         order.SetNotes("line 1\r\nline 2");
-        order.SetServices("W1");
+        order.PutServices("W1");
     }
     std::string Expand(std::string_view name, std::optional<std::string_view> format = std::nullopt) {
         record.fill(0);
