@@ -153,8 +153,7 @@ bool PostponeNow(tRMTBlank& blank) { return blank.Postpone(); }
 // +9 gets the text's length, also when it does not fit, so the host can ask
 // again with that much room.
 bool SaveBlankText(tRMTBlank& blank, const MessageFields& fields, std::int32_t& result) {
-    constexpr std::size_t kRoom = 9;
-    constexpr std::size_t kText = 13;
+    using namespace BlankTextRecord;
     const std::int32_t room = fields.Int32(kRoom);
     if (room < 0 || !fields.View().fits(kText, static_cast<std::size_t>(room)))
         return plugin::Refuse(&result, plugin::rcTooSmall);
@@ -247,7 +246,7 @@ using Blank = tRMTBlank;
 using Fields = MessageFields;
 
 constexpr BlankMessageEntry kBlankMessages[] = {
-    {0x30001, 14, &SaveBlankText},
+    {0x30001, BlankTextRecord::kSize, &SaveBlankText},
     {0x30002, PropertyRecord::kSize, &ReadProperty},
     {0x30003, PropertyRecord::kSize, &WriteProperty},
     {0x3000F, 13, &Answer<&Blank::IsReadyToTalk>},
