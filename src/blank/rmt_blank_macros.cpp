@@ -173,7 +173,7 @@ std::string PrintField(std::string_view name, std::size_t width) {
 } // namespace
 
 void SetMacroValue(const ByteView* record, tMacroValueKind kind, const void* data, std::size_t length) {
-    using namespace plugin::MacroValueArea;
+    using namespace plugin::TypedValueRecord;
     if (!record) return;
     record->put<std::uint8_t>(kKind, kind);
     // The host's room, but never past the area it gave.

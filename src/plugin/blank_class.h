@@ -18,11 +18,11 @@ namespace kv::plugin {
 // The typed value area of manager message 3, which a class's ExpandMacro
 // fills: the value's kind, the host's room in bytes (in) and the value's
 // byte count (out), then the value.
-namespace MacroValueArea {
+namespace TypedValueRecord {
 constexpr std::size_t kKind = 0;
 constexpr std::size_t kCount = 1;
 constexpr std::size_t kValue = 3;
-} // namespace MacroValueArea
+} // namespace TypedValueRecord
 
 class tBlankClass {
 public:

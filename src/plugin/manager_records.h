@@ -29,7 +29,7 @@ constexpr std::size_t kNameCapacity = 33;
 constexpr std::size_t kValueLength = 54;
 constexpr std::size_t kValueOffset = 58;
 constexpr std::size_t kTemplateId = 62;
-constexpr std::size_t kValueHeaderSize = MacroValueArea::kValue; // the value's kind and its byte count
+constexpr std::size_t kValueHeaderSize = TypedValueRecord::kValue; // the value's kind and its byte count
 } // namespace MacroValueRecord
 
 namespace TemplateIdsRecord {

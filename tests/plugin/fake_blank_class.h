@@ -82,7 +82,7 @@ public:
     // an unknown name leaves what the host preset.
     void ExpandMacro(plugin::tInternalClass&, std::int32_t, std::string_view name,
                      const ByteView& valueArea) const override {
-        using namespace plugin::MacroValueArea;
+        using namespace plugin::TypedValueRecord;
         const auto macro = Macros.find(name);
         if (macro == Macros.end()) return;
         valueArea.put<std::uint8_t>(kKind, kTextKind);
