@@ -44,16 +44,17 @@ bool Send(std::uint32_t key, std::uint32_t code, void* buffer) {
 }
 
 std::uint32_t CreateBlank(std::uint32_t hostReference, std::string_view stored) {
-    Message create(37 + stored.size());
-    create.Put32(9, hostReference);
-    create.Put32(17, 3);
+    using namespace kv::plugin::CreateBlankRecord;
+    Message create(kSize + stored.size());
+    create.Put32(kHostReference, hostReference);
+    create.Put32(kTarSessionHigh, 3);
     if (!stored.empty()) {
-        create.Put32(25, static_cast<std::uint32_t>(stored.size()));
-        create.Put32(29, 37);
-        create.PutText(37, stored);
+        create.Put32(kDataLength, static_cast<std::uint32_t>(stored.size()));
+        create.Put32(kDataOffset, kSize);
+        create.PutText(kSize, stored);
     }
     Send(0, 2, create.Data());
-    return create.Get32(33);
+    return create.Get32(kHandle);
 }
 
 bool FreeObject(std::uint32_t key) { return Send(key, 1, nullptr); }
@@ -85,14 +86,15 @@ std::string StoredText(std::size_t entries) {
 
 std::string SavedText(std::string_view stored) {
     const std::uint32_t handle = CreateBlank(1000, stored);
-    Message probe(14);
+    using namespace kv::blank::BlankTextRecord;
+    Message probe(kSize);
     Send(handle, 0x30001, probe.Data());
-    const std::uint32_t length = probe.Get32(9);
-    Message save(13 + length);
-    save.Put32(9, length);
+    const std::uint32_t length = probe.Get32(kRoom);
+    Message save(kText + length);
+    save.Put32(kRoom, length);
     Send(handle, 0x30001, save.Data());
     std::string text(length, '\0');
-    std::memcpy(text.data(), static_cast<const char*>(save.Data()) + 13, length);
+    std::memcpy(text.data(), static_cast<const char*>(save.Data()) + kText, length);
     FreeObject(handle);
     return text;
 }

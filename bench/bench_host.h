@@ -2,6 +2,9 @@
 // host's messages laid out as the host lays them out.
 #pragma once
 
+#include "blank/blank_message.h"
+#include "plugin/manager_records.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string>

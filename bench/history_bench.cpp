@@ -26,9 +26,9 @@ void BM_HistorySave(benchmark::State& state) {
     const std::string stored = StoredText(static_cast<std::size_t>(state.range(0)));
     const std::uint32_t handle = CreateBlank(1000, stored);
     const std::size_t room = stored.size() * 2;
-    Message save(13 + room);
+    Message save(kv::blank::BlankTextRecord::kText + room);
     for (auto _ : state) {
-        save.Put32(9, static_cast<std::uint32_t>(room));
+        save.Put32(kv::blank::BlankTextRecord::kRoom, static_cast<std::uint32_t>(room));
         benchmark::DoNotOptimize(Send(handle, 0x30001, save.Data()));
     }
     FreeObject(handle);

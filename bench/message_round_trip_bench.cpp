@@ -28,7 +28,7 @@ void BM_CreateSaveFree(benchmark::State& state) {
     Message save(16 * 1024);
     for (auto _ : state) {
         const std::uint32_t handle = CreateBlank(1000, text);
-        save.Put32(9, 16 * 1024 - 13);
+        save.Put32(kv::blank::BlankTextRecord::kRoom, 16 * 1024 - kv::blank::BlankTextRecord::kText);
         Send(handle, 0x30001, save.Data());
         benchmark::DoNotOptimize(save.Data());
         FreeObject(handle);

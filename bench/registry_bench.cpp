@@ -43,11 +43,12 @@ void BM_BlankMessage(benchmark::State& state) {
     Module module;
     const auto handles = CreateBlanks(state.range(0));
     const std::uint32_t target = Target(handles, state);
-    Message status(25);
+    using namespace kv::blank::PropertyRecord;
+    Message status(kSize + 4);
     for (auto _ : state) {
-        status.Put32(9, 14);
-        status.Put32(13, 4);
-        status.Put32(17, 21);
+        status.Put32(kCode, 14);
+        status.Put32(kLength, 4);
+        status.Put32(kOffset, kSize);
         benchmark::DoNotOptimize(Send(target, 0x30002, status.Data()));
     }
     FreeAll(handles);
@@ -59,13 +60,14 @@ void BM_MacroValue(benchmark::State& state) {
     Module module;
     const auto handles = CreateBlanks(state.range(0));
     const std::uint32_t target = Target(handles, state);
-    Message macro(66 + 64);
+    using namespace kv::plugin::MacroValueRecord;
+    Message macro(kSize + 64);
     for (auto _ : state) {
-        macro.Put32(9, target);
-        macro.PutText(13, std::string_view("STATUS\0", 7));
-        macro.Put32(54, 64);
-        macro.Put32(58, 66);
-        macro.Put32(62, 2000);
+        macro.Put32(kBlank, target);
+        macro.PutText(kName, std::string_view("STATUS\0", 7));
+        macro.Put32(kValueLength, 64);
+        macro.Put32(kValueOffset, kSize);
+        macro.Put32(kTemplateId, 2000);
         benchmark::DoNotOptimize(Send(0, 3, macro.Data()));
     }
     FreeAll(handles);

@@ -1,6 +1,7 @@
 // The simulator's answers to the host-wide, session, call, blank and
 // connection requests, written from the request catalogue's layouts.
 #include "host/host_simulator.h"
+#include "plugin/host_request_records.h"
 
 #include <algorithm>
 
@@ -8,8 +9,11 @@ namespace kv::host {
 namespace {
 
 using enum RequestCode;
+using namespace plugin;
 
-constexpr std::size_t kField = 9; // the first field after the header
+// The one value of the many single-value records (a time too).
+constexpr std::size_t kField = ValueRecord::kValue;
+static_assert(kField == TimeRecord::kValue);
 
 // The texts the host answers: zero-terminated within `capacity` bytes.
 void PutText(const ByteView& record, std::size_t offset, std::size_t capacity, std::string_view text) {
@@ -21,12 +25,13 @@ std::string GetText(const ByteView& record, std::size_t offset, std::size_t end)
     return record.getText(offset, end - offset);
 }
 
-// rqCallNumber, rqCallIdentText, rqCallAni: capacity at 9, text at 13.
+// rqCallNumber, rqCallIdentText, rqCallAni.
 void PutCallText(const ByteView& record, std::string_view text) {
-    const auto capacity = record.get<std::int32_t>(kField);
-    const std::size_t room =
-        std::min<std::size_t>(capacity > 0 ? static_cast<std::size_t>(capacity) : 0, record.size() - 13 - 1);
-    PutText(record, 13, room + 1, text);
+    using namespace CallTextRecord;
+    const auto capacity = record.get<std::int32_t>(kCapacity);
+    const std::size_t room = std::min<std::size_t>(capacity > 0 ? static_cast<std::size_t>(capacity) : 0,
+                                                   record.size() - kText - 1);
+    PutText(record, kText, room + 1, text);
 }
 
 } // namespace
@@ -35,10 +40,10 @@ bool HostSimulator::AnswerHostWide(std::uint32_t key, RequestCode code, const By
     Office& o = Office_;
     switch (code) {
     case rqHostKey: {
-        const auto it = o.Keys.find(record.get<std::uint16_t>(9));
+        const auto it = o.Keys.find(record.get<std::uint16_t>(HostKeyRecord::kKey));
         if (it != o.Keys.end()) {
-            record.put<std::uint16_t>(9, it->second.Key);
-            record.put<std::uint8_t>(15, it->second.Handled ? 1 : 0);
+            record.put<std::uint16_t>(HostKeyRecord::kKey, it->second.Key);
+            record.put<std::uint8_t>(HostKeyRecord::kHandled, it->second.Handled ? 1 : 0);
         }
         return true;
     }
@@ -49,22 +54,25 @@ bool HostSimulator::AnswerHostWide(std::uint32_t key, RequestCode code, const By
         record.put<std::uint32_t>(kField, o.CurrentSession);
         return true;
     case rqChannelInfo: {
-        const auto it = o.ChannelInfo.find({record.get<std::int32_t>(9), record.get<std::int32_t>(13)});
+        using namespace ChannelInfoRecord;
+        const auto it =
+            o.ChannelInfo.find({record.get<std::int32_t>(kChannel), record.get<std::int32_t>(kProperty)});
         if (it == o.ChannelInfo.end()) return false;
-        PutText(record, 21, record.size() - 21, it->second);
+        PutText(record, kText, record.size() - kText, it->second);
         return true;
     }
     case rqHostParam: {
-        const auto number = record.get<std::int32_t>(9);
-        if (record.get<std::int32_t>(13) == 4) {
+        using namespace HostParamRecord;
+        const auto number = record.get<std::int32_t>(kNumber);
+        if (record.get<std::int32_t>(kCapacity) == kNumberCapacity) {
             const auto it = o.NumberParams.find(number);
             if (it == o.NumberParams.end()) return false;
-            record.put<std::int32_t>(17, it->second);
+            record.put<std::int32_t>(kAnswer, it->second);
             return true;
         }
         const auto it = o.TextParams.find(number);
         if (it == o.TextParams.end()) return false;
-        PutText(record, 17, record.size() - 17, it->second);
+        PutText(record, kAnswer, record.size() - kAnswer, it->second);
         return true;
     }
     case rqFormShown:
@@ -75,13 +83,17 @@ bool HostSimulator::AnswerHostWide(std::uint32_t key, RequestCode code, const By
         return true;
     case rqBlankPrint:
     case rqBlankPrintAs:
-        o.Prints.push_back(
-            {plugin::ToCode(code), key, record.get<std::uint32_t>(9), record.get<std::int32_t>(13)});
+        o.Prints.push_back({plugin::ToCode(code), key, record.get<std::uint32_t>(PrintRecord::kBlankHandle),
+                            record.get<std::int32_t>(PrintRecord::kValue)});
         return true;
     case rqShowReference: {
-        Reference reference{key, GetText(record, 9, 74), GetText(record, 99, 164), {}};
-        const auto length = record.get<std::int32_t>(168);
-        const auto offset = record.get<std::int32_t>(172);
+        using namespace ShowReferenceRecord;
+        Reference reference{key,
+                            GetText(record, kTitle, kTitle + kTitleCapacity),
+                            GetText(record, kDocument, kDocument + kDocumentCapacity),
+                            {}};
+        const auto length = record.get<std::int32_t>(kBodyLength);
+        const auto offset = record.get<std::int32_t>(kBodyOffset);
         if (length > 0 && offset > 0 &&
             record.fits(static_cast<std::size_t>(offset), static_cast<std::size_t>(length)))
             reference.Body =
@@ -90,14 +102,17 @@ bool HostSimulator::AnswerHostWide(std::uint32_t key, RequestCode code, const By
         return o.AcceptReference;
     }
     case rqFindCode: {
-        const auto it = o.FindCodes.find(GetText(record, 9, 74));
-        record.put<std::int32_t>(74, it == o.FindCodes.end() ? -1 : it->second);
+        using namespace FindCodeRecord;
+        const auto it = o.FindCodes.find(GetText(record, kText, kText + kTextCapacity));
+        record.put<std::int32_t>(kAnswer, it == o.FindCodes.end() ? -1 : it->second);
         return true;
     }
     case rqErrorText: {
-        const auto it = o.ErrorTexts.find({record.get<std::int32_t>(9), record.get<std::int32_t>(13)});
+        using namespace ErrorTextRecord;
+        const auto it =
+            o.ErrorTexts.find({record.get<std::int32_t>(kBaseIndex), record.get<std::int32_t>(kErrorCode)});
         if (it == o.ErrorTexts.end()) return false;
-        PutText(record, 17, 1042 - 17, it->second);
+        PutText(record, kText, kZeroTail - kText, it->second);
         return true;
     }
     default:
@@ -126,7 +141,8 @@ bool HostSimulator::AnswerSession(Session& session, RequestCode code, const Byte
         ++session.Cancels;
         return true;
     case rqSessionAttachCall:
-        session.Attached[record.get<char>(9)] = record.get<std::uint32_t>(10);
+        session.Attached[record.get<char>(SideCallRecord::kSide)] =
+            record.get<std::uint32_t>(SideCallRecord::kCall);
         return true;
     case rqSessionKeepConnection:
         ++session.KeepConnections;
@@ -178,16 +194,17 @@ bool HostSimulator::AnswerCall(Call& call, RequestCode code, const ByteView& rec
         call.Param = record.get<std::int32_t>(kField);
         return true;
     case rqCallGetDialAddress:
-        record.put<std::uint8_t>(9, call.DialAddress ? 0 : 1);
+        record.put<std::uint8_t>(CallDialAddressRecord::kFlag, call.DialAddress ? 0 : 1);
         if (call.DialAddress)
-            record.copyFrom(10, call.DialAddress->Raw().data(), plugin::DialAddressRecord::kSize);
+            record.copyFrom(CallDialAddressRecord::kRecord, call.DialAddress->Raw().data(),
+                            DialAddressRecord::kSize);
         return true;
     case rqCallSetDialAddress:
-        if (record.get<std::uint8_t>(9) == 1) {
+        if (record.get<std::uint8_t>(CallDialAddressRecord::kFlag) == 1) {
             call.DialAddress.reset();
         } else {
             plugin::tDialAddress address;
-            record.copyTo(10, address.Raw().data(), plugin::DialAddressRecord::kSize);
+            record.copyTo(CallDialAddressRecord::kRecord, address.Raw().data(), DialAddressRecord::kSize);
             call.DialAddress = address;
         }
         return true;
@@ -219,15 +236,16 @@ bool HostSimulator::AnswerCall(Call& call, RequestCode code, const ByteView& rec
         PutCallText(record, call.Ani);
         return true;
     case rqCallTarData:
-        record.put<std::int32_t>(9, call.TarData.A);
-        record.put<std::int32_t>(13, call.TarData.B);
-        record.put<std::int64_t>(17, call.TarData.C);
-        record.put<double>(25, call.TarData.D);
+        record.put<std::int32_t>(TarDataRecord::kA, call.TarData.A);
+        record.put<std::int32_t>(TarDataRecord::kB, call.TarData.B);
+        record.put<std::int64_t>(TarDataRecord::kC, call.TarData.C);
+        record.put<double>(TarDataRecord::kD, call.TarData.D);
         return true;
     case rqCallInfo: {
-        const std::size_t length = std::min(call.Info.size(), record.size() - 13);
-        record.put<std::int32_t>(9, static_cast<std::int32_t>(length));
-        record.copyFrom(13, call.Info.data(), length);
+        using namespace CallInfoRecord;
+        const std::size_t length = std::min(call.Info.size(), record.size() - kText);
+        record.put<std::int32_t>(kLength, static_cast<std::int32_t>(length));
+        record.copyFrom(kText, call.Info.data(), length);
         return true;
     }
     default:
@@ -251,17 +269,18 @@ bool HostSimulator::AnswerBlank(Blank& blank, RequestCode code, const ByteView& 
         blank.Commands.push_back(plugin::ToCode(code));
         return blank.Accept;
     case rqBlankData: {
-        const std::size_t length = std::min<std::size_t>(blank.Data.size(), 8192);
-        record.put<std::int32_t>(9, static_cast<std::int32_t>(length));
-        record.copyFrom(13, blank.Data.data(), length);
+        using namespace BlankDataRecord;
+        const std::size_t length = std::min<std::size_t>(blank.Data.size(), kMaxData);
+        record.put<std::int32_t>(kLength, static_cast<std::int32_t>(length));
+        record.copyFrom(kData, blank.Data.data(), length);
         return true;
     }
     case rqShowMessage:
-        blank.Messages.push_back(record.getText(13, 257));
+        blank.Messages.push_back(record.getText(ShowMessageRecord::kText, ShowMessageRecord::kMaxText + 1));
         return true;
     case rqBlankCall: {
-        const auto it = blank.Calls.find(record.get<char>(9));
-        record.put<std::uint32_t>(10, it == blank.Calls.end() ? 0 : it->second);
+        const auto it = blank.Calls.find(record.get<char>(SideCallRecord::kSide));
+        record.put<std::uint32_t>(SideCallRecord::kCall, it == blank.Calls.end() ? 0 : it->second);
         return true;
     }
     case rqBlankConnection:
@@ -277,17 +296,18 @@ bool HostSimulator::AnswerBlank(Blank& blank, RequestCode code, const ByteView& 
         record.put<std::int32_t>(kField, blank.InputZone);
         return true;
     case rqBlankNumberA: {
-        const auto capacity = record.get<std::int32_t>(9);
-        const auto room = static_cast<std::size_t>(std::clamp<std::int32_t>(capacity, 0, 64));
-        PutText(record, 13, room + 1, blank.NumberA);
+        using namespace NumberARecord;
+        const auto capacity = record.get<std::int32_t>(kCapacity);
+        const auto room = static_cast<std::size_t>(std::clamp<std::int32_t>(capacity, 0, kCapacityValue));
+        PutText(record, kText, room + 1, blank.NumberA);
         return true;
     }
     case rqBlankHostTime:
         record.put<double>(kField, blank.HostTime);
         return true;
     case rqBlankTarSessionId:
-        record.put<std::int32_t>(13, blank.TarSession.Low);
-        record.put<std::int32_t>(17, blank.TarSession.High);
+        record.put<std::int32_t>(TarSessionIdRecord::kLow, blank.TarSession.Low);
+        record.put<std::int32_t>(TarSessionIdRecord::kHigh, blank.TarSession.High);
         return true;
     default:
         return false;

@@ -1,4 +1,4 @@
-// The blank message group and the property record of the base blank.
+// The blank message group of the base blank.
 //
 // Every message is one row of a table: its code, the minimum size its buffer
 // must declare, and the handler that reads its fields, calls the blank and
@@ -17,7 +17,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <variant>
 #include <vector>
 
 namespace kv::blank {
@@ -68,7 +67,6 @@ public:
     void PutBool32(std::size_t offset, bool value) const { PutInt32(offset, value ? 1 : 0); }
     void PutHandle(std::size_t offset, std::uint32_t value) const { Bytes.put(offset, value); }
     void PutByte(std::size_t offset, std::uint8_t value) const { Bytes.put(offset, value); }
-    void PutDouble(std::size_t offset, double value) const { Bytes.put(offset, value); }
     // The answer of an operation: a bool as bool32, an int32 as it is.
     template <typename T>
     void PutAnswer(std::size_t offset, T value) const {
@@ -81,11 +79,6 @@ public:
     // Cut to the field; the unused rest of the field is zero.
     void PutCountedText(CountedField field, std::string_view text) const {
         Bytes.putCountedText(field.offset, field.capacity, text);
-    }
-    // The characters and a terminating zero; the caller has made room.
-    void PutText(std::size_t offset, std::string_view text) const {
-        Bytes.copyFrom(offset, text.data(), text.size());
-        PutByte(offset + text.size(), 0);
     }
     void PutRecord(std::size_t offset, std::span<const std::uint8_t> record) const {
         Bytes.copyFrom(offset, record.data(), record.size());
@@ -101,119 +94,6 @@ private:
 template <typename Work>
 bool Guarded(std::int32_t& result, Work&& work) {
     return plugin::GuardedStep(&result, plugin::rcInvalid, std::forward<Work>(work));
-}
-
-// The property record of messages 0x30002 and 0x30003.
-
-namespace PropertyRecord {
-constexpr std::uint32_t kSize = 21;
-constexpr std::size_t kCode = 9;
-constexpr std::size_t kLength = 13; // room in, length of the value out
-constexpr std::size_t kOffset = 17; // of the data area
-} // namespace PropertyRecord
-constexpr std::size_t kSideInData = 4; // the side letter of a side value
-
-// A side value travels as a 5-character text: the int32, then the letter.
-struct SideValue {
-    std::int32_t Value;
-    char Side;
-};
-constexpr std::size_t kSideValueLength = 5;
-
-// Fixed-size values (int32; date-times and amounts as doubles) and texts,
-// which also need room for their terminating zero.
-using PropertyValue = std::variant<std::int32_t, double, std::string, SideValue>;
-
-template <typename... Cases>
-struct Overloaded : Cases... {
-    using Cases::operator()...;
-};
-template <typename... Cases>
-Overloaded(Cases...) -> Overloaded<Cases...>;
-
-// What the record reports at +13: bytes of a fixed value, characters of a text.
-std::size_t ValueLength(const PropertyValue& value) {
-    return std::visit(Overloaded{[](std::int32_t v) { return sizeof v; }, [](double v) { return sizeof v; },
-                                 [](const std::string& text) { return text.size(); },
-                                 [](const SideValue&) { return kSideValueLength; }},
-                      value);
-}
-
-bool FitsIn(const PropertyValue& value, std::int32_t room) {
-    const bool text = std::holds_alternative<std::string>(value) || std::holds_alternative<SideValue>(value);
-    const std::size_t needed = ValueLength(value) + (text ? 1 : 0);
-    return room > 0 && static_cast<std::size_t>(room) >= needed;
-}
-
-void WriteValue(const MessageFields& area, const PropertyValue& value) {
-    std::visit(Overloaded{[&](std::int32_t v) { area.PutInt32(0, v); },
-                          [&](double v) { area.PutDouble(0, v); },
-                          [&](const std::string& text) { area.PutText(0, text); },
-                          [&](const SideValue& v) {
-                              area.PutInt32(0, v.Value);
-                              area.PutByte(kSideInData, static_cast<std::uint8_t>(v.Side));
-                              area.PutByte(kSideValueLength, 0);
-                          }},
-               value);
-}
-
-struct Property {
-    std::int32_t Code;
-    // Null: GetProperty writes nothing for the code.
-    PropertyValue (*Get)(tRMTBlank& blank, char side);
-    // Null: SetProperty changes nothing for the code.
-    void (*Set)(tRMTBlank& blank, std::int32_t value, char side);
-    // The value goes with the side letter at data+4.
-    bool Sided = false;
-};
-
-std::int32_t AsInt32(bool value) { return value ? 1 : 0; }
-
-constexpr Property kProperties[] = {
-    {2, [](tRMTBlank& b, char) -> PropertyValue { return b.GetProcTime(); }, nullptr},
-    {3, [](tRMTBlank& b, char) -> PropertyValue { return b.GetPriorityKey(); }, nullptr},
-    {4, [](tRMTBlank& b, char) -> PropertyValue { return b.GetTalkDuration(); },
-     [](tRMTBlank& b, std::int32_t v, char) { b.SetTalkDuration(v); }},
-    {5, [](tRMTBlank& b, char) -> PropertyValue { return b.GetAllowedDuration(); }, nullptr},
-    {6, [](tRMTBlank& b, char) -> PropertyValue { return AsInt32(b.IsShown()); }, nullptr},
-    {7, [](tRMTBlank& b, char) -> PropertyValue { return b.GetSides(); }, nullptr},
-    {8, [](tRMTBlank& b, char) -> PropertyValue { return b.GetTag1(); },
-     [](tRMTBlank& b, std::int32_t v, char) { b.SetTag1(v); }},
-    {9, [](tRMTBlank& b, char) -> PropertyValue { return b.GetTag2(); },
-     [](tRMTBlank& b, std::int32_t v, char) { b.SetTag2(v); }},
-    {10, nullptr,
-     [](tRMTBlank& b, std::int32_t v, char) { b.SetSessionHandle(static_cast<std::uint32_t>(v)); }},
-    {11, [](tRMTBlank& b, char) -> PropertyValue { return b.GetDisplayNumberB(); }, nullptr},
-    {12, [](tRMTBlank& b, char) -> PropertyValue { return b.GetDisplayNumberA(); }, nullptr},
-    {13, [](tRMTBlank& b, char) -> PropertyValue { return b.GetTotalCost().toDouble(); }, nullptr},
-    {14, [](tRMTBlank& b, char) -> PropertyValue { return b.GetStatus(); }, nullptr},
-    {15, [](tRMTBlank& b, char) -> PropertyValue { return b.GetOrderDuration(); }, nullptr},
-    {16, [](tRMTBlank& b, char) -> PropertyValue { return b.GetExecTime(); }, nullptr},
-    {17,
-     [](tRMTBlank& b, char side) -> PropertyValue {
-         return SideValue{b.GetSideValue(side), side};
-     },
-     [](tRMTBlank& b, std::int32_t v, char side) { b.SetSideValue(side, v); }, true},
-    {18,
-     [](tRMTBlank& b, char side) -> PropertyValue {
-         return SideValue{b.GetSideValue2(side), side};
-     },
-     nullptr, true},
-};
-
-const Property* FindProperty(std::int32_t code) {
-    const auto* it = std::find_if(std::begin(kProperties), std::end(kProperties),
-                                  [&](const Property& p) { return p.Code == code; });
-    return it == std::end(kProperties) ? nullptr : it;
-}
-
-// The side letter a read of a side value names, at data+4. A record whose
-// data area cannot hold it gets none: such a value never reaches the area
-// (its room or its place in the buffer is refused).
-char SideToRead(const MessageFields& record, std::int32_t offset) {
-    if (offset <= 0) return '\0';
-    const std::size_t at = static_cast<std::size_t>(offset) + kSideInData;
-    return record.View().fits(at, 1) ? record.Side(at) : '\0';
 }
 
 // The messages.
@@ -273,8 +153,7 @@ bool PostponeNow(tRMTBlank& blank) { return blank.Postpone(); }
 // +9 gets the text's length, also when it does not fit, so the host can ask
 // again with that much room.
 bool SaveBlankText(tRMTBlank& blank, const MessageFields& fields, std::int32_t& result) {
-    constexpr std::size_t kRoom = 9;
-    constexpr std::size_t kText = 13;
+    using namespace BlankTextRecord;
     const std::int32_t room = fields.Int32(kRoom);
     if (room < 0 || !fields.View().fits(kText, static_cast<std::size_t>(room)))
         return plugin::Refuse(&result, plugin::rcTooSmall);
@@ -367,7 +246,7 @@ using Blank = tRMTBlank;
 using Fields = MessageFields;
 
 constexpr BlankMessageEntry kBlankMessages[] = {
-    {0x30001, 14, &SaveBlankText},
+    {0x30001, BlankTextRecord::kSize, &SaveBlankText},
     {0x30002, PropertyRecord::kSize, &ReadProperty},
     {0x30003, PropertyRecord::kSize, &WriteProperty},
     {0x3000F, 13, &Answer<&Blank::IsReadyToTalk>},
@@ -437,48 +316,6 @@ bool RunBlankMessage(tRMTBlank& blank, std::uint32_t code, void* buffer, std::in
     const bool success = Guarded(local, [&] { return message->Handle(blank, fields, local); });
     plugin::SetResult(result, local);
     return success;
-}
-
-// +13 reports the value's length whether or not it fits the room; a value
-// is copied only into a data area the record locates.
-bool tRMTBlank::GetProperty(const ByteView& record, std::int32_t& result) {
-    return Guarded(result, [&] {
-        if (record.size() < PropertyRecord::kSize) return plugin::Refuse(&result, plugin::rcTooSmall);
-        result = plugin::rcProperty;
-        const MessageFields fields(record);
-        const Property* property = FindProperty(fields.Int32(PropertyRecord::kCode));
-        if (!property || !property->Get) return false;
-        const std::int32_t room = fields.Int32(PropertyRecord::kLength);
-        const std::int32_t offset = fields.Int32(PropertyRecord::kOffset);
-        const plugin::Area data =
-            plugin::LocateArea(record, PropertyRecord::kLength, PropertyRecord::kOffset);
-        const PropertyValue value = property->Get(*this, property->Sided ? SideToRead(fields, offset) : '\0');
-        fields.PutInt32(PropertyRecord::kLength, static_cast<std::int32_t>(ValueLength(value)));
-        if (!FitsIn(value, room) || data.where == plugin::Area::Where::outside)
-            return plugin::Refuse(&result, plugin::rcTooSmall);
-        if (data.Present()) WriteValue(MessageFields(data.bytes), value);
-        result = plugin::rcOk;
-        return true;
-    });
-}
-
-// A write never answers success, also when the value was applied. Both
-// fields are read before the blank changes.
-bool tRMTBlank::SetProperty(const ByteView& record, std::int32_t& result) {
-    return Guarded(result, [&] {
-        if (record.size() < PropertyRecord::kSize) return plugin::Refuse(&result, plugin::rcTooSmall);
-        const MessageFields fields(record);
-        const std::int32_t offset = fields.Int32(PropertyRecord::kOffset);
-        if (offset <= 0) return plugin::Refuse(&result, plugin::rcInvalid);
-        result = plugin::rcProperty;
-        const Property* property = FindProperty(fields.Int32(PropertyRecord::kCode));
-        if (!property || !property->Set) return false;
-        const auto data = static_cast<std::size_t>(offset);
-        const std::int32_t value = fields.Int32(data);
-        const char side = property->Sided ? fields.Side(data + kSideInData) : '\0';
-        property->Set(*this, value, side);
-        return false;
-    });
 }
 
 } // namespace kv::blank

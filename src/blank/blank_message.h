@@ -3,9 +3,26 @@
 // blank's operations and writes the answer back into the same buffer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace kv::blank {
+
+// The blank text record of message 0x30001: the room at kRoom (in), the
+// text's length (out), the text from kText.
+namespace BlankTextRecord {
+constexpr std::uint32_t kSize = 14;
+constexpr std::size_t kRoom = 9;
+constexpr std::size_t kText = 13;
+} // namespace BlankTextRecord
+
+// The property record of messages 0x30002 and 0x30003.
+namespace PropertyRecord {
+constexpr std::uint32_t kSize = 21;
+constexpr std::size_t kCode = 9;
+constexpr std::size_t kLength = 13; // room in, length of the value out
+constexpr std::size_t kOffset = 17; // of the data area
+} // namespace PropertyRecord
 
 class tRMTBlank;
 

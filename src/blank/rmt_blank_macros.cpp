@@ -18,10 +18,6 @@ using namespace kv::literals;
 
 namespace {
 
-constexpr std::size_t kKind = 0;
-constexpr std::size_t kCount = 1;
-constexpr std::size_t kValue = 3;
-
 constexpr std::string_view kIntegerFormat = "%d";
 constexpr std::string_view kTextFormat = "%s";
 constexpr std::string_view kDateTimeFormat = "DD.MM.YYYY HH:NN";
@@ -177,6 +173,7 @@ std::string PrintField(std::string_view name, std::size_t width) {
 } // namespace
 
 void SetMacroValue(const ByteView* record, tMacroValueKind kind, const void* data, std::size_t length) {
+    using namespace plugin::TypedValueRecord;
     if (!record) return;
     record->put<std::uint8_t>(kKind, kind);
     // The host's room, but never past the area it gave.

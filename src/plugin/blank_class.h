@@ -6,6 +6,7 @@
 #include "plugin/internal_class.h"
 #include "rtl/byte_view.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -13,6 +14,15 @@
 #include <string_view>
 
 namespace kv::plugin {
+
+// The typed value area of manager message 3, which a class's ExpandMacro
+// fills: the value's kind, the host's room in bytes (in) and the value's
+// byte count (out), then the value.
+namespace TypedValueRecord {
+constexpr std::size_t kKind = 0;
+constexpr std::size_t kCount = 1;
+constexpr std::size_t kValue = 3;
+} // namespace TypedValueRecord
 
 class tBlankClass {
 public:

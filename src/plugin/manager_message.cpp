@@ -1,5 +1,6 @@
 // Manager messages (codes 0 to 0xFFFF): objects as a whole and class-level facts.
 #include "plugin/descriptor.h"
+#include "plugin/manager_records.h"
 #include "plugin/route_message.h"
 
 #include <array>
@@ -17,47 +18,6 @@ enum : std::uint32_t {
 };
 
 constexpr std::size_t kMaxTemplateIds = 16;
-
-// Record layouts: offsets from the start of each message.
-namespace CreateBlankRecord {
-constexpr std::uint32_t kSize = 37;
-constexpr std::size_t kHostReference = 9;
-constexpr std::size_t kSession = 13;
-constexpr std::size_t kTarSessionHigh = 17;
-constexpr std::size_t kTarSessionLow = 21;
-constexpr std::size_t kDataLength = 25;
-constexpr std::size_t kDataOffset = 29;
-constexpr std::size_t kHandle = 33; // out
-} // namespace CreateBlankRecord
-
-namespace MacroValueRecord {
-constexpr std::uint32_t kSize = 66;
-constexpr std::size_t kBlank = 9;
-constexpr std::size_t kName = 13;
-constexpr std::size_t kNameCapacity = 33;
-constexpr std::size_t kValueLength = 54;
-constexpr std::size_t kValueOffset = 58;
-constexpr std::size_t kTemplateId = 62;
-constexpr std::size_t kValueHeaderSize = 3; // the value's kind and its byte count
-} // namespace MacroValueRecord
-
-namespace TemplateIdsRecord {
-constexpr std::uint32_t kSize = 14;
-constexpr std::size_t kRoom = 9; // in: bytes of room; out: bytes the ids need
-constexpr std::size_t kIds = 13;
-} // namespace TemplateIdsRecord
-
-namespace MacroHelpRecord {
-constexpr std::uint32_t kSize = 21;
-constexpr std::size_t kTemplateId = 9;
-constexpr std::size_t kCapacity = 13; // out: the help's length when shorter
-constexpr std::size_t kOffset = 17;
-} // namespace MacroHelpRecord
-
-namespace TypeFlagsRecord {
-constexpr std::uint32_t kSize = 13;
-constexpr std::size_t kFlags = 9;
-} // namespace TypeFlagsRecord
 
 bool FreeObject(std::uint32_t key, std::int32_t* result) {
     SetResult(result, rcOk);

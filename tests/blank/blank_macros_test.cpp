@@ -4,10 +4,10 @@
 #include "plugin/descriptor.h"
 #include "plugin/message_buffer.h"
 #include "plugin/plugin_entry.h"
-#include "plugin/test_blank_class.h"
 #include "rtl/byte_view.h"
 #include "rtl/cp1251.h"
 #include "rtl/date_time.h"
+#include "test_blank_class.h"
 #include "time_points.h"
 
 #include <array>
@@ -346,6 +346,12 @@ TEST_F(BlankMacrosTest, TemplateIdsNameThePrintTemplateOfThePaymentType) {
     EXPECT_EQ(ids[0], 2000);
     EXPECT_EQ(ids[1], -7);
     EXPECT_EQ(Blanks.GetTemplateIds({}), 1); // no room: nothing written, the count all the same
+}
+
+TEST_F(BlankMacrosTest, TheBaseClassAnswersAllTypeFlags) {
+    MessageBuffer msg(13);
+    ASSERT_TRUE(Send(6, msg));
+    EXPECT_EQ(msg.get<std::int32_t>(9), -1);
 }
 
 // Through manager message 3: the host's record, with room for fewer bytes

@@ -5,9 +5,9 @@
 #include "plugin/message_buffer.h"
 #include "plugin/object_manager.h"
 #include "plugin/plugin_entry.h"
-#include "plugin/test_blank_class.h"
 #include "rtl/cp1251.h"
 #include "rtl/date_time.h"
+#include "test_blank_class.h"
 #include "time_points.h"
 
 #include <array>

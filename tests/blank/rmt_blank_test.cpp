@@ -1,14 +1,13 @@
 #include "blank/blank_error.h"
 #include "blank/blank_form.h"
 #include "blank/rmt_blank.h"
-#include "callorder/call_order_blank.h"
-#include "credit/mtfCreSpravka.h"
 #include "fake_form.h"
 #include "platform/clock.h"
 #include "plugin/module_fixture.h"
 #include "plugin/rmt_proxies.h"
 #include "rtl/cp1251.h"
 #include "rtl/date_time.h"
+#include "test_blank_class.h"
 #include "time_points.h"
 
 #include <cstring>
@@ -68,16 +67,15 @@ protected:
     // A registered blank of the module's class, as the host's "create" makes it.
     std::shared_ptr<tRMTBlank> Registered(std::uint32_t hostRef = kHostRef,
                                           std::uint32_t session = kSession) {
-        const std::uint32_t handle = Sim.Frame.Manager().CreateBlank(
-            kv::credit::tCreditSpravkaMTFClass::Class(), hostRef, session, 5, 3, nullptr, 0);
+        const std::uint32_t handle =
+            Sim.Frame.Manager().CreateBlank(Blanks, hostRef, session, 5, 3, nullptr, 0);
         return std::static_pointer_cast<tRMTBlank>(Sim.Frame.Manager().FindBlank(handle));
     }
 
     // A blank straight from the class reference: not registered.
     std::shared_ptr<tRMTBlank> Unregistered(std::uint32_t hostRef, std::int32_t high = -1,
                                             std::int32_t low = -1) {
-        return std::static_pointer_cast<tRMTBlank>(
-            kv::credit::tCreditSpravkaMTFClass::Class().Create(hostRef, kSession, high, low));
+        return std::static_pointer_cast<tRMTBlank>(Blanks.Create(hostRef, kSession, high, low));
     }
 
     std::vector<std::uint32_t> Codes() const {
@@ -88,7 +86,8 @@ protected:
     }
 
     kv::platform::ScopedClockOverride Clock{At(2026, 3, 14, 10, 23, 45) + 0.5 * kSecond};
-    kv::testing::SimulatedHost Sim{&kv::credit::tCreditSpravkaMTFClass::Class()};
+    kv::testing::TestBlankClass Blanks;
+    kv::testing::SimulatedHost Sim{&Blanks};
 };
 
 std::uint32_t Code(RequestCode code) { return kv::plugin::ToCode(code); }
@@ -219,7 +218,7 @@ TEST_F(RmtBlankTest, DialListOfASideIsCreatedOnceAndOwnedByTheBlank) {
 
 TEST_F(RmtBlankTest, ColumnTexts) {
     auto blank = Unregistered(0);
-    EXPECT_EQ(blank->GetColumnText(0), "Спр.Кредит"_w);
+    EXPECT_EQ(blank->GetColumnText(0), "Test"); // the class's type name
     EXPECT_EQ(blank->GetColumnText(1), "");
     for (std::int32_t index : {2, -1, 1000})
         EXPECT_EQ(blank->GetColumnText(index), std::string(3, '\0')) << index;
@@ -227,7 +226,7 @@ TEST_F(RmtBlankTest, ColumnTexts) {
 
 TEST_F(RmtBlankTest, BlankWithoutAnyClassCannotNameItsType) {
     auto blank = std::make_shared<tRMTBlank>(0, 0, -1, -1);
-    EXPECT_EQ(blank->GetColumnText(0), "Спр.Кредит"_w); // the registered class stands in
+    EXPECT_EQ(blank->GetColumnText(0), "Test"); // the registered class stands in
     kv::plugin::Descriptor().BlankClass = nullptr;
     EXPECT_THROW(blank->GetColumnText(0), BlankOperationError);
 }
@@ -411,9 +410,6 @@ TEST_F(RmtBlankTest, TalkCheckWarnsTheConnectionNearTheAllowedEnd) {
 
     Office().Blanks[kHostRef].Connection = kConnection;
     Office().Connections[kConnection];
-    // A number to call, and no tariff session to pay for it: 0 seconds
-    // allowed.
-    std::static_pointer_cast<kv::callorder::tCustomMTF5>(blank)->SetDestPhones("2223344");
     struct Case {
         std::optional<std::int32_t> margin;
         std::int32_t warned;

@@ -1,9 +1,9 @@
 #include "message_buffer.h"
+#include "module_fixture.h"
 #include "plugin/frame.h"
 #include "plugin/host_callout.h"
 #include "plugin/rmt_proxies.h"
 #include "plugin/route_message.h"
-#include "test_blank_class.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ TEST(Frame, LocateAreaFindsOnlyAreasInsideTheMessage) {
 
 class RouteMessageTest : public ::testing::Test {
 protected:
-    kv::testing::TestBlankClass Blanks;
+    kv::testing::FakeBlankClass Blanks;
     kv::testing::ScopedModule Registration{&Blanks};
 
     void SetUp() override {
@@ -101,6 +101,7 @@ TEST_F(RouteMessageTest, UnknownCodesInEveryRangeAreAnsweredWithThree) {
 }
 
 TEST_F(RouteMessageTest, MessagesWithoutABufferAndWithoutAResultPointer) {
+    Blanks.TypeFlags = -1;
     std::int32_t result = -1;
     EXPECT_TRUE(RouteMessage(0, 0x50002, nullptr, &result));
     EXPECT_EQ(result, 0);

@@ -3,7 +3,6 @@
 #include "plugin/host_requests.h"
 #include "plugin/rmt_proxies.h"
 #include "rtl/cp1251.h"
-#include "test_blank_class.h"
 
 #include <cstring>
 #include <functional>
@@ -310,7 +309,7 @@ TEST_F(HostRequestsAnswered, DuplicateFindsOnlyRegisteredBlanks) {
     EXPECT_EQ(rqBlankDuplicate(kBlank), nullptr);
     s.Frame.Manager().CallFor(kCall);
     EXPECT_EQ(rqBlankDuplicate(kBlank), nullptr) << "a call registered under the handle is no blank";
-    kv::testing::TestBlankClass blanks;
+    kv::testing::FakeBlankClass blanks;
     const std::uint32_t handle = s.Frame.Manager().CreateBlank(blanks, 1, 0, 5, 0, nullptr, 0);
     s.Office().Blanks[kBlank].Duplicate = handle;
     EXPECT_EQ(rqBlankDuplicate(kBlank), s.Frame.Manager().FindBlank(handle));

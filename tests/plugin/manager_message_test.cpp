@@ -1,8 +1,8 @@
 #include "message_buffer.h"
+#include "module_fixture.h"
 #include "plugin/descriptor.h"
 #include "plugin/plugin_entry.h"
 #include "plugin/rmt_proxies.h"
-#include "test_blank_class.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -12,7 +12,7 @@ using kv::testing::MessageBuffer;
 
 class ManagerMessageTest : public ::testing::Test {
 protected:
-    kv::testing::TestBlankClass Blanks;
+    kv::testing::FakeBlankClass Blanks;
     kv::testing::ScopedModule Registration{&Blanks};
     std::int32_t Result = -1;
 
@@ -95,6 +95,7 @@ TEST_F(ManagerMessageTest, FreeObjectNeedsNoBuffer) {
 }
 
 TEST_F(ManagerMessageTest, TemplateIdsReportTheCountEvenWhenThereIsNoRoom) {
+    Blanks.TemplateIds = {2000};
     MessageBuffer room(64);
     room.put<std::int32_t>(9, 4);
     EXPECT_TRUE(Send(4, room));
@@ -140,6 +141,7 @@ TEST_F(ManagerMessageTest, MacroHelpIsCutToTheCapacity) {
 }
 
 TEST_F(ManagerMessageTest, MacroValueNeedsAKnownBlankAndADestination) {
+    Blanks.Macros = {{"STATUS", ""}, {"PAYMTYPE", "Test"}};
     MessageBuffer create = CreateMessage();
     ASSERT_TRUE(Send(2, create));
     MessageBuffer msg(96);
@@ -152,7 +154,7 @@ TEST_F(ManagerMessageTest, MacroValueNeedsAKnownBlankAndADestination) {
     msg.put<std::int32_t>(54, 20);
     msg.put<std::int32_t>(58, 70);
     msg.put<std::uint16_t>(71, 17);
-    msg.view().copyFrom(13, "STATUS", 6); // a new blank has no status: an empty text
+    msg.view().copyFrom(13, "STATUS", 6); // an empty text
     EXPECT_TRUE(Send(3, msg));
     EXPECT_EQ(msg.get<std::uint8_t>(70), 1);
     EXPECT_EQ(msg.get<std::uint16_t>(71), 0);
@@ -205,7 +207,7 @@ TEST(ObjectManager, ProxiesAreFoundOrCreatedOncePerHandle) {
 // Hosts name their calls, connections and sessions by pointers and system
 // handles (aligned) or small counters: a blank's handle is none of these.
 TEST(ObjectManager, BlankHandlesAreOddUpperHalfValuesNeverHeldTwice) {
-    kv::testing::TestBlankClass blanks;
+    kv::testing::FakeBlankClass blanks;
     tObjectManager manager;
     const std::uint32_t first = manager.CreateBlank(blanks, 1, 0, 5, 0, nullptr, 0);
     ASSERT_TRUE(tObjectManager::IsBlankHandle(first));
@@ -224,7 +226,7 @@ TEST(ObjectManager, BlankHandlesAreOddUpperHalfValuesNeverHeldTwice) {
 // At the top of the range the handles start again from the bottom, past
 // every handle still live.
 TEST(ObjectManager, BlankHandlesWrapRoundPastLiveOnes) {
-    kv::testing::TestBlankClass blanks;
+    kv::testing::FakeBlankClass blanks;
     tObjectManager manager(0xFFFFFFFDu);
     const std::uint32_t low = manager.CreateBlank(blanks, 1, 0, 5, 0, nullptr, 0);
     EXPECT_EQ(low, 0xFFFFFFFDu);
@@ -242,7 +244,7 @@ TEST(ObjectManager, BlankHandlesWrapRoundPastLiveOnes) {
 // of its own, the blank stays the first entry of the key, and each is found
 // as what it is.
 TEST(ObjectManager, ABlankAndAProxyUnderOneKeyStayApart) {
-    kv::testing::TestBlankClass blanks;
+    kv::testing::FakeBlankClass blanks;
     tObjectManager manager;
     const std::uint32_t handle = manager.CreateBlank(blanks, 1, 0, 5, 0, nullptr, 0);
     const tInternalClass* blank = manager.FindBlank(handle).get();
@@ -279,7 +281,7 @@ TEST(ObjectManager, LockCountNeverGoesBelowZero) {
 }
 
 TEST(ObjectManager, DestroyingItFreesInRegistrationOrder) {
-    kv::testing::TestBlankClass blanks;
+    kv::testing::FakeBlankClass blanks;
     {
         tObjectManager manager;
         std::vector<std::uint32_t> handles;

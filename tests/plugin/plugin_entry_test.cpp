@@ -1,15 +1,15 @@
 #include "message_buffer.h"
+#include "module_fixture.h"
 #include "plugin/descriptor.h"
 #include "plugin/plugin_entry.h"
 #include "rtl/cp1251.h"
-#include "test_blank_class.h"
 
 #include <gtest/gtest.h>
 
 using namespace kv::plugin;
+using kv::testing::FakeBlankClass;
 using kv::testing::MessageBuffer;
 using kv::testing::ScopedModule;
-using kv::testing::TestBlankClass;
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(PluginEntry, WithoutABlankClassInitializeRefusesButStartsTheRegistry) {
 }
 
 TEST(PluginEntry, FinalizeFreesLeftoverBlanksWithoutCallingTheHost) {
-    TestBlankClass blanks;
+    FakeBlankClass blanks;
     ScopedModule registration(&blanks);
     static int hostCalls;
     hostCalls = 0;
@@ -64,7 +64,7 @@ TEST(PluginEntry, FinalizeFreesLeftoverBlanksWithoutCallingTheHost) {
 }
 
 TEST(PluginEntry, AFailureThatEscapesTheHandlerIsReportedAsOne) {
-    TestBlankClass blanks;
+    FakeBlankClass blanks;
     ScopedModule registration(&blanks);
     RegisterPlugin(
         &blanks, nullptr, nullptr,
@@ -76,7 +76,7 @@ TEST(PluginEntry, AFailureThatEscapesTheHandlerIsReportedAsOne) {
 }
 
 TEST(PluginEntry, StartAndStopHooksDecideTheResult) {
-    TestBlankClass blanks;
+    FakeBlankClass blanks;
     ScopedModule registration(&blanks);
     RegisterPlugin(
         &blanks, nullptr, [](std::int32_t* r) { return *r = 42, false; }, nullptr,

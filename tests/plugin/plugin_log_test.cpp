@@ -2,11 +2,11 @@
 // host left behind.
 #include "log/log_test_support.h"
 #include "log/module_log.h"
+#include "module_fixture.h"
 #include "platform/clock.h"
 #include "plugin/descriptor.h"
 #include "plugin/plugin_entry.h"
 #include "rtl/cp1251.h"
-#include "test_blank_class.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ class PluginLogTest : public ::testing::Test {
 protected:
     TempFolder Host;
     kv::platform::ScopedClockOverride Clock{at(2026, 12, 15, 9, 30, 0, 0)};
-    kv::testing::TestBlankClass Blanks;
+    kv::testing::FakeBlankClass Blanks;
 
     void SetUp() override { kv::log::StartLog(Host.path("host.exe"), "/opt/module/pt_Kolvane.so"); }
     void TearDown() override { kv::log::StopLog(); }

@@ -1,8 +1,8 @@
 #include "message_buffer.h"
+#include "module_fixture.h"
 #include "plugin/descriptor.h"
 #include "plugin/headless_form.h"
 #include "plugin/plugin_entry.h"
-#include "test_blank_class.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ using kv::testing::MessageBuffer;
 
 class WindowMessageTest : public ::testing::Test {
 protected:
-    kv::testing::TestBlankClass Blanks;
+    kv::testing::FakeBlankClass Blanks;
     kv::testing::ScopedModule Registration{&Blanks};
     std::int32_t Result = -1;
 

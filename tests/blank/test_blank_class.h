@@ -1,9 +1,10 @@
-// A blank class whose behaviour a test controls, for driving the frame
-// without the real blanks.
+// A base blank class whose behaviour a test controls (its log is the fake
+// blank class's), for the base blank's own rules without a concrete blank.
 #pragma once
 
 #include "blank/rmt_blank.h"
 #include "plugin/descriptor.h"
+#include "plugin/fake_blank_class.h"
 #include "plugin/module_fixture.h"
 
 #include <memory>
@@ -12,14 +13,6 @@
 #include <vector>
 
 namespace kv::testing {
-
-struct BlankLog {
-    int created = 0;
-    int destroyed = 0;
-    std::vector<std::uint32_t> destroyedReferences; // host references, in the order the blanks went
-    int afterCreateLoaded = -1;                     // -1 never called, else 0/1
-    std::string loadedText;
-};
 
 class TestBlank : public blank::tRMTBlank {
 public:
