@@ -1,0 +1,36 @@
+#include "toolkit/label.h"
+
+#include "toolkit/classic_look.h"
+
+namespace kv::toolkit {
+
+winsys::text_flags TLabel::Flags() const {
+    winsys::text_flags flags = winsys::text::expand_tabs;
+    if (WordWrap) flags |= winsys::text::word_break;
+    if (Alignment == TAlignment::taCenter) flags |= winsys::text::center;
+    if (Alignment == TAlignment::taRightJustify) flags |= winsys::text::right;
+    return flags;
+}
+
+void TLabel::AdjustBounds(Canvas& measuring) {
+    if (!AutoSize) return;
+    measuring.setFont(EffectiveFont());
+    const winsys::Size needed =
+        measuring.textRect(StripHotKey(Caption()), WordWrap ? Width() : 100000, Flags());
+    SetBounds(Left(), Top(), WordWrap ? Width() : needed.width, needed.height);
+}
+
+TControl* TLabel::HotKeyTarget(bool& acted) {
+    (void)acted;
+    return FocusControl && FocusControl->CanFocus() ? FocusControl : nullptr;
+}
+
+void TLabel::Paint(Canvas& canvas, const Rect& area) {
+    if (!Transparent) canvas.fillRect(area, EffectiveColor());
+    TFont font = EffectiveFont();
+    if (!EffectivelyEnabled()) font.color = kGrayTextColor;
+    canvas.setFont(font);
+    canvas.drawText(area, StripHotKey(Caption()), Flags());
+}
+
+} // namespace kv::toolkit
