@@ -181,6 +181,13 @@ winsys::Image TForm::Picture() {
     return window_->picture();
 }
 
+winsys::Size TForm::TextExtent(const TFont& font, std::string_view text) const {
+    winsys::Image scratch(1, 1);
+    const auto canvas = application_.Desktop().imageCanvas(scratch);
+    canvas->setFont(font);
+    return canvas->textExtent(text);
+}
+
 void TForm::InvalidateWindow() {
     if (window_) window_->invalidate();
 }

@@ -82,6 +82,8 @@ public:
 
     // The window as the operator sees it (the window layer's picture).
     winsys::Image Picture();
+    // The extent of one line of text in a font, measured without painting.
+    winsys::Size TextExtent(const TFont& font, std::string_view text) const;
     void InvalidateWindow();
 
     // Scaling a whole form: its controls, fonts and client size.

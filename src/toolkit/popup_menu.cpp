@@ -151,10 +151,10 @@ bool TMenuItem::Click() {
     return true;
 }
 
-TMenuItem& TPopupMenu::Add(std::string caption, TShortCut shortcut,
+TMenuItem& TPopupMenu::Add(std::string_view caption, TShortCut shortcut,
                            std::function<void(TMenuItem&)> on_click) {
     auto item = std::make_unique<TMenuItem>();
-    item->Caption = std::move(caption);
+    item->Caption = caption;
     item->ShortCut = shortcut;
     item->OnClick = std::move(on_click);
     items_.push_back(std::move(item));

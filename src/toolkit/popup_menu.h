@@ -36,7 +36,7 @@ public:
 
 class TPopupMenu {
 public:
-    TMenuItem& Add(std::string caption, TShortCut shortcut = {},
+    TMenuItem& Add(std::string_view caption, TShortCut shortcut = {},
                    std::function<void(TMenuItem&)> on_click = {});
     TMenuItem& AddSeparator();
     int Count() const { return static_cast<int>(items_.size()); }
