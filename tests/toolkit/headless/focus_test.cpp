@@ -1,8 +1,8 @@
 // Tab order, hot keys and the mouse moving the keyboard between controls.
-#include "form_fixture.h"
 #include "rtl/cp1251.h"
 #include "toolkit/button.h"
 #include "toolkit/edit.h"
+#include "toolkit/headless/form_fixture.h"
 #include "toolkit/label.h"
 #include "toolkit/panel.h"
 

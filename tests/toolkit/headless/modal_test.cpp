@@ -1,9 +1,9 @@
 // Modal forms closed by Enter, Esc, a button click and a timer, with the
 // module's other forms disabled meanwhile.
-#include "form_fixture.h"
 #include "rtl/cp1251.h"
 #include "toolkit/button.h"
 #include "toolkit/edit.h"
+#include "toolkit/headless/form_fixture.h"
 #include "toolkit/timer.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Typing into edits and masked edits through the keyboard of the headless desktop.
-#include "form_fixture.h"
 #include "rtl/cp1251.h"
 #include "toolkit/edit.h"
+#include "toolkit/headless/form_fixture.h"
 #include "toolkit/mask_edit.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Lists, menus, memos, rich text, pages and tabs, used as an operator would.
-#include "form_fixture.h"
 #include "rtl/cp1251.h"
 #include "toolkit/edit.h"
+#include "toolkit/headless/form_fixture.h"
 #include "toolkit/list_box.h"
 #include "toolkit/memo.h"
 #include "toolkit/page_control.h"

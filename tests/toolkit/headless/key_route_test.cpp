@@ -1,7 +1,7 @@
 // The order in which a key reaches the menu, the dialog-key offer, the form's
 // key preview and the focused control, recorded by a form that notes who saw it.
-#include "form_fixture.h"
 #include "toolkit/edit.h"
+#include "toolkit/headless/form_fixture.h"
 #include "toolkit/popup_menu.h"
 
 #include <gtest/gtest.h>
