@@ -28,7 +28,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     const int dw = width - bounds_.width();
     const int dh = height - bounds_.height();
     bounds_ = {left, top, left + std::max(width, 0), top + std::max(height, 0)};
-    if (dw != 0 || dh != 0)
+    if ((dw != 0 || dh != 0) && !scaling_)
         for (const auto& child : children_)
             child->ParentResized(dw, dh);
     Invalidate();
@@ -112,7 +112,9 @@ Color TControl::EffectiveColor() const { return ParentColor && parent_ ? parent_
 void TControl::ScaleBy(int multiplier, int divisor) {
     if (divisor == 0) return;
     const auto scale = [&](int v) { return v * multiplier / divisor; };
+    scaling_ = true;
     if (parent_) SetBounds(scale(Left()), scale(Top()), scale(Width()), scale(Height()));
+    scaling_ = false;
     Font.size = std::max(1, scale(Font.size));
     for (const auto& child : children_)
         child->ScaleBy(multiplier, divisor);

@@ -137,6 +137,8 @@ protected:
     virtual void Insert(std::unique_ptr<TControl> child);
     virtual void ParentResized(int dw, int dh);
     Color color_ = DefaultColor();
+    // While a subtree is scaled its children are scaled, not re-anchored.
+    bool scaling_ = false;
 
 private:
     TControl* parent_ = nullptr;

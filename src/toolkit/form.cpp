@@ -195,7 +195,9 @@ void TForm::InvalidateWindow() {
 void TForm::ScaleBy(int multiplier, int divisor) {
     if (divisor == 0) return;
     TControl::ScaleBy(multiplier, divisor);
+    scaling_ = true;
     SetClientSize(Width() * multiplier / divisor, Height() * multiplier / divisor);
+    scaling_ = false;
 }
 
 void TForm::Paint(Canvas& canvas, const Rect& area) { canvas.fillRect(area, EffectiveColor()); }

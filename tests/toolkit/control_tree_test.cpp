@@ -56,10 +56,12 @@ TEST_F(ControlTree, AnchorsFollowTheParentsNewSize) {
 TEST_F(ControlTree, ScalingAWholeFormScalesBoundsFontsAndClientSize) {
     edit.ParentFont = false;
     edit.Font.size = 8;
+    panel.Anchors = akLeft | akTop | akRight | akBottom;
+    edit.Anchors = akRight | akBottom;
     form.ScaleBy(3, 2);
     EXPECT_EQ(form.Width(), 600);
     EXPECT_EQ(panel.BoundsRect(), (Rect{15, 15, 585, 315}));
-    EXPECT_EQ(edit.BoundsRect(), (Rect{30, 45, 180, 76}));
+    EXPECT_EQ(edit.BoundsRect(), (Rect{30, 45, 180, 76})) << "scaled once, not moved by its anchors as well";
     EXPECT_EQ(edit.Font.size, 12);
     form.ScaleBy(1, 0); // refused, not a division by zero
     EXPECT_EQ(form.Width(), 600);
