@@ -11,10 +11,10 @@ namespace {
 using namespace kv::winsys;
 
 void FullRepaintOfTheEditingWindow(benchmark::State& state) {
-    headless_desktop screen;
-    testing::sample_form form;
-    const auto w = screen.create_window(
-        {"", border::dialog, testing::sample_bounds(screen.screen(), {0, 0}), nullptr}, form);
+    HeadlessDesktop screen;
+    testing::SampleForm form;
+    const auto w = screen.createWindow(
+        {"", Border::dialog, testing::sampleBounds(screen.screen(), {0, 0}), nullptr}, form);
     w->show();
     for (auto _ : state) {
         w->invalidate();

@@ -13,7 +13,7 @@
 
 namespace kv::winsys {
 
-enum class system_icon { exclamation, hand, asterisk, question };
+enum class SystemIcon { exclamation, hand, asterisk, question };
 
 // The side of a system icon, in pixels.
 inline constexpr int icon_size = 32;
@@ -28,50 +28,50 @@ inline constexpr text_flags right = 8;
 inline constexpr text_flags vcenter = 16; // single lines only
 } // namespace text
 
-class canvas {
+class Canvas {
 public:
-    virtual ~canvas() = default;
-    canvas(const canvas&) = delete;
-    canvas& operator=(const canvas&) = delete;
+    virtual ~Canvas() = default;
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
 
-    virtual void fill_rect(const rect& area, color fill) = 0;
+    virtual void fillRect(const Rect& area, Color fill) = 0;
     // A line from `from` up to, not including, `to`, one pixel wide.
-    virtual void line(point from, point to, color stroke) = 0;
+    virtual void line(Point from, Point to, Color stroke) = 0;
     // One pixel inside the rectangle's edge.
-    void frame_rect(const rect& area, color stroke);
+    void frameRect(const Rect& area, Color stroke);
     // `width` pixels along the edge: `top_left` on the upper and left sides,
     // `bottom_right` on the others, as a raised (or, colours swapped, a
     // lowered) panel shows.
-    void bevel(const rect& area, color top_left, color bottom_right, int width = 1);
+    void bevel(const Rect& area, Color top_left, Color bottom_right, int width = 1);
 
-    void set_font(const winsys::font& chosen);
-    const winsys::font& font() const { return font_; }
+    void setFont(const winsys::Font& chosen);
+    const winsys::Font& font() const { return font_; }
     // The width of one line of text and the font's line height.
-    virtual size text_extent(std::string_view text) = 0;
+    virtual Size textExtent(std::string_view text) = 0;
     // One line with its top-left corner at `origin`, in the font's colour,
     // the background left as it is.
-    virtual void text_out(point origin, std::string_view text) = 0;
+    virtual void textOut(Point origin, std::string_view text) = 0;
 
     // The size the text needs when laid out with `flags`, at most `width`
     // wide when it breaks words (a word wider than that is broken inside).
-    size text_rect(std::string_view text, int width, text_flags flags);
+    Size textRect(std::string_view text, int width, text_flags flags);
     // The text laid out in the rectangle and clipped to it.
-    void draw_text(const rect& area, std::string_view text, text_flags flags);
+    void drawText(const Rect& area, std::string_view text, text_flags flags);
 
     // Clipping nests: drawing stays inside every rectangle pushed and not yet
     // popped.
-    virtual void push_clip(const rect& area) = 0;
-    virtual void pop_clip() = 0;
+    virtual void pushClip(const Rect& area) = 0;
+    virtual void popClip() = 0;
 
-    virtual void draw_icon(point origin, system_icon icon) = 0;
-    virtual void draw_image(point origin, const image& picture) = 0;
+    virtual void drawIcon(Point origin, SystemIcon icon) = 0;
+    virtual void drawImage(Point origin, const Image& picture) = 0;
 
 protected:
-    canvas() = default;
-    virtual void font_changed() = 0;
+    Canvas() = default;
+    virtual void fontChanged() = 0;
 
 private:
-    winsys::font font_;
+    winsys::Font font_;
 };
 
 } // namespace kv::winsys

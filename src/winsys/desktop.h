@@ -13,7 +13,7 @@
 
 namespace kv::winsys {
 
-struct screen_info {
+struct ScreenInfo {
     int width = 1280;
     int height = 1024;
     int dots_per_inch = 96;
@@ -21,61 +21,61 @@ struct screen_info {
     int frame_width = 3;
     int frame_height = 3;
     int caption_height = 19;
-    friend bool operator==(const screen_info&, const screen_info&) = default;
+    friend bool operator==(const ScreenInfo&, const ScreenInfo&) = default;
 };
 
 using timer_id = std::uint32_t;
 
 // How a message loop ended. It cannot be ignored: a loop that did not end on
 // its window's say left that window in a state its caller must handle.
-enum class [[nodiscard]] loop_end{
+enum class [[nodiscard]] LoopEnd{
     done,    // the window said it is done
     starved, // nothing could ever happen again: no input, no timer (headless only)
     quit,    // the system is shutting the program down
 };
 
-class desktop {
+class Desktop {
 public:
-    virtual ~desktop() = default;
-    desktop(const desktop&) = delete;
-    desktop& operator=(const desktop&) = delete;
+    virtual ~Desktop() = default;
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
 
-    virtual screen_info screen() const = 0;
+    virtual ScreenInfo screen() const = 0;
 
     // The window and `events` must both be destroyed before the desktop.
-    virtual std::unique_ptr<window> create_window(const window_options& options, window_events& events) = 0;
+    virtual std::unique_ptr<Window> createWindow(const WindowOptions& options, WindowEvents& events) = 0;
 
     // The host's window, which owns every window without an owner of its
     // own. Answers the one it replaces, so a caller can restore it.
-    virtual std::uintptr_t set_owner(std::uintptr_t native_window) = 0;
+    virtual std::uintptr_t setOwner(std::uintptr_t native_window) = 0;
     virtual std::uintptr_t owner() const = 0;
 
     // A canvas drawing into `target`, which must outlive it: a bitmap a
     // control keeps, or text measured before any window shows. What it drew
     // is in the image when the canvas is destroyed.
-    virtual std::unique_ptr<canvas> image_canvas(image& target) = 0;
+    virtual std::unique_ptr<Canvas> imageCanvas(Image& target) = 0;
 
     // Nothing when no window of this desktop is active (or focused).
-    virtual window* active_window() const = 0;
-    virtual window* focus_window() const = 0;
+    virtual Window* activeWindow() const = 0;
+    virtual Window* focusWindow() const = 0;
 
     // A timer fires every `interval` (at least 1 ms) until it is stopped,
     // from inside a message loop. Stopping an unknown timer does nothing.
-    virtual timer_id start_timer(std::chrono::milliseconds interval, std::function<void()> tick) = 0;
-    virtual void stop_timer(timer_id timer) = 0;
+    virtual timer_id startTimer(std::chrono::milliseconds interval, std::function<void()> tick) = 0;
+    virtual void stopTimer(timer_id timer) = 0;
 
     // Delivers input, paints and timer ticks until `done` answers true
     // (asked before each event). Loops nest.
-    virtual loop_end run_loop(const std::function<bool()>& done) = 0;
+    virtual LoopEnd runLoop(const std::function<bool()>& done) = 0;
 
     // The screen with this desktop's visible windows in z-order.
-    virtual image picture() = 0;
+    virtual Image picture() = 0;
 
 protected:
-    desktop() = default;
+    Desktop() = default;
 };
 
 // The system's desktop: the real one on Windows, a headless one elsewhere.
-std::unique_ptr<desktop> make_desktop();
+std::unique_ptr<Desktop> makeDesktop();
 
 } // namespace kv::winsys

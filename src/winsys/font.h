@@ -8,7 +8,7 @@
 
 namespace kv::winsys {
 
-enum class font_unit { points, pixels };
+enum class FontUnit { points, pixels };
 
 // Character sets a font may ask for; the Cyrillic one is what the module's
 // texts need, the default one lets the system choose.
@@ -19,25 +19,25 @@ inline constexpr int symbol = 2;
 inline constexpr int russian = 204;
 } // namespace charsets
 
-struct font {
+struct Font {
     std::string face = "MS Sans Serif";
     // In points, or in pixels of character height (the em square) when the
     // unit says so.
     int size = 8;
-    font_unit unit = font_unit::points;
+    FontUnit unit = FontUnit::points;
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    winsys::color color = colors::black;
+    winsys::Color color = colors::black;
     int charset = charsets::default_set;
 
     // The em height in pixels on a screen of `dots_per_inch`, rounded to
     // nearest as the system scales point sizes.
-    int pixel_size(int dots_per_inch) const {
-        if (unit == font_unit::pixels) return size;
+    int pixelSize(int dots_per_inch) const {
+        if (unit == FontUnit::pixels) return size;
         return (size * dots_per_inch + 36) / 72;
     }
-    friend bool operator==(const font&, const font&) = default;
+    friend bool operator==(const Font&, const Font&) = default;
 };
 
 } // namespace kv::winsys

@@ -9,85 +9,85 @@
 
 namespace kv::winsys {
 
-struct point {
+struct Point {
     int x = 0;
     int y = 0;
-    friend bool operator==(const point&, const point&) = default;
+    friend bool operator==(const Point&, const Point&) = default;
 };
 
-struct size {
+struct Size {
     int width = 0;
     int height = 0;
-    friend bool operator==(const size&, const size&) = default;
+    friend bool operator==(const Size&, const Size&) = default;
 };
 
-struct rect {
+struct Rect {
     int left = 0;
     int top = 0;
     int right = 0;
     int bottom = 0;
 
-    static constexpr rect from_size(point origin, winsys::size extent) {
+    static constexpr Rect fromSize(Point origin, winsys::Size extent) {
         return {origin.x, origin.y, origin.x + extent.width, origin.y + extent.height};
     }
     constexpr int width() const { return right - left; }
     constexpr int height() const { return bottom - top; }
     constexpr bool empty() const { return right <= left || bottom <= top; }
-    constexpr bool contains(point p) const {
+    constexpr bool contains(Point p) const {
         return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
     }
-    constexpr rect offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
-    constexpr rect inflate(int dx, int dy) const { return {left - dx, top - dy, right + dx, bottom + dy}; }
+    constexpr Rect offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    constexpr Rect inflate(int dx, int dy) const { return {left - dx, top - dy, right + dx, bottom + dy}; }
     // The common part; an empty rectangle when there is none.
-    constexpr rect intersect(const rect& other) const {
-        const rect common{std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
+    constexpr Rect intersect(const Rect& other) const {
+        const Rect common{std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
                           std::min(bottom, other.bottom)};
-        return common.empty() ? rect{} : common;
+        return common.empty() ? Rect{} : common;
     }
-    friend bool operator==(const rect&, const rect&) = default;
+    friend bool operator==(const Rect&, const Rect&) = default;
 };
 
 // A window's visible shape: the union of its rectangles, in window
 // coordinates. No rectangle at all means the whole window.
-struct region {
-    std::vector<rect> rects;
+struct Region {
+    std::vector<Rect> rects;
 
     bool whole() const { return rects.empty(); }
-    bool contains(point p) const {
+    bool contains(Point p) const {
         return whole() ||
-               std::any_of(rects.begin(), rects.end(), [p](const rect& r) { return r.contains(p); });
+               std::any_of(rects.begin(), rects.end(), [p](const Rect& r) { return r.contains(p); });
     }
-    friend bool operator==(const region&, const region&) = default;
+    friend bool operator==(const Region&, const Region&) = default;
 };
 
 // An opaque 24-bit colour, written as 0xRRGGBB.
-struct color {
+struct Color {
     std::uint32_t rgb = 0;
 
-    static constexpr color from_rgb(int r, int g, int b) {
+    static constexpr Color fromRgb(int r, int g, int b) {
         return {static_cast<std::uint32_t>(((r & 0xFF) << 16) | ((g & 0xFF) << 8) | (b & 0xFF))};
     }
     constexpr int red() const { return static_cast<int>((rgb >> 16) & 0xFF); }
     constexpr int green() const { return static_cast<int>((rgb >> 8) & 0xFF); }
     constexpr int blue() const { return static_cast<int>(rgb & 0xFF); }
-    friend bool operator==(const color&, const color&) = default;
+    friend bool operator==(const Color&, const Color&) = default;
 };
 
 namespace colors {
-inline constexpr color black{0x000000};
-inline constexpr color white{0xFFFFFF};
-inline constexpr color red{0xFF0000};
-inline constexpr color navy{0x000080};
-inline constexpr color blue{0x0000FF};
+inline constexpr Color black{0x000000};
+inline constexpr Color white{0xFFFFFF};
+inline constexpr Color red{0xFF0000};
+inline constexpr Color navy{0x000080};
+inline constexpr Color blue{0x0000FF};
 // The classic three-dimensional look: face, highlight, light, shadow, dark shadow.
-inline constexpr color face{0xD4D0C8};
-inline constexpr color highlight{0xFFFFFF};
-inline constexpr color light{0xD4D0C8};
-inline constexpr color shadow{0x808080};
-inline constexpr color dark_shadow{0x404040};
-inline constexpr color caption{0x0A246A};
-inline constexpr color inactive_caption{0x808080};
-inline constexpr color desktop{0x3A6EA5};
+inline constexpr Color face{0xD4D0C8};
+inline constexpr Color highlight{0xFFFFFF};
+inline constexpr Color light{0xD4D0C8};
+inline constexpr Color shadow{0x808080};
+inline constexpr Color dark_shadow{0x404040};
+inline constexpr Color caption{0x0A246A};
+inline constexpr Color inactive_caption{0x808080};
+inline constexpr Color desktop{0x3A6EA5};
 } // namespace colors
 
 } // namespace kv::winsys

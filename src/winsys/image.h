@@ -11,18 +11,18 @@
 
 namespace kv::winsys {
 
-class image {
+class Image {
 public:
-    image() = default;
+    Image() = default;
     // Sides below zero count as zero. Every pixel starts as `fill`, opaque.
-    image(int width, int height, color fill = colors::white);
+    Image(int width, int height, Color fill = colors::white);
 
     int width() const { return width_; }
     int height() const { return height_; }
     bool empty() const { return width_ == 0 || height_ == 0; }
 
     // The colour at a point; black outside the picture.
-    color pixel(int x, int y) const;
+    Color pixel(int x, int y) const;
     // False outside the picture and where nothing was drawn (alpha 0).
     bool opaque(int x, int y) const;
 
@@ -32,7 +32,7 @@ public:
 
     // The smallest rectangle holding every pixel whose colour differs from
     // `background`; empty when there is none.
-    rect bounds_of_not(color background) const;
+    Rect boundsOfNot(Color background) const;
 
 private:
     int width_ = 0;
@@ -43,6 +43,6 @@ private:
 // Writes the picture to `path`: PNG where the path ends in ".png" (on the
 // headless desktop only), BMP where it ends in ".bmp" (everywhere). False
 // when the file could not be written or the format is not available.
-[[nodiscard]] bool write_picture(const image& picture, const std::string& path);
+[[nodiscard]] bool writePicture(const Image& picture, const std::string& path);
 
 } // namespace kv::winsys

@@ -8,6 +8,6 @@
 
 namespace kv::winsys {
 
-[[nodiscard]] bool write_png(const image& picture, const std::string& path);
+[[nodiscard]] bool writePng(const Image& picture, const std::string& path);
 
 } // namespace kv::winsys

@@ -5,7 +5,7 @@ namespace {
 
 constexpr std::size_t kTabColumns = 8;
 
-std::vector<std::string> split_breaks(std::string_view text) {
+std::vector<std::string> splitBreaks(std::string_view text) {
     std::vector<std::string> lines(1);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -19,7 +19,7 @@ std::vector<std::string> split_breaks(std::string_view text) {
     return lines;
 }
 
-std::string expand_tabs(std::string_view line) {
+std::string expandTabs(std::string_view line) {
     std::string out;
     for (const char c : line) {
         if (c != '\t') {
@@ -34,8 +34,8 @@ std::string expand_tabs(std::string_view line) {
 // The longest prefix of `line` that fits, ending before a blank where one
 // allows it, else between characters (at least one character, so the
 // layout always moves on).
-std::size_t fitting_prefix(std::string_view line, int width,
-                           const std::function<int(std::string_view)>& measure) {
+std::size_t fittingPrefix(std::string_view line, int width,
+                          const std::function<int(std::string_view)>& measure) {
     std::size_t fits = 0;
     while (fits < line.size() && measure(line.substr(0, fits + 1)) <= width)
         ++fits;
@@ -46,10 +46,10 @@ std::size_t fitting_prefix(std::string_view line, int width,
     return fits == 0 ? 1 : fits;
 }
 
-void break_words(std::string_view line, int width, const std::function<int(std::string_view)>& measure,
-                 std::vector<std::string>& out) {
+void breakWords(std::string_view line, int width, const std::function<int(std::string_view)>& measure,
+                std::vector<std::string>& out) {
     do {
-        const std::size_t take = fitting_prefix(line, width, measure);
+        const std::size_t take = fittingPrefix(line, width, measure);
         std::string_view piece = line.substr(0, take);
         while (!piece.empty() && piece.back() == ' ')
             piece.remove_suffix(1);
@@ -62,13 +62,13 @@ void break_words(std::string_view line, int width, const std::function<int(std::
 
 } // namespace
 
-std::vector<std::string> layout_lines(std::string_view text, int width, text_flags flags,
-                                      const std::function<int(std::string_view)>& measure) {
+std::vector<std::string> layoutLines(std::string_view text, int width, text_flags flags,
+                                     const std::function<int(std::string_view)>& measure) {
     std::vector<std::string> out;
-    for (std::string& line : split_breaks(text)) {
-        if (flags & text::expand_tabs) line = expand_tabs(line);
+    for (std::string& line : splitBreaks(text)) {
+        if (flags & text::expand_tabs) line = expandTabs(line);
         if ((flags & text::word_break) && !line.empty() && measure(line) > width)
-            break_words(line, width, measure, out);
+            breakWords(line, width, measure, out);
         else
             out.push_back(std::move(line));
     }

@@ -12,89 +12,89 @@
 
 namespace kv::winsys {
 
-struct key_event {
+struct KeyEvent {
     int key = 0;
     shift_state shift = shift::none;
-    friend bool operator==(const key_event&, const key_event&) = default;
+    friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 
-enum class mouse_button { left, right, middle };
+enum class MouseButton { left, right, middle };
 
 // Positions are in client coordinates.
-struct mouse_event {
-    point position;
-    mouse_button button = mouse_button::left;
+struct MouseEvent {
+    Point position;
+    MouseButton button = MouseButton::left;
     shift_state shift = shift::none;
-    friend bool operator==(const mouse_event&, const mouse_event&) = default;
+    friend bool operator==(const MouseEvent&, const MouseEvent&) = default;
 };
 
 // What happens to a window. Every notice has an empty default, so a listener
 // takes only what it needs.
-class window_events {
+class WindowEvents {
 public:
-    virtual ~window_events() = default;
+    virtual ~WindowEvents() = default;
     // Draw the client area; the canvas starts with the client's top-left at (0, 0).
-    virtual void on_paint(canvas& surface) { (void)surface; }
-    virtual void on_key_down(const key_event& key) { (void)key; }
-    virtual void on_key_up(const key_event& key) { (void)key; }
+    virtual void onPaint(Canvas& surface) { (void)surface; }
+    virtual void onKeyDown(const KeyEvent& key) { (void)key; }
+    virtual void onKeyUp(const KeyEvent& key) { (void)key; }
     // A character typed, as its Windows-1251 byte.
-    virtual void on_char(char typed) { (void)typed; }
+    virtual void onChar(char typed) { (void)typed; }
     // A character typed with Alt held (menu accelerators).
-    virtual void on_alt_char(char typed) { (void)typed; }
-    virtual void on_mouse_down(const mouse_event& mouse) { (void)mouse; }
-    virtual void on_mouse_up(const mouse_event& mouse) { (void)mouse; }
-    virtual void on_mouse_move(const mouse_event& mouse) { (void)mouse; }
-    virtual void on_activate(bool active) { (void)active; }
-    virtual void on_focus(bool focused) { (void)focused; }
+    virtual void onAltChar(char typed) { (void)typed; }
+    virtual void onMouseDown(const MouseEvent& mouse) { (void)mouse; }
+    virtual void onMouseUp(const MouseEvent& mouse) { (void)mouse; }
+    virtual void onMouseMove(const MouseEvent& mouse) { (void)mouse; }
+    virtual void onActivate(bool active) { (void)active; }
+    virtual void onFocus(bool focused) { (void)focused; }
     // The close box, Alt+F4 or the system asked the window to close; the
     // window stays until its owner hides or destroys it.
-    virtual void on_close_request() {}
+    virtual void onCloseRequest() {}
 };
 
-enum class border { dialog, none };
+enum class Border { dialog, none };
 
-class window;
+class Window;
 
-struct window_options {
+struct WindowOptions {
     std::string caption; // Windows-1251
-    winsys::border border = border::dialog;
-    rect bounds;             // outer, in screen coordinates
-    window* owner = nullptr; // none: owned by the desktop's owner window
+    winsys::Border border = Border::dialog;
+    Rect bounds;             // outer, in screen coordinates
+    Window* owner = nullptr; // none: owned by the desktop's owner window
 };
 
-class window {
+class Window {
 public:
-    virtual ~window() = default;
-    window(const window&) = delete;
-    window& operator=(const window&) = delete;
+    virtual ~Window() = default;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
 
     // Showing brings the window to the top and, unless told not to, activates it.
     virtual void show(bool activate = true) = 0;
     virtual void hide() = 0;
     virtual bool visible() const = 0;
 
-    virtual void set_bounds(const rect& outer) = 0;
-    virtual rect bounds() const = 0;
-    virtual size client_size() const = 0;
-    virtual point client_to_screen(point client) const = 0;
+    virtual void setBounds(const Rect& outer) = 0;
+    virtual Rect bounds() const = 0;
+    virtual Size clientSize() const = 0;
+    virtual Point clientToScreen(Point client) const = 0;
 
-    virtual void set_caption(std::string_view caption) = 0;
+    virtual void setCaption(std::string_view caption) = 0;
     virtual std::string caption() const = 0;
 
     // To the top of the z-order without taking the activation.
-    virtual void bring_to_top() = 0;
+    virtual void bringToTop() = 0;
     virtual void activate() = 0;
     virtual bool active() const = 0;
     // The keyboard goes to this window (activating it).
-    virtual void set_focus() = 0;
+    virtual void setFocus() = 0;
 
     // A disabled window takes no input and cannot be activated.
-    virtual void set_enabled(bool enabled) = 0;
+    virtual void setEnabled(bool enabled) = 0;
     virtual bool enabled() const = 0;
 
     // The visible shape, in window coordinates; applying it redraws.
-    virtual void set_region(const region& shape) = 0;
-    virtual winsys::region region() const = 0;
+    virtual void setRegion(const Region& shape) = 0;
+    virtual winsys::Region region() const = 0;
 
     // Marks the client area for painting; `update` paints what is marked now.
     virtual void invalidate() = 0;
@@ -102,10 +102,10 @@ public:
 
     // The window as the screen shows it: frame, caption and client, with
     // what lies outside its region left transparent.
-    virtual image picture() = 0;
+    virtual Image picture() = 0;
 
 protected:
-    window() = default;
+    Window() = default;
 };
 
 } // namespace kv::winsys

@@ -10,42 +10,42 @@ namespace {
 using namespace kv::winsys;
 using namespace kv::literals;
 
-constexpr color kPaper = colors::white;
+constexpr Color kPaper = colors::white;
 
-class Canvas : public ::testing::Test {
+class CanvasDrawing : public ::testing::Test {
 protected:
     // Draws on a fresh 200x100 white image and answers it.
     template <typename Draw>
-    image Drawn(Draw draw, int width = 200, int height = 100) {
-        image target(width, height, kPaper);
+    Image Drawn(Draw draw, int width = 200, int height = 100) {
+        Image target(width, height, kPaper);
         {
-            const std::unique_ptr<canvas> surface = screen->image_canvas(target);
+            const std::unique_ptr<Canvas> surface = screen->imageCanvas(target);
             draw(*surface);
         }
         return target;
     }
 
-    static font Sans(int size, font_unit unit = font_unit::points) {
-        font f;
+    static Font Sans(int size, FontUnit unit = FontUnit::points) {
+        Font f;
         f.size = size;
         f.unit = unit;
         f.charset = charsets::russian;
         return f;
     }
 
-    std::unique_ptr<desktop> screen = make_desktop();
+    std::unique_ptr<Desktop> screen = makeDesktop();
 };
 
-TEST_F(Canvas, FillsFramesLinesAndBevelsExactlyTheirPixels) {
-    const image drawn = Drawn([](canvas& c) {
-        c.fill_rect({10, 10, 20, 20}, colors::red);
-        c.frame_rect({30, 10, 40, 20}, colors::blue);
+TEST_F(CanvasDrawing, FillsFramesLinesAndBevelsExactlyTheirPixels) {
+    const Image drawn = Drawn([](Canvas& c) {
+        c.fillRect({10, 10, 20, 20}, colors::red);
+        c.frameRect({30, 10, 40, 20}, colors::blue);
         c.line({50, 10}, {60, 10}, colors::black);
         c.bevel({70, 10, 80, 20}, colors::highlight, colors::shadow, 2);
     });
     const struct {
-        point at;
-        color expected;
+        Point at;
+        Color expected;
         const char* what;
     } probes[] = {
         {{10, 10}, colors::red, "fill, first pixel"},
@@ -65,16 +65,16 @@ TEST_F(Canvas, FillsFramesLinesAndBevelsExactlyTheirPixels) {
         EXPECT_EQ(drawn.pixel(probe.at.x, probe.at.y), probe.expected) << probe.what;
 }
 
-TEST_F(Canvas, ClippingNestsAndPops) {
-    const image drawn = Drawn([](canvas& c) {
-        c.push_clip({0, 0, 100, 100});
-        c.push_clip({50, 0, 150, 100});
-        c.fill_rect({0, 0, 200, 50}, colors::red); // only 50..100 of it
-        c.pop_clip();
-        c.fill_rect({0, 50, 200, 100}, colors::blue); // only 0..100
-        c.pop_clip();
-        c.pop_clip(); // one too many: harmless
-        c.fill_rect({190, 0, 200, 10}, colors::black);
+TEST_F(CanvasDrawing, ClippingNestsAndPops) {
+    const Image drawn = Drawn([](Canvas& c) {
+        c.pushClip({0, 0, 100, 100});
+        c.pushClip({50, 0, 150, 100});
+        c.fillRect({0, 0, 200, 50}, colors::red); // only 50..100 of it
+        c.popClip();
+        c.fillRect({0, 50, 200, 100}, colors::blue); // only 0..100
+        c.popClip();
+        c.popClip(); // one too many: harmless
+        c.fillRect({190, 0, 200, 10}, colors::black);
     });
     EXPECT_EQ(drawn.pixel(49, 10), kPaper);
     EXPECT_EQ(drawn.pixel(50, 10), colors::red);
@@ -85,59 +85,59 @@ TEST_F(Canvas, ClippingNestsAndPops) {
     EXPECT_EQ(drawn.pixel(195, 5), colors::black) << "nothing clips after the last pop";
 }
 
-TEST_F(Canvas, MeasuresTextBySizeStyleAndUnit) {
-    image scratch(1, 1);
-    const std::unique_ptr<canvas> c = screen->image_canvas(scratch);
+TEST_F(CanvasDrawing, MeasuresTextBySizeStyleAndUnit) {
+    Image scratch(1, 1);
+    const std::unique_ptr<Canvas> c = screen->imageCanvas(scratch);
     const std::string_view sample = "Подтвердите заказ"_w;
 
-    c->set_font(Sans(8));
-    const size regular = c->text_extent(sample);
+    c->setFont(Sans(8));
+    const Size regular = c->textExtent(sample);
     EXPECT_GT(regular.width, 60);
     EXPECT_GE(regular.height, 11);
-    EXPECT_EQ(c->text_extent({}).height, regular.height) << "empty text still has the line height";
-    EXPECT_EQ(c->text_extent({}).width, 0);
+    EXPECT_EQ(c->textExtent({}).height, regular.height) << "empty text still has the line height";
+    EXPECT_EQ(c->textExtent({}).width, 0);
 
-    font bold = Sans(8);
+    Font bold = Sans(8);
     bold.bold = true;
-    c->set_font(bold);
-    EXPECT_GT(c->text_extent(sample).width, regular.width);
+    c->setFont(bold);
+    EXPECT_GT(c->textExtent(sample).width, regular.width);
 
-    c->set_font(Sans(20, font_unit::pixels));
-    const size large = c->text_extent(sample);
+    c->setFont(Sans(20, FontUnit::pixels));
+    const Size large = c->textExtent(sample);
     EXPECT_GT(large.height, regular.height);
     EXPECT_GT(large.width, regular.width * 3 / 2);
 }
 
-TEST_F(Canvas, TextRectWrapsInsideTheWidthAndExpandsTabs) {
-    image scratch(1, 1);
-    const std::unique_ptr<canvas> c = screen->image_canvas(scratch);
-    c->set_font(Sans(8));
-    const int line = c->text_extent({}).height;
+TEST_F(CanvasDrawing, TextRectWrapsInsideTheWidthAndExpandsTabs) {
+    Image scratch(1, 1);
+    const std::unique_ptr<Canvas> c = screen->imageCanvas(scratch);
+    c->setFont(Sans(8));
+    const int line = c->textExtent({}).height;
     const std::string_view text = "После дублирования текущий бланк будет архивирован! Продолжить?"_w;
 
-    const size one_line = c->text_rect(text, 10'000, text::word_break);
+    const Size one_line = c->textRect(text, 10'000, text::word_break);
     EXPECT_EQ(one_line.height, line);
-    const size wrapped = c->text_rect(text, one_line.width / 2, text::word_break);
+    const Size wrapped = c->textRect(text, one_line.width / 2, text::word_break);
     EXPECT_LE(wrapped.width, one_line.width / 2);
     EXPECT_GE(wrapped.height, 2 * line);
     EXPECT_EQ(wrapped.height % line, 0);
 
-    EXPECT_EQ(c->text_rect("a\r\nb\r\nc", 10'000, text::word_break).height, 3 * line);
-    EXPECT_GT(c->text_rect("a\tb", 10'000, text::expand_tabs).width,
-              c->text_rect("a\tb", 10'000, text::none).width);
+    EXPECT_EQ(c->textRect("a\r\nb\r\nc", 10'000, text::word_break).height, 3 * line);
+    EXPECT_GT(c->textRect("a\tb", 10'000, text::expand_tabs).width,
+              c->textRect("a\tb", 10'000, text::none).width);
 }
 
-TEST_F(Canvas, DrawsTextInItsColourInsideItsBox) {
-    font navy_bold = Sans(10);
+TEST_F(CanvasDrawing, DrawsTextInItsColourInsideItsBox) {
+    Font navy_bold = Sans(10);
     navy_bold.bold = true;
     navy_bold.color = colors::navy;
-    size extent;
-    const image drawn = Drawn([&](canvas& c) {
-        c.set_font(navy_bold);
-        extent = c.text_extent("Исполнить"_w);
-        c.text_out({20, 30}, "Исполнить"_w);
+    Size extent;
+    const Image drawn = Drawn([&](Canvas& c) {
+        c.setFont(navy_bold);
+        extent = c.textExtent("Исполнить"_w);
+        c.textOut({20, 30}, "Исполнить"_w);
     });
-    const rect inked = drawn.bounds_of_not(kPaper);
+    const Rect inked = drawn.boundsOfNot(kPaper);
     ASSERT_FALSE(inked.empty());
     EXPECT_GE(inked.left, 20);
     EXPECT_GE(inked.top, 30);
@@ -151,32 +151,32 @@ TEST_F(Canvas, DrawsTextInItsColourInsideItsBox) {
     EXPECT_TRUE(navy_found) << "the strokes are drawn in the font's colour";
 }
 
-TEST_F(Canvas, DrawTextClipsToItsRectangleAndAligns) {
-    const image clipped = Drawn([](canvas& c) {
-        c.set_font(Sans(12));
-        c.draw_text({10, 10, 40, 30}, "WWWWWWWWWWWWWWWW", text::none);
+TEST_F(CanvasDrawing, DrawTextClipsToItsRectangleAndAligns) {
+    const Image clipped = Drawn([](Canvas& c) {
+        c.setFont(Sans(12));
+        c.drawText({10, 10, 40, 30}, "WWWWWWWWWWWWWWWW", text::none);
     });
-    const rect cut = clipped.bounds_of_not(kPaper);
+    const Rect cut = clipped.boundsOfNot(kPaper);
     EXPECT_FALSE(cut.empty());
     EXPECT_EQ(cut.right, 40) << "the text runs to the rectangle's edge and no further";
 
-    const image aligned = Drawn([](canvas& c) {
-        c.set_font(Sans(12));
-        c.draw_text({0, 50, 200, 80}, "OK", text::right | text::vcenter);
+    const Image aligned = Drawn([](Canvas& c) {
+        c.setFont(Sans(12));
+        c.drawText({0, 50, 200, 80}, "OK", text::right | text::vcenter);
     });
-    const rect right = aligned.bounds_of_not(kPaper);
+    const Rect right = aligned.boundsOfNot(kPaper);
     EXPECT_GT(right.left, 150);
     EXPECT_LE(right.right, 200);
     EXPECT_GT(right.top, 52) << "centred vertically";
     EXPECT_LT(right.bottom, 78);
 }
 
-TEST_F(Canvas, EverySystemIconDrawsInsideItsSquareAndTheyDiffer) {
-    std::vector<image> icons;
-    for (const system_icon icon :
-         {system_icon::exclamation, system_icon::hand, system_icon::asterisk, system_icon::question}) {
-        icons.push_back(Drawn([icon](canvas& c) { c.draw_icon({4, 4}, icon); }, 40, 40));
-        const rect inked = icons.back().bounds_of_not(kPaper);
+TEST_F(CanvasDrawing, EverySystemIconDrawsInsideItsSquareAndTheyDiffer) {
+    std::vector<Image> icons;
+    for (const SystemIcon icon :
+         {SystemIcon::exclamation, SystemIcon::hand, SystemIcon::asterisk, SystemIcon::question}) {
+        icons.push_back(Drawn([icon](Canvas& c) { c.drawIcon({4, 4}, icon); }, 40, 40));
+        const Rect inked = icons.back().boundsOfNot(kPaper);
         EXPECT_GE(inked.left, 4);
         EXPECT_LE(inked.right, 4 + icon_size);
         EXPECT_GT(inked.width(), icon_size / 2);
@@ -185,14 +185,14 @@ TEST_F(Canvas, EverySystemIconDrawsInsideItsSquareAndTheyDiffer) {
         EXPECT_NE(icons[i].pixel(20, 20), icons[0].pixel(20, 20)) << "icon " << i;
 }
 
-TEST_F(Canvas, BlitsAKeptImage) {
-    image kept(4, 3, colors::red);
+TEST_F(CanvasDrawing, BlitsAKeptImage) {
+    Image kept(4, 3, colors::red);
     {
-        const std::unique_ptr<canvas> c = screen->image_canvas(kept);
-        c->fill_rect({0, 0, 4, 1}, colors::blue);
+        const std::unique_ptr<Canvas> c = screen->imageCanvas(kept);
+        c->fillRect({0, 0, 4, 1}, colors::blue);
     }
-    const image drawn = Drawn([&](canvas& c) { c.draw_image({100, 50}, kept); });
-    EXPECT_EQ(drawn.bounds_of_not(kPaper), (rect{100, 50, 104, 53}));
+    const Image drawn = Drawn([&](Canvas& c) { c.drawImage({100, 50}, kept); });
+    EXPECT_EQ(drawn.boundsOfNot(kPaper), (Rect{100, 50, 104, 53}));
     EXPECT_EQ(drawn.pixel(100, 50), colors::blue);
     EXPECT_EQ(drawn.pixel(103, 52), colors::red);
 }

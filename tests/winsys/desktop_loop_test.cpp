@@ -10,26 +10,26 @@ using namespace kv::winsys;
 using std::chrono::milliseconds;
 
 TEST(DesktopLoop, EndsWhenTheTimerSaysSoAndNestsInsideATick) {
-    const std::unique_ptr<desktop> screen = make_desktop();
+    const std::unique_ptr<Desktop> screen = makeDesktop();
     std::vector<std::string> order;
     int outer_ticks = 0;
     bool outer_done = false;
     timer_id outer = 0;
-    outer = screen->start_timer(milliseconds(10), [&] {
+    outer = screen->startTimer(milliseconds(10), [&] {
         ++outer_ticks;
-        screen->stop_timer(outer);
+        screen->stopTimer(outer);
         int inner_ticks = 0;
-        const timer_id inner = screen->start_timer(milliseconds(5), [&] { ++inner_ticks; });
+        const timer_id inner = screen->startTimer(milliseconds(5), [&] { ++inner_ticks; });
         order.emplace_back("inner loop");
-        EXPECT_EQ(screen->run_loop([&] { return inner_ticks == 3; }), loop_end::done);
-        screen->stop_timer(inner);
+        EXPECT_EQ(screen->runLoop([&] { return inner_ticks == 3; }), LoopEnd::done);
+        screen->stopTimer(inner);
         order.emplace_back("inner done");
         outer_done = true;
     });
-    EXPECT_EQ(screen->run_loop([&] { return outer_done; }), loop_end::done);
+    EXPECT_EQ(screen->runLoop([&] { return outer_done; }), LoopEnd::done);
     EXPECT_EQ(order, (std::vector<std::string>{"inner loop", "inner done"}));
     EXPECT_EQ(outer_ticks, 1) << "a stopped timer fires no more, even with a loop running inside its tick";
-    screen->stop_timer(outer); // stopped already: nothing happens
+    screen->stopTimer(outer); // stopped already: nothing happens
 }
 
 } // namespace

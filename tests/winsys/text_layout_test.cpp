@@ -4,7 +4,7 @@
 
 namespace {
 
-using kv::winsys::layout_lines;
+using kv::winsys::layoutLines;
 namespace text = kv::winsys::text;
 
 // Every character 10 pixels wide: the layout's decisions show in whole characters.
@@ -37,7 +37,7 @@ TEST(TextLayout, BreaksLinesWordsAndTabsAsTheSystemDoes) {
         {"empty text is one empty line", "", 100, text::word_break, {""}},
     };
     for (const LayoutCase& c : cases)
-        EXPECT_EQ(layout_lines(c.input, c.width, c.flags, Monospace), c.lines) << c.name;
+        EXPECT_EQ(layoutLines(c.input, c.width, c.flags, Monospace), c.lines) << c.name;
 }
 
 } // namespace

@@ -23,50 +23,50 @@ std::string FileStart(const std::string& path, std::size_t count) {
     return start.substr(0, static_cast<std::size_t>(file.gcount()));
 }
 
-struct two_colours : window_events {
-    void on_paint(canvas& c) override {
-        c.fill_rect({0, 0, 100, 50}, color{0x336699});
-        c.fill_rect({0, 50, 100, 100}, color{0xCC9933});
+struct TwoColours : WindowEvents {
+    void onPaint(Canvas& c) override {
+        c.fillRect({0, 0, 100, 50}, Color{0x336699});
+        c.fillRect({0, 50, 100, 100}, Color{0xCC9933});
     }
 };
 
 TEST(WindowPicture, ShowsWhatTheWindowPaintedCutToItsRegion) {
-    const std::unique_ptr<desktop> screen = make_desktop();
-    two_colours painter;
-    const std::unique_ptr<window> w =
-        screen->create_window({"", border::none, {10, 10, 110, 110}, nullptr}, painter);
+    const std::unique_ptr<Desktop> screen = makeDesktop();
+    TwoColours painter;
+    const std::unique_ptr<Window> w =
+        screen->createWindow({"", Border::none, {10, 10, 110, 110}, nullptr}, painter);
     // Wine without its desktop process makes no working windows; a real system always does.
-    if (w->bounds().empty() || w->client_size() == size{}) GTEST_SKIP() << "no display to make windows on";
-    EXPECT_EQ(w->client_size(), (size{100, 100}));
+    if (w->bounds().empty() || w->clientSize() == Size{}) GTEST_SKIP() << "no display to make windows on";
+    EXPECT_EQ(w->clientSize(), (Size{100, 100}));
 
-    image whole = w->picture();
+    Image whole = w->picture();
     ASSERT_EQ(whole.width(), 100);
-    EXPECT_EQ(whole.pixel(5, 5), color{0x336699});
-    EXPECT_EQ(whole.pixel(95, 95), color{0xCC9933});
+    EXPECT_EQ(whole.pixel(5, 5), Color{0x336699});
+    EXPECT_EQ(whole.pixel(95, 95), Color{0xCC9933});
     EXPECT_TRUE(whole.opaque(95, 5));
 
-    w->set_region({{{0, 0, 50, 100}}});
-    EXPECT_EQ(w->region(), (region{{{0, 0, 50, 100}}}));
-    const image cut = w->picture();
-    EXPECT_EQ(cut.pixel(5, 95), color{0xCC9933});
+    w->setRegion({{{0, 0, 50, 100}}});
+    EXPECT_EQ(w->region(), (Region{{{0, 0, 50, 100}}}));
+    const Image cut = w->picture();
+    EXPECT_EQ(cut.pixel(5, 95), Color{0xCC9933});
     EXPECT_FALSE(cut.opaque(95, 5)) << "outside the region nothing shows";
 }
 
 TEST(WindowPicture, IsWrittenAsBmpAndWhereTheSystemCanAsPng) {
-    image picture(3, 2, colors::red);
+    Image picture(3, 2, colors::red);
     const std::string folder = PictureFolder();
-    ASSERT_TRUE(write_picture(picture, folder + "/red.bmp"));
+    ASSERT_TRUE(writePicture(picture, folder + "/red.bmp"));
     const std::string bmp = FileStart(folder + "/red.bmp", 128);
     ASSERT_EQ(bmp.size(), 54u + 3u * 2u * 4u);
     EXPECT_EQ(bmp.substr(0, 2), "BM");
     EXPECT_EQ(static_cast<unsigned char>(bmp[54 + 2]), 0xFF) << "first pixel's red byte";
 
 #ifndef _WIN32
-    ASSERT_TRUE(write_picture(picture, folder + "/red.png"));
+    ASSERT_TRUE(writePicture(picture, folder + "/red.png"));
     EXPECT_EQ(FileStart(folder + "/red.png", 8), "\x89PNG\r\n\x1A\n");
 #endif
-    EXPECT_FALSE(write_picture(picture, folder + "/red.gif")) << "no such format";
-    EXPECT_FALSE(write_picture(picture, folder + "/no such folder/red.bmp"));
+    EXPECT_FALSE(writePicture(picture, folder + "/red.gif")) << "no such format";
+    EXPECT_FALSE(writePicture(picture, folder + "/no such folder/red.bmp"));
 }
 
 } // namespace

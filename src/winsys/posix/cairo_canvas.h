@@ -9,26 +9,26 @@
 
 namespace kv::winsys::headless {
 
-class cairo_canvas final : public canvas {
+class CairoCanvas final : public Canvas {
 public:
     // Draws into `target` (which must outlive the canvas) with (0, 0) of the
     // canvas at `origin` of the image, on a screen of `dots_per_inch`.
-    explicit cairo_canvas(image& target, point origin = {}, int dots_per_inch = 96);
-    ~cairo_canvas() override;
+    explicit CairoCanvas(Image& target, Point origin = {}, int dots_per_inch = 96);
+    ~CairoCanvas() override;
 
-    void fill_rect(const rect& area, color fill) override;
-    void line(point from, point to, color stroke) override;
-    size text_extent(std::string_view text) override;
-    void text_out(point origin, std::string_view text) override;
-    void push_clip(const rect& area) override;
-    void pop_clip() override;
-    void draw_icon(point origin, system_icon icon) override;
-    void draw_image(point origin, const image& picture) override;
+    void fillRect(const Rect& area, Color fill) override;
+    void line(Point from, Point to, Color stroke) override;
+    Size textExtent(std::string_view text) override;
+    void textOut(Point origin, std::string_view text) override;
+    void pushClip(const Rect& area) override;
+    void popClip() override;
+    void drawIcon(Point origin, SystemIcon icon) override;
+    void drawImage(Point origin, const Image& picture) override;
 
 private:
-    void font_changed() override;
-    void set_color(color c);
-    void set_layout_text(std::string_view text);
+    void fontChanged() override;
+    void setColor(Color c);
+    void setLayoutText(std::string_view text);
 
     cairo_surface_t* surface_;
     cairo_t* cr_;

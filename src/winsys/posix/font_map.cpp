@@ -8,15 +8,15 @@
 namespace kv::winsys::headless {
 namespace {
 
-struct face_row {
+struct FaceRow {
     std::string_view face;
     std::string_view family;
 };
 
 constexpr std::array kFaces{
-    face_row{"MS Sans Serif", "Liberation Sans"}, face_row{"Arial", "Liberation Sans"},
-    face_row{"Tahoma", "Liberation Sans"},        face_row{"Times New Roman", "Liberation Serif"},
-    face_row{"Courier New", "Liberation Mono"},   face_row{"Wingdings", "DejaVu Sans"},
+    FaceRow{"MS Sans Serif", "Liberation Sans"}, FaceRow{"Arial", "Liberation Sans"},
+    FaceRow{"Tahoma", "Liberation Sans"},        FaceRow{"Times New Roman", "Liberation Serif"},
+    FaceRow{"Courier New", "Liberation Mono"},   FaceRow{"Wingdings", "DejaVu Sans"},
 };
 
 constexpr std::string_view kDefaultFamily = "Liberation Sans";
@@ -42,7 +42,7 @@ constexpr std::array<std::pair<unsigned char, char32_t>, 16> kSymbols{{
 
 constexpr char32_t kUnmappedSymbol = 0x25A1;
 
-void append_utf8(std::string& out, char32_t cp) {
+void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {
@@ -55,7 +55,7 @@ void append_utf8(std::string& out, char32_t cp) {
     }
 }
 
-char32_t symbol_for(unsigned char byte) {
+char32_t symbolFor(unsigned char byte) {
     for (const auto& [code, glyph] : kSymbols)
         if (code == byte) return glyph;
     return kUnmappedSymbol;
@@ -63,19 +63,19 @@ char32_t symbol_for(unsigned char byte) {
 
 } // namespace
 
-std::string family_for(std::string_view face) {
-    for (const face_row& row : kFaces)
+std::string familyFor(std::string_view face) {
+    for (const FaceRow& row : kFaces)
         if (cp1251::sameText(row.face, face)) return std::string(row.family);
     return std::string(kDefaultFamily);
 }
 
-bool is_symbol_face(std::string_view face) { return cp1251::sameText(face, "Wingdings"); }
+bool isSymbolFace(std::string_view face) { return cp1251::sameText(face, "Wingdings"); }
 
-std::string drawing_text(std::string_view face, std::string_view text) {
-    if (!is_symbol_face(face)) return cp1251::toUtf8(text);
+std::string drawingText(std::string_view face, std::string_view text) {
+    if (!isSymbolFace(face)) return cp1251::toUtf8(text);
     std::string out;
     for (const char c : text)
-        append_utf8(out, symbol_for(static_cast<unsigned char>(c)));
+        appendUtf8(out, symbolFor(static_cast<unsigned char>(c)));
     return out;
 }
 

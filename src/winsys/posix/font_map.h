@@ -15,9 +15,9 @@ namespace kv::winsys::headless {
 //   "Times New Roman"                              -> "Liberation Serif"
 //   "Courier New"                                  -> "Liberation Mono"
 //   "Wingdings"                                    -> "DejaVu Sans" (see symbol_text)
-std::string family_for(std::string_view face);
+std::string familyFor(std::string_view face);
 
-bool is_symbol_face(std::string_view face);
+bool isSymbolFace(std::string_view face);
 
 // The UTF-8 text to draw for `text` in `face`: Windows-1251 converted, or,
 // for the symbol face, each byte's equivalent glyph:
@@ -28,6 +28,6 @@ bool is_symbol_face(std::string_view face);
 //   box with check -> U+2611
 // Any other symbol byte shows as a white square (U+25A1), so a missing
 // mapping is seen, not guessed.
-std::string drawing_text(std::string_view face, std::string_view text);
+std::string drawingText(std::string_view face, std::string_view text);
 
 } // namespace kv::winsys::headless

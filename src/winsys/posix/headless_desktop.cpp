@@ -11,12 +11,12 @@ using std::chrono::milliseconds;
 
 // A window of the headless desktop: its state, a client image painted on
 // demand, and the frame drawn around it in pictures.
-class headless_window final : public window {
+class HeadlessWindow final : public Window {
 public:
-    headless_window(headless_desktop& owner_desktop, const window_options& options, window_events& events)
+    HeadlessWindow(HeadlessDesktop& owner_desktop, const WindowOptions& options, WindowEvents& events)
         : desktop_(owner_desktop), events_(events), caption_(options.caption), border_(options.border),
           bounds_(options.bounds), owner_(options.owner) {}
-    ~headless_window() override { desktop_.detach(this); }
+    ~HeadlessWindow() override { desktop_.detach(this); }
 
     void show(bool activate_it) override {
         const bool was_visible = visible_;
@@ -28,110 +28,110 @@ public:
     void hide() override {
         if (!visible_) return;
         visible_ = false;
-        if (desktop_.active_ == this) desktop_.activate_next(this);
+        if (desktop_.active_ == this) desktop_.activateNext(this);
     }
     bool visible() const override { return visible_; }
 
-    void set_bounds(const rect& outer) override {
+    void setBounds(const Rect& outer) override {
         if (outer.width() != bounds_.width() || outer.height() != bounds_.height()) invalidate();
         bounds_ = outer;
     }
-    rect bounds() const override { return bounds_; }
-    size client_size() const override {
-        const rect client = client_area();
+    Rect bounds() const override { return bounds_; }
+    Size clientSize() const override {
+        const Rect client = clientArea();
         return {std::max(client.width(), 0), std::max(client.height(), 0)};
     }
-    point client_to_screen(point client) const override {
-        const rect area = client_area();
+    Point clientToScreen(Point client) const override {
+        const Rect area = clientArea();
         return {bounds_.left + area.left + client.x, bounds_.top + area.top + client.y};
     }
 
-    void set_caption(std::string_view caption) override { caption_ = caption; }
+    void setCaption(std::string_view caption) override { caption_ = caption; }
     std::string caption() const override { return caption_; }
 
-    void bring_to_top() override {
+    void bringToTop() override {
         if (visible_) desktop_.raise(this);
     }
     void activate() override {
         if (!visible_ || !enabled_) return;
         desktop_.raise(this);
-        desktop_.set_active(this);
+        desktop_.setActive(this);
     }
     bool active() const override { return desktop_.active_ == this; }
-    void set_focus() override { activate(); }
+    void setFocus() override { activate(); }
 
-    void set_enabled(bool enabled) override { enabled_ = enabled; }
+    void setEnabled(bool enabled) override { enabled_ = enabled; }
     bool enabled() const override { return enabled_; }
 
-    void set_region(const winsys::region& shape) override {
+    void setRegion(const winsys::Region& shape) override {
         region_ = shape;
         invalidate();
     }
-    winsys::region region() const override { return region_; }
+    winsys::Region region() const override { return region_; }
 
     void invalidate() override { dirty_ = true; }
     void update() override {
-        const size client = client_size();
+        const Size client = clientSize();
         if (!dirty_ && client_.width() == client.width && client_.height() == client.height) return;
         dirty_ = false;
-        client_ = image(client.width, client.height, colors::face);
-        headless::cairo_canvas surface(client_, {}, desktop_.screen_.dots_per_inch);
-        events_.on_paint(surface);
+        client_ = Image(client.width, client.height, colors::face);
+        headless::CairoCanvas surface(client_, {}, desktop_.screen_.dots_per_inch);
+        events_.onPaint(surface);
     }
 
-    image picture() override {
+    Image picture() override {
         update();
-        image whole(bounds_.width(), bounds_.height(), colors::face);
+        Image whole(bounds_.width(), bounds_.height(), colors::face);
         {
-            headless::cairo_canvas surface(whole, {}, desktop_.screen_.dots_per_inch);
-            draw_frame(surface);
-            surface.draw_image(client_area_origin(), client_);
+            headless::CairoCanvas surface(whole, {}, desktop_.screen_.dots_per_inch);
+            drawFrame(surface);
+            surface.drawImage(clientAreaOrigin(), client_);
         }
-        cut_to_region(whole);
+        cutToRegion(whole);
         return whole;
     }
 
-    window_events& events() { return events_; }
-    window* owner() const { return owner_; }
+    WindowEvents& events() { return events_; }
+    Window* owner() const { return owner_; }
     // Whether the screen point falls on the window's visible shape.
-    bool hit(point screen) const {
+    bool hit(Point screen) const {
         if (!visible_ || !bounds_.contains(screen)) return false;
         return region_.contains({screen.x - bounds_.left, screen.y - bounds_.top});
     }
 
 private:
     // The client area in window coordinates.
-    rect client_area() const {
-        const rect whole{0, 0, bounds_.width(), bounds_.height()};
-        if (border_ == border::none) return whole;
-        const screen_info& screen = desktop_.screen_;
+    Rect clientArea() const {
+        const Rect whole{0, 0, bounds_.width(), bounds_.height()};
+        if (border_ == Border::none) return whole;
+        const ScreenInfo& screen = desktop_.screen_;
         return {screen.frame_width, screen.frame_height + screen.caption_height,
                 whole.right - screen.frame_width, whole.bottom - screen.frame_height};
     }
-    point client_area_origin() const {
-        const rect area = client_area();
+    Point clientAreaOrigin() const {
+        const Rect area = clientArea();
         return {area.left, area.top};
     }
 
-    void draw_frame(canvas& surface) const {
-        if (border_ == border::none) return;
-        const screen_info& screen = desktop_.screen_;
-        const rect whole{0, 0, bounds_.width(), bounds_.height()};
+    void drawFrame(Canvas& surface) const {
+        if (border_ == Border::none) return;
+        const ScreenInfo& screen = desktop_.screen_;
+        const Rect whole{0, 0, bounds_.width(), bounds_.height()};
         surface.bevel(whole, colors::light, colors::dark_shadow);
         surface.bevel(whole.inflate(-1, -1), colors::highlight, colors::shadow);
-        const rect bar{screen.frame_width, screen.frame_height, whole.right - screen.frame_width,
+        const Rect bar{screen.frame_width, screen.frame_height, whole.right - screen.frame_width,
                        screen.frame_height + screen.caption_height - 1};
-        surface.fill_rect(bar, active() ? colors::caption : colors::inactive_caption);
-        winsys::font caption_font;
+        surface.fillRect(bar, active() ? colors::caption : colors::inactive_caption);
+        winsys::Font caption_font;
         caption_font.face = "Tahoma";
         caption_font.bold = true;
         caption_font.color = colors::white;
         caption_font.charset = charsets::russian;
-        surface.set_font(caption_font);
-        surface.draw_text(bar.inflate(-3, 0), caption_, text::vcenter);
+        surface.setFont(caption_font);
+        surface.drawText(bar.inflate(-3, 0), caption_, text::vcenter);
     }
 
-    void cut_to_region(image& whole) const {
+    void cutToRegion(Image& whole) const {
         if (region_.whole()) return;
         std::uint32_t* pixels = whole.data();
         for (int y = 0; y < whole.height(); ++y)
@@ -139,187 +139,184 @@ private:
                 if (!region_.contains({x, y})) pixels[y * whole.width() + x] = 0;
     }
 
-    headless_desktop& desktop_;
-    window_events& events_;
+    HeadlessDesktop& desktop_;
+    WindowEvents& events_;
     std::string caption_;
-    border border_;
-    rect bounds_;
-    window* owner_;
-    winsys::region region_;
+    Border border_;
+    Rect bounds_;
+    Window* owner_;
+    winsys::Region region_;
     bool visible_ = false;
     bool enabled_ = true;
     bool dirty_ = true;
-    image client_;
+    Image client_;
 };
 
-headless_desktop::headless_desktop(platform::ScopedClockOverride* clock) : clock_(clock) {}
+HeadlessDesktop::HeadlessDesktop(platform::ScopedClockOverride* clock) : clock_(clock) {}
 
-headless_desktop::~headless_desktop() = default;
+HeadlessDesktop::~HeadlessDesktop() = default;
 
-std::unique_ptr<window> headless_desktop::create_window(const window_options& options,
-                                                        window_events& events) {
-    auto created = std::make_unique<headless_window>(*this, options, events);
+std::unique_ptr<Window> HeadlessDesktop::createWindow(const WindowOptions& options, WindowEvents& events) {
+    auto created = std::make_unique<HeadlessWindow>(*this, options, events);
     attach(created.get());
     return created;
 }
 
-std::unique_ptr<canvas> headless_desktop::image_canvas(image& target) {
-    return std::make_unique<headless::cairo_canvas>(target, point{}, screen_.dots_per_inch);
+std::unique_ptr<Canvas> HeadlessDesktop::imageCanvas(Image& target) {
+    return std::make_unique<headless::CairoCanvas>(target, Point{}, screen_.dots_per_inch);
 }
 
-std::uintptr_t headless_desktop::set_owner(std::uintptr_t native_window) {
+std::uintptr_t HeadlessDesktop::setOwner(std::uintptr_t native_window) {
     return std::exchange(owner_, native_window);
 }
 
-window* headless_desktop::active_window() const { return active_; }
-window* headless_desktop::focus_window() const { return active_; }
+Window* HeadlessDesktop::activeWindow() const { return active_; }
+Window* HeadlessDesktop::focusWindow() const { return active_; }
 
-void headless_desktop::attach(headless_window* created) { windows_.push_back(created); }
+void HeadlessDesktop::attach(HeadlessWindow* created) { windows_.push_back(created); }
 
-void headless_desktop::detach(headless_window* gone) {
+void HeadlessDesktop::detach(HeadlessWindow* gone) {
     std::erase(windows_, gone);
     if (active_ == gone) {
         active_ = nullptr;
-        activate_next(gone);
+        activateNext(gone);
     }
 }
 
-void headless_desktop::raise(headless_window* target) {
+void HeadlessDesktop::raise(HeadlessWindow* target) {
     std::erase(windows_, target);
     windows_.push_back(target);
 }
 
-void headless_desktop::set_active(headless_window* target) {
+void HeadlessDesktop::setActive(HeadlessWindow* target) {
     if (active_ == target) return;
-    headless_window* previous = std::exchange(active_, target);
+    HeadlessWindow* previous = std::exchange(active_, target);
     if (previous) {
-        previous->events().on_focus(false);
-        previous->events().on_activate(false);
+        previous->events().onFocus(false);
+        previous->events().onActivate(false);
     }
     if (target) {
-        target->events().on_activate(true);
-        target->events().on_focus(true);
+        target->events().onActivate(true);
+        target->events().onFocus(true);
     }
 }
 
-void headless_desktop::activate_next(headless_window* leaving) {
-    const auto can_take = [leaving](const headless_window* w) {
+void HeadlessDesktop::activateNext(HeadlessWindow* leaving) {
+    const auto can_take = [leaving](const HeadlessWindow* w) {
         return w != leaving && w->visible() && w->enabled();
     };
-    if (auto* owner = dynamic_cast<headless_window*>(leaving->owner()); owner && can_take(owner)) {
-        set_active(owner);
+    if (auto* owner = dynamic_cast<HeadlessWindow*>(leaving->owner()); owner && can_take(owner)) {
+        setActive(owner);
         return;
     }
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
         if (can_take(*it)) {
-            set_active(*it);
+            setActive(*it);
             return;
         }
     }
-    set_active(nullptr);
+    setActive(nullptr);
 }
 
-std::vector<window*> headless_desktop::z_order() const {
-    std::vector<window*> out;
+std::vector<Window*> HeadlessDesktop::zOrder() const {
+    std::vector<Window*> out;
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
         if ((*it)->visible()) out.push_back(*it);
     return out;
 }
 
-headless_window* headless_desktop::target_at(point screen) const {
+HeadlessWindow* HeadlessDesktop::targetAt(Point screen) const {
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
         if ((*it)->hit(screen)) return *it;
     return nullptr;
 }
 
-window* headless_desktop::window_at(point screen) const { return target_at(screen); }
+Window* HeadlessDesktop::windowAt(Point screen) const { return targetAt(screen); }
 
 // Input.
 
-void headless_desktop::enqueue(input_event event) { input_.push_back(event); }
+void HeadlessDesktop::enqueue(InputEvent event) { input_.push_back(event); }
 
-void headless_desktop::key_down(int key, shift_state state) {
-    enqueue({input_kind::key_down, key, state, {}, {}});
+void HeadlessDesktop::keyDown(int key, shift_state state) {
+    enqueue({InputKind::key_down, key, state, {}, {}});
 }
-void headless_desktop::key_up(int key, shift_state state) {
-    enqueue({input_kind::key_up, key, state, {}, {}});
-}
+void HeadlessDesktop::keyUp(int key, shift_state state) { enqueue({InputKind::key_up, key, state, {}, {}}); }
 
-void headless_desktop::press_key(int key, shift_state state) {
-    key_down(key, state);
+void HeadlessDesktop::pressKey(int key, shift_state state) {
+    keyDown(key, state);
     const bool plain = (state & (shift::ctrl | shift::alt)) == 0;
     if (plain && (key == keys::back || key == keys::tab || key == keys::enter || key == keys::escape))
-        enqueue({input_kind::character, key, state, {}, {}});
+        enqueue({InputKind::character, key, state, {}, {}});
     else if ((state & shift::ctrl) && !(state & shift::alt) && key >= 'A' && key <= 'Z')
-        enqueue({input_kind::character, key - 'A' + 1, state, {}, {}});
-    key_up(key, state);
+        enqueue({InputKind::character, key - 'A' + 1, state, {}, {}});
+    keyUp(key, state);
 }
 
-void headless_desktop::type(std::string_view text) {
+void HeadlessDesktop::type(std::string_view text) {
     for (const char c : text)
-        enqueue({input_kind::character, static_cast<unsigned char>(c), shift::none, {}, {}});
+        enqueue({InputKind::character, static_cast<unsigned char>(c), shift::none, {}, {}});
 }
 
-void headless_desktop::type_alt(char typed) {
-    enqueue({input_kind::alt_character, static_cast<unsigned char>(typed), shift::alt, {}, {}});
+void HeadlessDesktop::typeAlt(char typed) {
+    enqueue({InputKind::alt_character, static_cast<unsigned char>(typed), shift::alt, {}, {}});
 }
 
-void headless_desktop::mouse_down(point screen, mouse_button button, shift_state state) {
-    enqueue({input_kind::mouse_down, 0, state, screen, button});
+void HeadlessDesktop::mouseDown(Point screen, MouseButton button, shift_state state) {
+    enqueue({InputKind::mouse_down, 0, state, screen, button});
 }
-void headless_desktop::mouse_up(point screen, mouse_button button, shift_state state) {
-    enqueue({input_kind::mouse_up, 0, state, screen, button});
+void HeadlessDesktop::mouseUp(Point screen, MouseButton button, shift_state state) {
+    enqueue({InputKind::mouse_up, 0, state, screen, button});
 }
-void headless_desktop::mouse_move(point screen, shift_state state) {
-    enqueue({input_kind::mouse_move, 0, state, screen, mouse_button::left});
+void HeadlessDesktop::mouseMove(Point screen, shift_state state) {
+    enqueue({InputKind::mouse_move, 0, state, screen, MouseButton::left});
 }
-void headless_desktop::click(point screen, mouse_button button) {
-    mouse_down(screen, button);
-    mouse_up(screen, button);
+void HeadlessDesktop::click(Point screen, MouseButton button) {
+    mouseDown(screen, button);
+    mouseUp(screen, button);
 }
 
-void headless_desktop::deliver(const input_event& event) {
-    if (event.kind >= input_kind::mouse_down) {
-        headless_window* target = target_at(event.position);
+void HeadlessDesktop::deliver(const InputEvent& event) {
+    if (event.kind >= InputKind::mouse_down) {
+        HeadlessWindow* target = targetAt(event.position);
         if (!target || !target->enabled()) return;
-        if (event.kind == input_kind::mouse_down) target->activate();
-        const point origin = target->client_to_screen({});
-        const mouse_event mouse{
+        if (event.kind == InputKind::mouse_down) target->activate();
+        const Point origin = target->clientToScreen({});
+        const MouseEvent mouse{
             {event.position.x - origin.x, event.position.y - origin.y}, event.button, event.state};
-        if (event.kind == input_kind::mouse_down)
-            target->events().on_mouse_down(mouse);
-        else if (event.kind == input_kind::mouse_up)
-            target->events().on_mouse_up(mouse);
+        if (event.kind == InputKind::mouse_down)
+            target->events().onMouseDown(mouse);
+        else if (event.kind == InputKind::mouse_up)
+            target->events().onMouseUp(mouse);
         else
-            target->events().on_mouse_move(mouse);
+            target->events().onMouseMove(mouse);
         return;
     }
-    headless_window* target = active_;
+    HeadlessWindow* target = active_;
     if (!target || !target->enabled()) return;
     const char byte = static_cast<char>(event.key);
     switch (event.kind) {
-    case input_kind::key_down:
-        target->events().on_key_down({event.key, event.state});
+    case InputKind::key_down:
+        target->events().onKeyDown({event.key, event.state});
         // As the system does with a key the window leaves to it: Alt+F4 asks to close.
-        if (event.key == keys::f4 && event.state == shift::alt) target->events().on_close_request();
+        if (event.key == keys::f4 && event.state == shift::alt) target->events().onCloseRequest();
         break;
-    case input_kind::key_up:
-        target->events().on_key_up({event.key, event.state});
+    case InputKind::key_up:
+        target->events().onKeyUp({event.key, event.state});
         break;
-    case input_kind::character:
-        target->events().on_char(byte);
+    case InputKind::character:
+        target->events().onChar(byte);
         break;
-    case input_kind::alt_character:
-        target->events().on_alt_char(byte);
+    case InputKind::alt_character:
+        target->events().onAltChar(byte);
         break;
     default:
         break;
     }
 }
 
-void headless_desktop::deliver_input() {
+void HeadlessDesktop::deliverInput() {
     while (!input_.empty()) {
-        const input_event event = input_.front();
+        const InputEvent event = input_.front();
         input_.pop_front();
         deliver(event);
     }
@@ -327,23 +324,23 @@ void headless_desktop::deliver_input() {
 
 // Timers and loops.
 
-timer_id headless_desktop::start_timer(milliseconds interval, std::function<void()> tick) {
+timer_id HeadlessDesktop::startTimer(milliseconds interval, std::function<void()> tick) {
     const milliseconds period = std::max(interval, milliseconds(1));
     const timer_id id = next_timer_id_++;
-    timers_.emplace(id, timer{period, elapsed_ + period, std::move(tick)});
+    timers_.emplace(id, Timer{period, elapsed_ + period, std::move(tick)});
     return id;
 }
 
-void headless_desktop::stop_timer(timer_id id) { timers_.erase(id); }
+void HeadlessDesktop::stopTimer(timer_id id) { timers_.erase(id); }
 
-headless_desktop::timer* headless_desktop::next_timer() {
-    timer* first = nullptr;
+HeadlessDesktop::Timer* HeadlessDesktop::nextTimer() {
+    Timer* first = nullptr;
     for (auto& [id, candidate] : timers_)
         if (!first || candidate.due < first->due) first = &candidate;
     return first;
 }
 
-void headless_desktop::fire(timer& due) {
+void HeadlessDesktop::fire(Timer& due) {
     if (due.due > elapsed_) {
         if (clock_) clock_->advance(due.due - elapsed_);
         elapsed_ = due.due;
@@ -354,9 +351,9 @@ void headless_desktop::fire(timer& due) {
     tick();
 }
 
-void headless_desktop::advance(milliseconds step) {
+void HeadlessDesktop::advance(milliseconds step) {
     const milliseconds target = elapsed_ + std::max(step, milliseconds(0));
-    for (timer* due = next_timer(); due && due->due <= target; due = next_timer())
+    for (Timer* due = nextTimer(); due && due->due <= target; due = nextTimer())
         fire(*due);
     // A tick that ran a loop of its own may have moved the clock past the target already.
     if (elapsed_ >= target) return;
@@ -364,33 +361,33 @@ void headless_desktop::advance(milliseconds step) {
     elapsed_ = target;
 }
 
-loop_end headless_desktop::run_loop(const std::function<bool()>& done) {
+LoopEnd HeadlessDesktop::runLoop(const std::function<bool()>& done) {
     milliseconds last_input = elapsed_;
     while (!done()) {
         if (!input_.empty()) {
-            const input_event event = input_.front();
+            const InputEvent event = input_.front();
             input_.pop_front();
             deliver(event);
             last_input = elapsed_;
             continue;
         }
-        timer* due = next_timer();
-        if (!due || due->due - last_input > idle_limit_) return loop_end::starved;
+        Timer* due = nextTimer();
+        if (!due || due->due - last_input > idle_limit_) return LoopEnd::starved;
         fire(*due);
     }
-    return loop_end::done;
+    return LoopEnd::done;
 }
 
-image headless_desktop::picture() {
-    image screen(screen_.width, screen_.height, colors::desktop);
+Image HeadlessDesktop::picture() {
+    Image screen(screen_.width, screen_.height, colors::desktop);
     {
-        headless::cairo_canvas surface(screen);
-        for (headless_window* w : windows_)
-            if (w->visible()) surface.draw_image({w->bounds().left, w->bounds().top}, w->picture());
+        headless::CairoCanvas surface(screen);
+        for (HeadlessWindow* w : windows_)
+            if (w->visible()) surface.drawImage({w->bounds().left, w->bounds().top}, w->picture());
     }
     return screen;
 }
 
-std::unique_ptr<desktop> make_desktop() { return std::make_unique<headless_desktop>(); }
+std::unique_ptr<Desktop> makeDesktop() { return std::make_unique<HeadlessDesktop>(); }
 
 } // namespace kv::winsys

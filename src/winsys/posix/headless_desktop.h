@@ -19,49 +19,49 @@
 
 namespace kv::winsys {
 
-class headless_window;
+class HeadlessWindow;
 
-class headless_desktop final : public desktop {
+class HeadlessDesktop final : public Desktop {
 public:
     // With a clock override, the module's clock moves with the virtual time
     // the desktop's timers run on.
-    explicit headless_desktop(platform::ScopedClockOverride* clock = nullptr);
-    ~headless_desktop() override;
+    explicit HeadlessDesktop(platform::ScopedClockOverride* clock = nullptr);
+    ~HeadlessDesktop() override;
 
-    screen_info screen() const override { return screen_; }
-    void set_screen(const screen_info& screen) { screen_ = screen; }
+    ScreenInfo screen() const override { return screen_; }
+    void setScreen(const ScreenInfo& screen) { screen_ = screen; }
 
-    std::unique_ptr<window> create_window(const window_options& options, window_events& events) override;
-    std::unique_ptr<canvas> image_canvas(image& target) override;
-    std::uintptr_t set_owner(std::uintptr_t native_window) override;
+    std::unique_ptr<Window> createWindow(const WindowOptions& options, WindowEvents& events) override;
+    std::unique_ptr<Canvas> imageCanvas(Image& target) override;
+    std::uintptr_t setOwner(std::uintptr_t native_window) override;
     std::uintptr_t owner() const override { return owner_; }
-    window* active_window() const override;
-    window* focus_window() const override;
-    timer_id start_timer(std::chrono::milliseconds interval, std::function<void()> tick) override;
-    void stop_timer(timer_id timer) override;
-    loop_end run_loop(const std::function<bool()>& done) override;
-    image picture() override;
+    Window* activeWindow() const override;
+    Window* focusWindow() const override;
+    timer_id startTimer(std::chrono::milliseconds interval, std::function<void()> tick) override;
+    void stopTimer(timer_id timer) override;
+    LoopEnd runLoop(const std::function<bool()>& done) override;
+    Image picture() override;
 
     // Scripted input: queued, then delivered in order by `deliver_input` or a loop.
-    void key_down(int key, shift_state state = shift::none);
-    void key_up(int key, shift_state state = shift::none);
+    void keyDown(int key, shift_state state = shift::none);
+    void keyUp(int key, shift_state state = shift::none);
     // Down and up; between them the character the key types, as the system
     // translates it: Back, Tab, Enter and Escape, and Ctrl with a letter.
     // Alt+F4 asks the window to close after its key-down.
-    void press_key(int key, shift_state state = shift::none);
+    void pressKey(int key, shift_state state = shift::none);
     // Characters as typed on the keyboard's layout: Windows-1251 bytes, so
     // Cyrillic typed on a Russian layout arrives as its byte.
     void type(std::string_view text);
     // A character typed with Alt held.
-    void type_alt(char typed);
-    void mouse_down(point screen, mouse_button button = mouse_button::left, shift_state state = shift::none);
-    void mouse_up(point screen, mouse_button button = mouse_button::left, shift_state state = shift::none);
-    void mouse_move(point screen, shift_state state = shift::none);
-    void click(point screen, mouse_button button = mouse_button::left);
+    void typeAlt(char typed);
+    void mouseDown(Point screen, MouseButton button = MouseButton::left, shift_state state = shift::none);
+    void mouseUp(Point screen, MouseButton button = MouseButton::left, shift_state state = shift::none);
+    void mouseMove(Point screen, shift_state state = shift::none);
+    void click(Point screen, MouseButton button = MouseButton::left);
 
-    std::size_t pending_input() const { return input_.size(); }
+    std::size_t pendingInput() const { return input_.size(); }
     // Delivers every queued input event now; timers do not run.
-    void deliver_input();
+    void deliverInput();
 
     // Moves the virtual clock forward, firing every timer that falls due on
     // the way, in the order they fall due.
@@ -71,47 +71,47 @@ public:
     // A loop that would move the virtual clock further than this past its
     // last input ends as starved: a timer that never lets it end (a blinking
     // caret) must not hang a test.
-    void set_idle_limit(std::chrono::milliseconds limit) { idle_limit_ = limit; }
+    void setIdleLimit(std::chrono::milliseconds limit) { idle_limit_ = limit; }
 
     // Visible windows, topmost first.
-    std::vector<window*> z_order() const;
-    window* window_at(point screen) const;
+    std::vector<Window*> zOrder() const;
+    Window* windowAt(Point screen) const;
 
 private:
-    friend class headless_window;
-    enum class input_kind { key_down, key_up, character, alt_character, mouse_down, mouse_up, mouse_move };
-    struct input_event {
-        input_kind kind;
+    friend class HeadlessWindow;
+    enum class InputKind { key_down, key_up, character, alt_character, mouse_down, mouse_up, mouse_move };
+    struct InputEvent {
+        InputKind kind;
         int key = 0; // or the character's byte
         shift_state state = shift::none;
-        point position; // screen
-        mouse_button button = mouse_button::left;
+        Point position; // screen
+        MouseButton button = MouseButton::left;
     };
-    struct timer {
+    struct Timer {
         std::chrono::milliseconds interval;
         std::chrono::milliseconds due;
         std::function<void()> tick;
     };
 
-    void enqueue(input_event event);
-    void deliver(const input_event& event);
-    void attach(headless_window* created);
-    void detach(headless_window* gone);
-    void raise(headless_window* target);
-    void set_active(headless_window* target);
-    void activate_next(headless_window* leaving);
-    headless_window* target_at(point screen) const;
+    void enqueue(InputEvent event);
+    void deliver(const InputEvent& event);
+    void attach(HeadlessWindow* created);
+    void detach(HeadlessWindow* gone);
+    void raise(HeadlessWindow* target);
+    void setActive(HeadlessWindow* target);
+    void activateNext(HeadlessWindow* leaving);
+    HeadlessWindow* targetAt(Point screen) const;
     // The timer falling due first, or none.
-    timer* next_timer();
-    void fire(timer& due);
+    Timer* nextTimer();
+    void fire(Timer& due);
 
-    screen_info screen_;
+    ScreenInfo screen_;
     platform::ScopedClockOverride* clock_;
     std::uintptr_t owner_ = 0;
-    std::vector<headless_window*> windows_; // bottom first
-    headless_window* active_ = nullptr;
-    std::deque<input_event> input_;
-    std::map<timer_id, timer> timers_;
+    std::vector<HeadlessWindow*> windows_; // bottom first
+    HeadlessWindow* active_ = nullptr;
+    std::deque<InputEvent> input_;
+    std::map<timer_id, Timer> timers_;
     timer_id next_timer_id_ = 1;
     std::chrono::milliseconds elapsed_{0};
     std::chrono::milliseconds idle_limit_ = std::chrono::hours(24);

@@ -4,7 +4,7 @@
 
 namespace kv::winsys {
 
-bool write_png(const image& picture, const std::string& path) {
+bool writePng(const Image& picture, const std::string& path) {
     if (picture.empty()) return false;
     // Cairo only reads the pixels to encode them.
     cairo_surface_t* surface = cairo_image_surface_create_for_data(

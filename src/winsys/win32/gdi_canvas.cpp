@@ -9,7 +9,7 @@
 namespace kv::winsys::win32 {
 namespace {
 
-BITMAPINFO top_down_bitmap(int width, int height) {
+BITMAPINFO topDownBitmap(int width, int height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
@@ -22,15 +22,15 @@ BITMAPINFO top_down_bitmap(int width, int height) {
 
 // The system's stock icons by number: the IDI_ names expand to narrow
 // resource names in a build without UNICODE.
-LPCWSTR icon_resource(system_icon icon) {
+LPCWSTR iconResource(SystemIcon icon) {
     switch (icon) {
-    case system_icon::exclamation:
+    case SystemIcon::exclamation:
         return MAKEINTRESOURCEW(32515);
-    case system_icon::hand:
+    case SystemIcon::hand:
         return MAKEINTRESOURCEW(32513);
-    case system_icon::asterisk:
+    case SystemIcon::asterisk:
         return MAKEINTRESOURCEW(32516);
-    case system_icon::question:
+    case SystemIcon::question:
         return MAKEINTRESOURCEW(32514);
     }
     return MAKEINTRESOURCEW(32512);
@@ -38,7 +38,7 @@ LPCWSTR icon_resource(system_icon icon) {
 
 } // namespace
 
-std::wstring to_utf16(std::string_view text) {
+std::wstring toUtf16(std::string_view text) {
     std::wstring out;
     out.reserve(text.size());
     for (const char c : text)
@@ -46,28 +46,28 @@ std::wstring to_utf16(std::string_view text) {
     return out;
 }
 
-gdi_canvas::gdi_canvas(HDC dc, int dots_per_inch) : dc_(dc), dots_per_inch_(dots_per_inch) {
+GdiCanvas::GdiCanvas(HDC dc, int dots_per_inch) : dc_(dc), dots_per_inch_(dots_per_inch) {
     ::SetBkMode(dc_, TRANSPARENT);
-    font_changed();
+    fontChanged();
 }
 
-gdi_canvas::~gdi_canvas() {
+GdiCanvas::~GdiCanvas() {
     while (clip_depth_ > 0)
-        pop_clip();
+        popClip();
     ::SelectObject(dc_, original_font_);
     if (font_) ::DeleteObject(font_);
 }
 
-void gdi_canvas::fill_rect(const rect& area, color fill) {
+void GdiCanvas::fillRect(const Rect& area, Color fill) {
     if (area.empty()) return;
     const RECT r{area.left, area.top, area.right, area.bottom};
-    HBRUSH brush = ::CreateSolidBrush(to_colorref(fill));
+    HBRUSH brush = ::CreateSolidBrush(toColorref(fill));
     ::FillRect(dc_, &r, brush);
     ::DeleteObject(brush);
 }
 
-void gdi_canvas::line(point from, point to, color stroke) {
-    HPEN pen = ::CreatePen(PS_SOLID, 1, to_colorref(stroke));
+void GdiCanvas::line(Point from, Point to, Color stroke) {
+    HPEN pen = ::CreatePen(PS_SOLID, 1, toColorref(stroke));
     HGDIOBJ previous = ::SelectObject(dc_, pen);
     ::MoveToEx(dc_, from.x, from.y, nullptr);
     ::LineTo(dc_, to.x, to.y);
@@ -75,16 +75,16 @@ void gdi_canvas::line(point from, point to, color stroke) {
     ::DeleteObject(pen);
 }
 
-void gdi_canvas::font_changed() {
-    const winsys::font& chosen = font();
+void GdiCanvas::fontChanged() {
+    const winsys::Font& chosen = font();
     LOGFONTW description{};
-    description.lfHeight = -chosen.pixel_size(dots_per_inch_);
+    description.lfHeight = -chosen.pixelSize(dots_per_inch_);
     description.lfWeight = chosen.bold ? FW_BOLD : FW_NORMAL;
     description.lfItalic = chosen.italic ? TRUE : FALSE;
     description.lfUnderline = chosen.underline ? TRUE : FALSE;
     description.lfCharSet = static_cast<BYTE>(chosen.charset);
     description.lfQuality = DEFAULT_QUALITY;
-    const std::wstring face = to_utf16(chosen.face);
+    const std::wstring face = toUtf16(chosen.face);
     face.copy(description.lfFaceName, LF_FACESIZE - 1);
     HFONT created = ::CreateFontIndirectW(&description);
     HGDIOBJ previous = ::SelectObject(dc_, created);
@@ -93,30 +93,30 @@ void gdi_canvas::font_changed() {
     font_ = created;
 }
 
-size gdi_canvas::text_extent(std::string_view text) {
+Size GdiCanvas::textExtent(std::string_view text) {
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc_, &metrics);
     if (text.empty()) return {0, metrics.tmHeight};
-    const std::wstring wide = to_utf16(text);
+    const std::wstring wide = toUtf16(text);
     SIZE extent{};
     ::GetTextExtentPoint32W(dc_, wide.data(), static_cast<int>(wide.size()), &extent);
     return {extent.cx, metrics.tmHeight};
 }
 
-void gdi_canvas::text_out(point origin, std::string_view text) {
+void GdiCanvas::textOut(Point origin, std::string_view text) {
     if (text.empty()) return;
-    const std::wstring wide = to_utf16(text);
-    ::SetTextColor(dc_, to_colorref(font().color));
+    const std::wstring wide = toUtf16(text);
+    ::SetTextColor(dc_, toColorref(font().color));
     ::TextOutW(dc_, origin.x, origin.y, wide.data(), static_cast<int>(wide.size()));
 }
 
-void gdi_canvas::push_clip(const rect& area) {
+void GdiCanvas::pushClip(const Rect& area) {
     ::SaveDC(dc_);
     ::IntersectClipRect(dc_, area.left, area.top, area.right, area.bottom);
     ++clip_depth_;
 }
 
-void gdi_canvas::pop_clip() {
+void GdiCanvas::popClip() {
     if (clip_depth_ == 0) return;
     --clip_depth_;
     ::RestoreDC(dc_, -1);
@@ -125,21 +125,21 @@ void gdi_canvas::pop_clip() {
     ::SetBkMode(dc_, TRANSPARENT);
 }
 
-void gdi_canvas::draw_icon(point origin, system_icon icon) {
-    if (HICON shown = ::LoadIconW(nullptr, icon_resource(icon)))
+void GdiCanvas::drawIcon(Point origin, SystemIcon icon) {
+    if (HICON shown = ::LoadIconW(nullptr, iconResource(icon)))
         ::DrawIconEx(dc_, origin.x, origin.y, shown, icon_size, icon_size, 0, nullptr, DI_NORMAL);
 }
 
-void gdi_canvas::draw_image(point origin, const image& picture) {
+void GdiCanvas::drawImage(Point origin, const Image& picture) {
     if (picture.empty()) return;
-    const BITMAPINFO info = top_down_bitmap(picture.width(), picture.height());
+    const BITMAPINFO info = topDownBitmap(picture.width(), picture.height());
     ::SetDIBitsToDevice(dc_, origin.x, origin.y, static_cast<DWORD>(picture.width()),
                         static_cast<DWORD>(picture.height()), 0, 0, 0, static_cast<UINT>(picture.height()),
                         picture.data(), &info, DIB_RGB_COLORS);
 }
 
-dib_surface::dib_surface(const image& source) {
-    const BITMAPINFO info = top_down_bitmap(std::max(source.width(), 1), std::max(source.height(), 1));
+DibSurface::DibSurface(const Image& source) {
+    const BITMAPINFO info = topDownBitmap(std::max(source.width(), 1), std::max(source.height(), 1));
     dc = ::CreateCompatibleDC(nullptr);
     bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (bits && !source.empty())
@@ -148,16 +148,16 @@ dib_surface::dib_surface(const image& source) {
     original = ::SelectObject(dc, bitmap);
 }
 
-dib_surface::~dib_surface() {
+DibSurface::~DibSurface() {
     ::SelectObject(dc, original);
     ::DeleteObject(bitmap);
     ::DeleteDC(dc);
 }
 
-image_canvas::image_canvas(image& target, int dots_per_inch)
-    : dib_surface(target), gdi_canvas(dib_surface::dc, dots_per_inch), target_(target) {}
+ImageCanvas::ImageCanvas(Image& target, int dots_per_inch)
+    : DibSurface(target), GdiCanvas(DibSurface::dc, dots_per_inch), target_(target) {}
 
-image_canvas::~image_canvas() {
+ImageCanvas::~ImageCanvas() {
     ::GdiFlush();
     if (bits && !target_.empty()) {
         // GDI leaves the alpha byte of what it drew at zero: the image is opaque.

@@ -10,31 +10,31 @@
 
 namespace kv::winsys::win32 {
 
-std::wstring to_utf16(std::string_view text);
-inline COLORREF to_colorref(color c) {
+std::wstring toUtf16(std::string_view text);
+inline COLORREF toColorref(Color c) {
     return RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()), static_cast<BYTE>(c.blue()));
 }
 
-class gdi_canvas : public canvas {
+class GdiCanvas : public Canvas {
 public:
     // Draws on `dc`, which must outlive the canvas.
-    gdi_canvas(HDC dc, int dots_per_inch);
-    ~gdi_canvas() override;
+    GdiCanvas(HDC dc, int dots_per_inch);
+    ~GdiCanvas() override;
 
-    void fill_rect(const rect& area, color fill) override;
-    void line(point from, point to, color stroke) override;
-    size text_extent(std::string_view text) override;
-    void text_out(point origin, std::string_view text) override;
-    void push_clip(const rect& area) override;
-    void pop_clip() override;
-    void draw_icon(point origin, system_icon icon) override;
-    void draw_image(point origin, const image& picture) override;
+    void fillRect(const Rect& area, Color fill) override;
+    void line(Point from, Point to, Color stroke) override;
+    Size textExtent(std::string_view text) override;
+    void textOut(Point origin, std::string_view text) override;
+    void pushClip(const Rect& area) override;
+    void popClip() override;
+    void drawIcon(Point origin, SystemIcon icon) override;
+    void drawImage(Point origin, const Image& picture) override;
 
 protected:
     HDC dc() const { return dc_; }
 
 private:
-    void font_changed() override;
+    void fontChanged() override;
 
     HDC dc_;
     int dots_per_inch_;
@@ -45,11 +45,11 @@ private:
 
 // A memory device context with a 32-bit top-down DIB section selected,
 // holding a copy of an image's pixels.
-struct dib_surface {
-    explicit dib_surface(const image& source);
-    ~dib_surface();
-    dib_surface(const dib_surface&) = delete;
-    dib_surface& operator=(const dib_surface&) = delete;
+struct DibSurface {
+    explicit DibSurface(const Image& source);
+    ~DibSurface();
+    DibSurface(const DibSurface&) = delete;
+    DibSurface& operator=(const DibSurface&) = delete;
 
     HDC dc = nullptr;
     HBITMAP bitmap = nullptr;
@@ -59,13 +59,13 @@ struct dib_surface {
 
 // A canvas drawing into an image; the image receives the pixels when the
 // canvas is destroyed. The surface is a base so that it outlives the canvas.
-class image_canvas final : private dib_surface, public gdi_canvas {
+class ImageCanvas final : private DibSurface, public GdiCanvas {
 public:
-    image_canvas(image& target, int dots_per_inch);
-    ~image_canvas() override;
+    ImageCanvas(Image& target, int dots_per_inch);
+    ~ImageCanvas() override;
 
 private:
-    image& target_;
+    Image& target_;
 };
 
 } // namespace kv::winsys::win32

@@ -4,7 +4,7 @@ namespace kv::winsys {
 
 // The system's imaging component would add COM to the module for pictures
 // only tests take: Windows pictures are written as BMP.
-bool write_png(const image& picture, const std::string& path) {
+bool writePng(const Image& picture, const std::string& path) {
     (void)picture;
     (void)path;
     return false;

@@ -14,7 +14,7 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"kv_winsys_window";
 constexpr wchar_t kTimerClass[] = L"kv_winsys_timers";
 
-shift_state current_shift() {
+shift_state currentShift() {
     shift_state state = shift::none;
     if (::GetKeyState(VK_SHIFT) < 0) state |= shift::shift;
     if (::GetKeyState(VK_CONTROL) < 0) state |= shift::ctrl;
@@ -23,19 +23,19 @@ shift_state current_shift() {
 }
 
 // The Windows-1251 byte of a UTF-16 character; '?' where the code page has none.
-char to_cp1251(WPARAM character) {
+char toCp1251(WPARAM character) {
     const auto unit = static_cast<char32_t>(character);
     for (int byte = 0; byte < 256; ++byte)
         if (cp1251::toUnicode(static_cast<char>(byte)) == unit) return static_cast<char>(byte);
     return '?';
 }
 
-LRESULT CALLBACK window_procedure(HWND handle, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT CALLBACK windowProcedure(HWND handle, UINT message, WPARAM wparam, LPARAM lparam);
 
-void register_classes() {
+void registerClasses() {
     WNDCLASSEXW windows{};
     windows.cbSize = sizeof(windows);
-    windows.lpfnWndProc = window_procedure;
+    windows.lpfnWndProc = windowProcedure;
     windows.hInstance = platform::win32::thisModule();
     windows.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)) /* the arrow */;
     windows.lpszClassName = kWindowClass;
@@ -46,21 +46,21 @@ void register_classes() {
 
 // A top-level window of the system. Its procedure finds it through the
 // window's user data.
-class win32_window final : public window {
+class Win32Window final : public Window {
 public:
-    win32_window(win32_desktop& owner_desktop, const window_options& options, window_events& events)
+    Win32Window(Win32Desktop& owner_desktop, const WindowOptions& options, WindowEvents& events)
         : desktop_(owner_desktop), events_(events), border_(options.border) {
         const DWORD style = WS_POPUP | WS_CLIPCHILDREN |
-                            (options.border == border::dialog ? WS_CAPTION | WS_SYSMENU | WS_DLGFRAME : 0);
-        const DWORD extended = options.border == border::dialog ? WS_EX_DLGMODALFRAME : 0;
-        HWND owner = options.owner ? static_cast<win32_window*>(options.owner)->handle_
+                            (options.border == Border::dialog ? WS_CAPTION | WS_SYSMENU | WS_DLGFRAME : 0);
+        const DWORD extended = options.border == Border::dialog ? WS_EX_DLGMODALFRAME : 0;
+        HWND owner = options.owner ? static_cast<Win32Window*>(options.owner)->handle_
                                    : reinterpret_cast<HWND>(owner_desktop.owner());
-        const rect& r = options.bounds;
+        const Rect& r = options.bounds;
         handle_ =
-            ::CreateWindowExW(extended, kWindowClass, to_utf16(options.caption).c_str(), style, r.left, r.top,
+            ::CreateWindowExW(extended, kWindowClass, toUtf16(options.caption).c_str(), style, r.left, r.top,
                               r.width(), r.height(), owner, nullptr, platform::win32::thisModule(), this);
     }
-    ~win32_window() override {
+    ~Win32Window() override {
         desktop_.forget(this);
         if (handle_) {
             ::SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
@@ -70,34 +70,34 @@ public:
 
     void show(bool activate_it) override {
         ::ShowWindow(handle_, activate_it ? SW_SHOW : SW_SHOWNA);
-        bring_to_top();
+        bringToTop();
         if (activate_it) activate();
     }
     void hide() override { ::ShowWindow(handle_, SW_HIDE); }
     bool visible() const override { return ::IsWindowVisible(handle_) != FALSE; }
 
-    void set_bounds(const rect& outer) override {
+    void setBounds(const Rect& outer) override {
         ::SetWindowPos(handle_, nullptr, outer.left, outer.top, outer.width(), outer.height(),
                        SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    rect bounds() const override {
+    Rect bounds() const override {
         RECT r{};
         ::GetWindowRect(handle_, &r);
         return {r.left, r.top, r.right, r.bottom};
     }
-    size client_size() const override {
+    Size clientSize() const override {
         RECT r{};
         ::GetClientRect(handle_, &r);
         return {r.right - r.left, r.bottom - r.top};
     }
-    point client_to_screen(point client) const override {
+    Point clientToScreen(Point client) const override {
         POINT p{client.x, client.y};
         ::ClientToScreen(handle_, &p);
         return {p.x, p.y};
     }
 
-    void set_caption(std::string_view caption) override {
-        ::SetWindowTextW(handle_, to_utf16(caption).c_str());
+    void setCaption(std::string_view caption) override {
+        ::SetWindowTextW(handle_, toUtf16(caption).c_str());
     }
     std::string caption() const override {
         const int length = ::GetWindowTextLengthW(handle_);
@@ -105,11 +105,11 @@ public:
         const int copied = ::GetWindowTextW(handle_, wide.data(), length + 1);
         std::string out;
         for (int i = 0; i < copied; ++i)
-            out.push_back(to_cp1251(wide[static_cast<std::size_t>(i)]));
+            out.push_back(toCp1251(wide[static_cast<std::size_t>(i)]));
         return out;
     }
 
-    void bring_to_top() override {
+    void bringToTop() override {
         ::SetWindowPos(handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     void activate() override {
@@ -118,15 +118,15 @@ public:
         ::SetActiveWindow(handle_);
     }
     bool active() const override { return ::GetActiveWindow() == handle_; }
-    void set_focus() override { ::SetFocus(handle_); }
+    void setFocus() override { ::SetFocus(handle_); }
 
-    void set_enabled(bool enabled) override { ::EnableWindow(handle_, enabled ? TRUE : FALSE); }
+    void setEnabled(bool enabled) override { ::EnableWindow(handle_, enabled ? TRUE : FALSE); }
     bool enabled() const override { return ::IsWindowEnabled(handle_) != FALSE; }
 
-    void set_region(const winsys::region& shape) override {
+    void setRegion(const winsys::Region& shape) override {
         region_ = shape;
         HRGN combined = nullptr;
-        for (const rect& r : shape.rects) {
+        for (const Rect& r : shape.rects) {
             HRGN part = ::CreateRectRgn(r.left, r.top, r.right, r.bottom);
             if (!combined) {
                 combined = part;
@@ -138,23 +138,23 @@ public:
         // The system owns the region from here on.
         ::SetWindowRgn(handle_, combined, TRUE);
     }
-    winsys::region region() const override { return region_; }
+    winsys::Region region() const override { return region_; }
 
     void invalidate() override { ::InvalidateRect(handle_, nullptr, FALSE); }
     void update() override { ::UpdateWindow(handle_); }
 
-    image picture() override {
-        const rect outer = bounds();
-        image whole(outer.width(), outer.height(), colors::face);
-        image client(client_size().width, client_size().height, colors::face);
+    Image picture() override {
+        const Rect outer = bounds();
+        Image whole(outer.width(), outer.height(), colors::face);
+        Image client(clientSize().width, clientSize().height, colors::face);
         {
-            win32::image_canvas surface(client, desktop_.dots_per_inch());
-            events_.on_paint(surface);
+            win32::ImageCanvas surface(client, desktop_.dotsPerInch());
+            events_.onPaint(surface);
         }
         {
-            const point origin = client_to_screen({});
-            win32::image_canvas surface(whole, desktop_.dots_per_inch());
-            surface.draw_image({origin.x - outer.left, origin.y - outer.top}, client);
+            const Point origin = clientToScreen({});
+            win32::ImageCanvas surface(whole, desktop_.dotsPerInch());
+            surface.drawImage({origin.x - outer.left, origin.y - outer.top}, client);
         }
         if (!region_.whole()) {
             for (int y = 0; y < whole.height(); ++y)
@@ -166,7 +166,7 @@ public:
 
     HWND handle() const { return handle_; }
 
-    LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
+    LRESULT handleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         switch (message) {
         case WM_ERASEBKGND:
             return 1;
@@ -175,52 +175,52 @@ public:
             return 0;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
-            events_.on_key_down({static_cast<int>(wparam), current_shift()});
+            events_.onKeyDown({static_cast<int>(wparam), currentShift()});
             if (message == WM_SYSKEYDOWN) break; // Alt+F4 and the system menu stay the system's
             return 0;
         case WM_KEYUP:
         case WM_SYSKEYUP:
-            events_.on_key_up({static_cast<int>(wparam), current_shift()});
+            events_.onKeyUp({static_cast<int>(wparam), currentShift()});
             if (message == WM_SYSKEYUP) break;
             return 0;
         case WM_CHAR:
-            events_.on_char(to_cp1251(wparam));
+            events_.onChar(toCp1251(wparam));
             return 0;
         case WM_SYSCHAR:
-            events_.on_alt_char(to_cp1251(wparam));
+            events_.onAltChar(toCp1251(wparam));
             return 0;
         case WM_LBUTTONDOWN:
-            events_.on_mouse_down(mouse(lparam, mouse_button::left));
+            events_.onMouseDown(mouse(lparam, MouseButton::left));
             return 0;
         case WM_RBUTTONDOWN:
-            events_.on_mouse_down(mouse(lparam, mouse_button::right));
+            events_.onMouseDown(mouse(lparam, MouseButton::right));
             return 0;
         case WM_MBUTTONDOWN:
-            events_.on_mouse_down(mouse(lparam, mouse_button::middle));
+            events_.onMouseDown(mouse(lparam, MouseButton::middle));
             return 0;
         case WM_LBUTTONUP:
-            events_.on_mouse_up(mouse(lparam, mouse_button::left));
+            events_.onMouseUp(mouse(lparam, MouseButton::left));
             return 0;
         case WM_RBUTTONUP:
-            events_.on_mouse_up(mouse(lparam, mouse_button::right));
+            events_.onMouseUp(mouse(lparam, MouseButton::right));
             return 0;
         case WM_MBUTTONUP:
-            events_.on_mouse_up(mouse(lparam, mouse_button::middle));
+            events_.onMouseUp(mouse(lparam, MouseButton::middle));
             return 0;
         case WM_MOUSEMOVE:
-            events_.on_mouse_move(mouse(lparam, mouse_button::left));
+            events_.onMouseMove(mouse(lparam, MouseButton::left));
             return 0;
         case WM_ACTIVATE:
-            events_.on_activate(LOWORD(wparam) != WA_INACTIVE);
+            events_.onActivate(LOWORD(wparam) != WA_INACTIVE);
             break;
         case WM_SETFOCUS:
-            events_.on_focus(true);
+            events_.onFocus(true);
             return 0;
         case WM_KILLFOCUS:
-            events_.on_focus(false);
+            events_.onFocus(false);
             return 0;
         case WM_CLOSE:
-            events_.on_close_request();
+            events_.onCloseRequest();
             return 0;
         default:
             break;
@@ -229,23 +229,23 @@ public:
     }
 
 private:
-    static mouse_event mouse(LPARAM lparam, mouse_button button) {
-        return {{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}, button, current_shift()};
+    static MouseEvent mouse(LPARAM lparam, MouseButton button) {
+        return {{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}, button, currentShift()};
     }
 
     // Double-buffered: the client is drawn into memory and copied in one go.
     void paint() {
         PAINTSTRUCT ps{};
         HDC target = ::BeginPaint(handle_, &ps);
-        const size client = client_size();
+        const Size client = clientSize();
         HDC memory = ::CreateCompatibleDC(target);
         HBITMAP buffer =
             ::CreateCompatibleBitmap(target, std::max(client.width, 1), std::max(client.height, 1));
         HGDIOBJ previous = ::SelectObject(memory, buffer);
         {
-            gdi_canvas surface(memory, desktop_.dots_per_inch());
-            surface.fill_rect({0, 0, client.width, client.height}, colors::face);
-            events_.on_paint(surface);
+            GdiCanvas surface(memory, desktop_.dotsPerInch());
+            surface.fillRect({0, 0, client.width, client.height}, colors::face);
+            events_.onPaint(surface);
         }
         ::BitBlt(target, 0, 0, client.width, client.height, memory, 0, 0, SRCCOPY);
         ::SelectObject(memory, previous);
@@ -254,40 +254,40 @@ private:
         ::EndPaint(handle_, &ps);
     }
 
-    win32_desktop& desktop_;
-    window_events& events_;
-    border border_;
+    Win32Desktop& desktop_;
+    WindowEvents& events_;
+    Border border_;
     HWND handle_ = nullptr;
-    winsys::region region_;
+    winsys::Region region_;
 };
 
 namespace {
 
-win32_window* window_of(HWND handle) {
+Win32Window* windowOf(HWND handle) {
     if (!handle) return nullptr;
-    if (::GetWindowLongPtrW(handle, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&window_procedure))
+    if (::GetWindowLongPtrW(handle, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&windowProcedure))
         return nullptr;
-    return reinterpret_cast<win32_window*>(::GetWindowLongPtrW(handle, GWLP_USERDATA));
+    return reinterpret_cast<Win32Window*>(::GetWindowLongPtrW(handle, GWLP_USERDATA));
 }
 
-LRESULT CALLBACK window_procedure(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK windowProcedure(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
         const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lparam);
         ::SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
     }
-    auto* target = reinterpret_cast<win32_window*>(::GetWindowLongPtrW(handle, GWLP_USERDATA));
+    auto* target = reinterpret_cast<Win32Window*>(::GetWindowLongPtrW(handle, GWLP_USERDATA));
     // Messages of creation arrive before the window knows its handle.
     if (!target || target->handle() != handle) return ::DefWindowProcW(handle, message, wparam, lparam);
-    return target->handle_message(message, wparam, lparam);
+    return target->handleMessage(message, wparam, lparam);
 }
 
 } // namespace
 
-win32_desktop::win32_desktop() {
-    register_classes();
+Win32Desktop::Win32Desktop() {
+    registerClasses();
     WNDCLASSEXW timers{};
     timers.cbSize = sizeof(timers);
-    timers.lpfnWndProc = timer_procedure;
+    timers.lpfnWndProc = timerProcedure;
     timers.hInstance = platform::win32::thisModule();
     timers.lpszClassName = kTimerClass;
     ::RegisterClassExW(&timers);
@@ -296,22 +296,22 @@ win32_desktop::win32_desktop() {
     ::SetWindowLongPtrW(timer_window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
-win32_desktop::~win32_desktop() {
+Win32Desktop::~Win32Desktop() {
     for (const auto& [id, tick] : timers_)
         ::KillTimer(timer_window_, id);
     ::DestroyWindow(timer_window_);
 }
 
-screen_info win32_desktop::screen() const {
+ScreenInfo Win32Desktop::screen() const {
     return {::GetSystemMetrics(SM_CXSCREEN),
             ::GetSystemMetrics(SM_CYSCREEN),
-            dots_per_inch(),
+            dotsPerInch(),
             ::GetSystemMetrics(SM_CXFIXEDFRAME),
             ::GetSystemMetrics(SM_CYFIXEDFRAME),
             ::GetSystemMetrics(SM_CYCAPTION)};
 }
 
-int win32_desktop::dots_per_inch() const {
+int Win32Desktop::dotsPerInch() const {
     int dots = 96;
     if (HDC screen_dc = ::GetDC(nullptr)) {
         if (const int reported = ::GetDeviceCaps(screen_dc, LOGPIXELSX); reported > 0) dots = reported;
@@ -320,32 +320,32 @@ int win32_desktop::dots_per_inch() const {
     return dots;
 }
 
-std::unique_ptr<window> win32_desktop::create_window(const window_options& options, window_events& events) {
-    auto created = std::make_unique<win32_window>(*this, options, events);
+std::unique_ptr<Window> Win32Desktop::createWindow(const WindowOptions& options, WindowEvents& events) {
+    auto created = std::make_unique<Win32Window>(*this, options, events);
     windows_.push_back(created.get());
     return created;
 }
 
-std::unique_ptr<canvas> win32_desktop::image_canvas(image& target) {
-    return std::make_unique<win32::image_canvas>(target, dots_per_inch());
+std::unique_ptr<Canvas> Win32Desktop::imageCanvas(Image& target) {
+    return std::make_unique<win32::ImageCanvas>(target, dotsPerInch());
 }
 
-void win32_desktop::forget(win32_window* gone) { std::erase(windows_, gone); }
+void Win32Desktop::forget(Win32Window* gone) { std::erase(windows_, gone); }
 
-std::uintptr_t win32_desktop::set_owner(std::uintptr_t native_window) {
+std::uintptr_t Win32Desktop::setOwner(std::uintptr_t native_window) {
     const std::uintptr_t previous = std::exchange(owner_, native_window);
     // Windows owned by the previous owner follow the new one.
-    for (win32_window* w : windows_) {
+    for (Win32Window* w : windows_) {
         if (::GetWindow(w->handle(), GW_OWNER) == reinterpret_cast<HWND>(previous))
             ::SetWindowLongPtrW(w->handle(), GWLP_HWNDPARENT, static_cast<LONG_PTR>(native_window));
     }
     return previous;
 }
 
-window* win32_desktop::active_window() const { return window_of(::GetActiveWindow()); }
-window* win32_desktop::focus_window() const { return window_of(::GetFocus()); }
+Window* Win32Desktop::activeWindow() const { return windowOf(::GetActiveWindow()); }
+Window* Win32Desktop::focusWindow() const { return windowOf(::GetFocus()); }
 
-timer_id win32_desktop::start_timer(std::chrono::milliseconds interval, std::function<void()> tick) {
+timer_id Win32Desktop::startTimer(std::chrono::milliseconds interval, std::function<void()> tick) {
     const timer_id id = next_timer_id_++;
     timers_.emplace(id, std::move(tick));
     const auto period = static_cast<UINT>(std::max<std::chrono::milliseconds::rep>(interval.count(), 1));
@@ -353,13 +353,13 @@ timer_id win32_desktop::start_timer(std::chrono::milliseconds interval, std::fun
     return id;
 }
 
-void win32_desktop::stop_timer(timer_id timer) {
+void Win32Desktop::stopTimer(timer_id timer) {
     if (timers_.erase(timer) != 0) ::KillTimer(timer_window_, timer);
 }
 
-LRESULT CALLBACK win32_desktop::timer_procedure(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK Win32Desktop::timerProcedure(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_TIMER) {
-        auto* self = reinterpret_cast<win32_desktop*>(::GetWindowLongPtrW(handle, GWLP_USERDATA));
+        auto* self = reinterpret_cast<Win32Desktop*>(::GetWindowLongPtrW(handle, GWLP_USERDATA));
         if (self) {
             const auto found = self->timers_.find(static_cast<timer_id>(wparam));
             if (found != self->timers_.end()) {
@@ -373,37 +373,37 @@ LRESULT CALLBACK win32_desktop::timer_procedure(HWND handle, UINT message, WPARA
     return ::DefWindowProcW(handle, message, wparam, lparam);
 }
 
-loop_end win32_desktop::run_loop(const std::function<bool()>& done) {
+LoopEnd Win32Desktop::runLoop(const std::function<bool()>& done) {
     while (!done()) {
         MSG message{};
         const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
         if (got == 0) {
             // Leave the quit for the loops outside this one, too.
             ::PostQuitMessage(static_cast<int>(message.wParam));
-            return loop_end::quit;
+            return LoopEnd::quit;
         }
-        if (got == -1) return loop_end::starved;
+        if (got == -1) return LoopEnd::starved;
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }
-    return loop_end::done;
+    return LoopEnd::done;
 }
 
-image win32_desktop::picture() {
-    const screen_info metrics = screen();
-    image whole(metrics.width, metrics.height, colors::desktop);
+Image Win32Desktop::picture() {
+    const ScreenInfo metrics = screen();
+    Image whole(metrics.width, metrics.height, colors::desktop);
     // Top-level windows come topmost first; ours are drawn bottom first.
-    std::vector<win32_window*> ordered;
+    std::vector<Win32Window*> ordered;
     for (HWND h = ::GetTopWindow(nullptr); h; h = ::GetWindow(h, GW_HWNDNEXT))
-        if (win32_window* ours = window_of(h); ours && ours->visible()) ordered.push_back(ours);
+        if (Win32Window* ours = windowOf(h); ours && ours->visible()) ordered.push_back(ours);
     for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
-        const image shown = (*it)->picture();
-        const rect at = (*it)->bounds();
+        const Image shown = (*it)->picture();
+        const Rect at = (*it)->bounds();
         // Cut-away parts of a window show what lies below it.
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x) {
-                const point on_screen{at.left + x, at.top + y};
-                if (!shown.opaque(x, y) || !rect{0, 0, whole.width(), whole.height()}.contains(on_screen))
+                const Point on_screen{at.left + x, at.top + y};
+                if (!shown.opaque(x, y) || !Rect{0, 0, whole.width(), whole.height()}.contains(on_screen))
                     continue;
                 whole.data()[on_screen.y * whole.width() + on_screen.x] = shown.data()[y * shown.width() + x];
             }
@@ -415,6 +415,6 @@ image win32_desktop::picture() {
 
 namespace kv::winsys {
 
-std::unique_ptr<desktop> make_desktop() { return std::make_unique<win32::win32_desktop>(); }
+std::unique_ptr<Desktop> makeDesktop() { return std::make_unique<win32::Win32Desktop>(); }
 
 } // namespace kv::winsys

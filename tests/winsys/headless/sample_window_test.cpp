@@ -13,36 +13,36 @@ using namespace kv::winsys;
 using namespace kv::winsys::testing;
 
 TEST(SampleWindow, CaptionlessDialogWithItsDropShadowIsPictured) {
-    headless_desktop screen;
-    screen.set_screen({800, 600, 96, 3, 3, 19});
-    sample_form form;
-    struct backdrop_events : window_events {
-        void on_paint(canvas& c) override { c.fill_rect({0, 0, 1000, 1000}, colors::white); }
+    HeadlessDesktop screen;
+    screen.setScreen({800, 600, 96, 3, 3, 19});
+    SampleForm form;
+    struct BackdropEvents : WindowEvents {
+        void onPaint(Canvas& c) override { c.fillRect({0, 0, 1000, 1000}, colors::white); }
     } backdrop_paint;
-    const auto backdrop = screen.create_window({"", border::none, {0, 0, 800, 600}, nullptr}, backdrop_paint);
+    const auto backdrop = screen.createWindow({"", Border::none, {0, 0, 800, 600}, nullptr}, backdrop_paint);
     backdrop->show();
-    const rect bounds = sample_bounds(screen.screen(), {150, 20});
-    const auto w = screen.create_window({"Спр.Кредит", border::dialog, bounds, nullptr}, form);
-    w->set_region(drop_shadow_region(screen.screen(), {bounds.width(), bounds.height()}));
+    const Rect bounds = sampleBounds(screen.screen(), {150, 20});
+    const auto w = screen.createWindow({"Спр.Кредит", Border::dialog, bounds, nullptr}, form);
+    w->setRegion(dropShadowRegion(screen.screen(), {bounds.width(), bounds.height()}));
     w->show();
-    EXPECT_EQ(w->client_size(), kSampleClient);
+    EXPECT_EQ(w->clientSize(), kSampleClient);
 
-    const image picture = w->picture();
-    const image desktop = screen.picture();
+    const Image picture = w->picture();
+    const Image desktop = screen.picture();
     std::filesystem::create_directories(KV_PICTURE_FOLDER);
-    EXPECT_TRUE(write_picture(picture, KV_PICTURE_FOLDER "/sample_window.png"));
-    EXPECT_TRUE(write_picture(desktop, KV_PICTURE_FOLDER "/sample_desktop.png"));
+    EXPECT_TRUE(writePicture(picture, KV_PICTURE_FOLDER "/sample_window.png"));
+    EXPECT_TRUE(writePicture(desktop, KV_PICTURE_FOLDER "/sample_desktop.png"));
 
     // Window coordinates: the client starts at (3, 22).
     EXPECT_FALSE(picture.opaque(100, 10)) << "the caption bar is cut away";
     EXPECT_FALSE(picture.opaque(5, bounds.height() - 5)) << "left of the shadow is cut away";
     EXPECT_EQ(picture.pixel(3 + kSampleClient.width - 4, 200), colors::black) << "the right shadow";
     EXPECT_EQ(picture.pixel(200, 22 + kSampleClient.height - 4), colors::black) << "the bottom shadow";
-    EXPECT_EQ(picture.pixel(3 + 200, 22 + 55), color{0xFFFFE0}) << "the panel";
+    EXPECT_EQ(picture.pixel(3 + 200, 22 + 55), Color{0xFFFFE0}) << "the panel";
     // On the screen the cut-away caption shows what lies below: the white backdrop.
     EXPECT_EQ(desktop.pixel(150 + 100, 20 + 10), colors::white);
-    EXPECT_EQ(desktop.pixel(150 + 200, 20 + 22 + 55), color{0xFFFFE0});
-    EXPECT_EQ(screen.window_at({150 + 100, 20 + 10}), backdrop.get()) << "clicks fall through the cut, too";
+    EXPECT_EQ(desktop.pixel(150 + 200, 20 + 22 + 55), Color{0xFFFFE0});
+    EXPECT_EQ(screen.windowAt({150 + 100, 20 + 10}), backdrop.get()) << "clicks fall through the cut, too";
 }
 
 } // namespace

@@ -1,0 +1,67 @@
+#include "toolkit/button.h"
+
+#include "toolkit/classic_look.h"
+#include "toolkit/form.h"
+
+namespace kv::toolkit {
+
+void TButton::Click() {
+    if (OnClick) OnClick(*this);
+    if (ModalResult != mrNone)
+        if (TForm* form = OwnerForm()) form->ModalResult = ModalResult;
+}
+
+bool TButton::WantsKey(int key, shift_state shift) const {
+    (void)shift;
+    return key == winsys::keys::enter;
+}
+
+void TButton::KeyDown(int& key, shift_state shift) {
+    (void)shift;
+    if (key != winsys::keys::enter) return;
+    key = 0;
+    Click();
+}
+
+void TButton::KeyPress(char& typed) {
+    if (typed != ' ') return;
+    typed = 0;
+    Click();
+}
+
+void TButton::MouseDown(Point at, winsys::MouseButton button) {
+    (void)at;
+    pressed_ = button == winsys::MouseButton::left;
+    Invalidate();
+}
+
+void TButton::MouseUp(Point at, winsys::MouseButton button) {
+    const bool was_pressed = pressed_;
+    pressed_ = false;
+    Invalidate();
+    if (was_pressed && button == winsys::MouseButton::left && Rect{0, 0, Width(), Height()}.contains(at))
+        Click();
+}
+
+TControl* TButton::HotKeyTarget(bool& acted) {
+    acted = true;
+    Click();
+    return nullptr;
+}
+
+void TButton::Paint(Canvas& canvas, const Rect& area) {
+    Rect face = area;
+    if (Default || Focused()) {
+        canvas.frameRect(area, winsys::colors::black);
+        face = area.inflate(-1, -1);
+    }
+    DrawButtonFace(canvas, face, pressed_);
+    TFont font = EffectiveFont();
+    if (!EffectivelyEnabled()) font.color = kGrayTextColor;
+    canvas.setFont(font);
+    const Rect text = pressed_ ? face.offset(1, 1) : face;
+    canvas.drawText(text, StripHotKey(Caption()), winsys::text::center | winsys::text::vcenter);
+    if (Focused()) DrawFocusRect(canvas, face.inflate(-2, -2));
+}
+
+} // namespace kv::toolkit

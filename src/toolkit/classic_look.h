@@ -1,0 +1,23 @@
+// The plain classic Windows look every control draws with: sunken fields,
+// raised faces, check boxes, the selection colours.
+#pragma once
+
+#include "winsys/canvas.h"
+
+namespace kv::toolkit {
+
+inline constexpr winsys::Color kSelectionColor{0x0A246A};
+inline constexpr winsys::Color kSelectionTextColor{0xFFFFFF};
+inline constexpr winsys::Color kWindowColor{0xFFFFFF};
+inline constexpr winsys::Color kGrayTextColor{0x808080};
+
+// The two-pixel sunken border of an edit or a list, its inside filled.
+void DrawSunkenField(winsys::Canvas& canvas, const winsys::Rect& area, winsys::Color fill);
+// A raised button face; pressed, it is drawn sunken.
+void DrawButtonFace(winsys::Canvas& canvas, const winsys::Rect& area, bool pressed);
+// A 13-pixel check box at `origin`, ticked or not.
+void DrawCheckBox(winsys::Canvas& canvas, winsys::Point origin, bool checked);
+// A dotted focus rectangle one pixel inside `area`.
+void DrawFocusRect(winsys::Canvas& canvas, const winsys::Rect& area);
+
+} // namespace kv::toolkit

@@ -1,0 +1,191 @@
+#include "toolkit/control.h"
+
+#include "rtl/cp1251.h"
+#include "toolkit/form.h"
+
+#include <algorithm>
+
+namespace kv::toolkit {
+
+TControl::~TControl() = default;
+
+void TControl::Insert(std::unique_ptr<TControl> child) {
+    child->parent_ = this;
+    children_.push_back(std::move(child));
+    Invalidate();
+}
+
+TForm* TControl::OwnerForm() { return parent_ ? parent_->OwnerForm() : nullptr; }
+
+TControl* TControl::FindComponent(std::string_view name) {
+    if (Name == name) return this;
+    for (const auto& child : children_)
+        if (TControl* found = child->FindComponent(name)) return found;
+    return nullptr;
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    const int dw = width - bounds_.width();
+    const int dh = height - bounds_.height();
+    bounds_ = {left, top, left + std::max(width, 0), top + std::max(height, 0)};
+    if ((dw != 0 || dh != 0) && !scaling_)
+        for (const auto& child : children_)
+            child->ParentResized(dw, dh);
+    Invalidate();
+}
+
+void TControl::ParentResized(int dw, int dh) {
+    Rect r = bounds_;
+    if (Anchors & akRight) {
+        if (Anchors & akLeft)
+            r.right += dw;
+        else
+            r = r.offset(dw, 0);
+    }
+    if (Anchors & akBottom) {
+        if (Anchors & akTop)
+            r.bottom += dh;
+        else
+            r = r.offset(0, dh);
+    }
+    if (r != bounds_) SetBounds(r.left, r.top, r.width(), r.height());
+}
+
+Rect TControl::FormRect() const {
+    Rect r = bounds_;
+    for (const TControl* p = parent_; p && p->parent_; p = p->parent_)
+        r = r.offset(p->bounds_.left, p->bounds_.top);
+    return r;
+}
+
+void TControl::SetVisible(bool visible) {
+    if (visible_ == visible) return;
+    visible_ = visible;
+    Invalidate();
+}
+
+void TControl::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    Invalidate();
+}
+
+bool TControl::Showing() const {
+    for (const TControl* c = this; c; c = c->parent_)
+        if (!c->visible_) return false;
+    return true;
+}
+
+bool TControl::EffectivelyEnabled() const {
+    for (const TControl* c = this; c; c = c->parent_)
+        if (!c->enabled_) return false;
+    return true;
+}
+
+bool TControl::Focused() const {
+    const TForm* form = const_cast<TControl*>(this)->OwnerForm();
+    return form && form->ActiveControl() == this;
+}
+
+bool TControl::SetFocus() {
+    TForm* form = OwnerForm();
+    return form && form->FocusControl(this);
+}
+
+void TControl::SetCaption(std::string_view caption) {
+    caption_ = caption;
+    Invalidate();
+}
+
+const TFont& TControl::EffectiveFont() const {
+    return ParentFont && parent_ ? parent_->EffectiveFont() : Font;
+}
+
+void TControl::SetColor(Color color) {
+    color_ = color;
+    ParentColor = false;
+    Invalidate();
+}
+
+Color TControl::EffectiveColor() const { return ParentColor && parent_ ? parent_->EffectiveColor() : color_; }
+
+void TControl::ScaleBy(int multiplier, int divisor) {
+    if (divisor == 0) return;
+    const auto scale = [&](int v) { return v * multiplier / divisor; };
+    scaling_ = true;
+    if (parent_) SetBounds(scale(Left()), scale(Top()), scale(Width()), scale(Height()));
+    scaling_ = false;
+    Font.size = std::max(1, scale(Font.size));
+    for (const auto& child : children_)
+        child->ScaleBy(multiplier, divisor);
+}
+
+void TControl::Invalidate() {
+    if (TForm* form = OwnerForm()) form->InvalidateWindow();
+}
+
+void TControl::Paint(Canvas& canvas, const Rect& area) { canvas.fillRect(area, EffectiveColor()); }
+
+void TControl::PaintTree(Canvas& canvas) {
+    const Rect area = FormRect();
+    canvas.pushClip(area);
+    canvas.setFont(EffectiveFont());
+    Paint(canvas, area);
+    for (const auto& child : children_)
+        if (child->visible_) child->PaintTree(canvas);
+    canvas.popClip();
+}
+
+TControl* TControl::ControlAt(Point form_point) {
+    if (!visible_ || !enabled_ || !FormRect().contains(form_point)) return nullptr;
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it)
+        if (TControl* hit = (*it)->ControlAt(form_point)) return hit;
+    return this;
+}
+
+void TControl::TabList(std::vector<TControl*>& out) {
+    std::vector<TControl*> ordered;
+    for (const auto& child : children_)
+        ordered.push_back(child.get());
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const TControl* a, const TControl* b) { return a->TabOrder < b->TabOrder; });
+    for (TControl* child : ordered) {
+        if (child->IsFocusable()) out.push_back(child);
+        child->TabList(out);
+    }
+}
+
+TControl* TControl::FindNextControl(TControl* from, bool forward) {
+    std::vector<TControl*> order;
+    TabList(order);
+    const auto n = static_cast<int>(order.size());
+    if (n == 0) return nullptr;
+    const auto at = std::find(order.begin(), order.end(), from);
+    int start = at == order.end() ? (forward ? -1 : n) : static_cast<int>(at - order.begin());
+    for (int step = 1; step <= n; ++step) {
+        const int i = ((start + (forward ? step : -step)) % n + n) % n;
+        if (order[static_cast<std::size_t>(i)]->TabStop && order[static_cast<std::size_t>(i)]->CanFocus())
+            return order[static_cast<std::size_t>(i)];
+    }
+    return nullptr;
+}
+
+char HotKeyOf(std::string_view caption) {
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] != '&') return cp1251::toUpper(caption[i + 1]);
+        ++i;
+    }
+    return 0;
+}
+
+std::string StripHotKey(std::string_view caption) {
+    std::string out;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+        out += caption[i];
+    }
+    return out;
+}
+
+} // namespace kv::toolkit

@@ -1,0 +1,157 @@
+// The control tree: every control of a form, with its place, its look and
+// its part in focus and the keyboard. A control draws itself; the form owns
+// the one system window they are drawn in.
+#pragma once
+
+#include "winsys/canvas.h"
+#include "winsys/keys.h"
+#include "winsys/window.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kv::toolkit {
+
+using winsys::Canvas;
+using winsys::Color;
+using winsys::Point;
+using winsys::Rect;
+using winsys::shift_state;
+using TFont = winsys::Font;
+
+class TForm;
+
+// The sides of its parent a control keeps its distance to when the parent
+// is resized.
+using TAnchors = unsigned;
+inline constexpr TAnchors akLeft = 1;
+inline constexpr TAnchors akTop = 2;
+inline constexpr TAnchors akRight = 4;
+inline constexpr TAnchors akBottom = 8;
+
+class TControl {
+public:
+    TControl() = default;
+    virtual ~TControl();
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+
+    // The parent owns its children; `Add` hands one over and answers it.
+    template <typename T>
+    T& Add(std::unique_ptr<T> child) {
+        T& added = *child;
+        Insert(std::move(child));
+        return added;
+    }
+    template <typename T, typename... Args>
+    T& Make(Args&&... args) {
+        return Add(std::make_unique<T>(std::forward<Args>(args)...));
+    }
+    TControl* Parent() const { return parent_; }
+    int ControlCount() const { return static_cast<int>(children_.size()); }
+    TControl& Controls(int index) const { return *children_.at(static_cast<std::size_t>(index)); }
+    // The form at the root of the tree, or nothing while the control has none.
+    virtual TForm* OwnerForm();
+    // A control of this subtree by its name (this one included), or nothing.
+    TControl* FindComponent(std::string_view name);
+
+    std::string Name;
+
+    // Bounds relative to the parent's client area.
+    void SetBounds(int left, int top, int width, int height);
+    Rect BoundsRect() const { return bounds_; }
+    int Left() const { return bounds_.left; }
+    int Top() const { return bounds_.top; }
+    int Width() const { return bounds_.width(); }
+    int Height() const { return bounds_.height(); }
+    // The bounds in the form's client coordinates.
+    Rect FormRect() const;
+    TAnchors Anchors = akLeft | akTop;
+
+    void SetVisible(bool visible);
+    bool Visible() const { return visible_; }
+    void SetEnabled(bool enabled);
+    bool Enabled() const { return enabled_; }
+    // Visible, and so are its parents.
+    bool Showing() const;
+    // Enabled, and so are its parents: a disabled panel disables its children.
+    bool EffectivelyEnabled() const;
+
+    int TabOrder = 0;
+    bool TabStop = false;
+    // Takes the keyboard at all (edits, lists, buttons; not labels or panels).
+    virtual bool IsFocusable() const { return false; }
+    bool CanFocus() const { return IsFocusable() && Showing() && EffectivelyEnabled(); }
+    bool Focused() const;
+    // Asks the form to give this control the keyboard; false when it cannot.
+    bool SetFocus();
+
+    void SetCaption(std::string_view caption);
+    const std::string& Caption() const { return caption_; }
+
+    TFont Font;
+    bool ParentFont = true;
+    const TFont& EffectiveFont() const;
+    void SetColor(Color color);
+    Color EffectiveColor() const;
+    bool ParentColor = false;
+
+    // Bounds and fonts of the subtree times `multiplier` / `divisor`.
+    virtual void ScaleBy(int multiplier, int divisor);
+
+    void Invalidate();
+
+    // Painting, in form client coordinates: `area` is FormRect().
+    virtual void Paint(Canvas& canvas, const Rect& area);
+    void PaintTree(Canvas& canvas);
+
+    // Keyboard, for the focused control: a handler sets `key` to 0 or
+    // answers true to consume.
+    virtual void KeyDown(int& key, shift_state shift) { (void)key, (void)shift; }
+    virtual void KeyUp(int& key, shift_state shift) { (void)key, (void)shift; }
+    virtual void KeyPress(char& typed) { (void)typed; }
+    // A dialog key (Tab, Enter, Esc, arrows) this control handles itself.
+    virtual bool WantsKey(int key, shift_state shift) const { return (void)key, (void)shift, false; }
+    // Mouse, in the control's own coordinates.
+    virtual void MouseDown(Point at, winsys::MouseButton button) { (void)at, (void)button; }
+    virtual void MouseUp(Point at, winsys::MouseButton button) { (void)at, (void)button; }
+    // The deepest showing, enabled control under a form point.
+    TControl* ControlAt(Point form_point);
+
+    // Focus notices, after the move.
+    virtual void DoEnter() {}
+    virtual void DoExit() {}
+    // An Alt hot key matched this control's caption: the control to focus,
+    // if any; a control that acts on its own (a button clicks) sets `acted`.
+    virtual TControl* HotKeyTarget(bool& acted) { return (void)acted, CanFocus() ? this : nullptr; }
+
+    // The control following `from` in tab order among the subtree's
+    // focusable tab stops, wrapping; nothing when there is none.
+    TControl* FindNextControl(TControl* from, bool forward);
+    void TabList(std::vector<TControl*>& out);
+
+    static Color DefaultColor() { return winsys::colors::face; }
+
+protected:
+    virtual void Insert(std::unique_ptr<TControl> child);
+    virtual void ParentResized(int dw, int dh);
+    Color color_ = DefaultColor();
+    // While a subtree is scaled its children are scaled, not re-anchored.
+    bool scaling_ = false;
+
+private:
+    TControl* parent_ = nullptr;
+    std::vector<std::unique_ptr<TControl>> children_;
+    Rect bounds_;
+    bool visible_ = true;
+    bool enabled_ = true;
+    std::string caption_;
+};
+
+// The character a caption's "&" marks (upper-cased), or 0.
+char HotKeyOf(std::string_view caption);
+// The caption without its "&" marks ("&&" shows one "&").
+std::string StripHotKey(std::string_view caption);
+
+} // namespace kv::toolkit

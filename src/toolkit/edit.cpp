@@ -1,0 +1,159 @@
+#include "toolkit/edit.h"
+
+#include "rtl/cp1251.h"
+#include "toolkit/classic_look.h"
+
+#include <algorithm>
+
+namespace kv::toolkit {
+
+TEdit::TEdit() {
+    TabStop = true;
+    color_ = kWindowColor;
+}
+
+void TEdit::SetText(std::string_view text) {
+    text_ = text;
+    if (MaxLength > 0 && text_.size() > static_cast<std::size_t>(MaxLength))
+        text_.resize(static_cast<std::size_t>(MaxLength));
+    caret_ = selection_anchor_ = 0;
+    Invalidate();
+}
+
+void TEdit::SetSelection(int start, int length) {
+    const int size = static_cast<int>(text_.size());
+    selection_anchor_ = std::clamp(start, 0, size);
+    caret_ = std::clamp(start + std::max(length, 0), 0, size);
+    Invalidate();
+}
+
+void TEdit::MoveCaret(int to, bool extend) {
+    caret_ = std::clamp(to, 0, static_cast<int>(text_.size()));
+    if (!extend) selection_anchor_ = caret_;
+    Invalidate();
+}
+
+void TEdit::ChangeText(std::string text, int caret) {
+    text_ = std::move(text);
+    caret_ = selection_anchor_ = std::clamp(caret, 0, static_cast<int>(text_.size()));
+    Modified = true;
+    Invalidate();
+    if (OnChange) OnChange(*this);
+}
+
+bool TEdit::WantsKey(int key, shift_state shift) const {
+    (void)shift;
+    return key == winsys::keys::left || key == winsys::keys::right;
+}
+
+void TEdit::KeyDown(int& key, shift_state shift) {
+    namespace keys = winsys::keys;
+    const bool extend = (shift & winsys::shift::shift) != 0;
+    switch (key) {
+    case keys::left:
+        MoveCaret(caret_ - 1, extend);
+        break;
+    case keys::right:
+        MoveCaret(caret_ + 1, extend);
+        break;
+    case keys::home:
+        MoveCaret(0, extend);
+        break;
+    case keys::end:
+        MoveCaret(static_cast<int>(text_.size()), extend);
+        break;
+    case keys::del: {
+        if (ReadOnly) break;
+        std::string text = text_;
+        if (SelLength() > 0) {
+            text.erase(static_cast<std::size_t>(SelStart()), static_cast<std::size_t>(SelLength()));
+            ChangeText(std::move(text), SelStart());
+        } else if (caret_ < static_cast<int>(text_.size())) {
+            text.erase(static_cast<std::size_t>(caret_), 1);
+            ChangeText(std::move(text), caret_);
+        }
+        break;
+    }
+    default:
+        return;
+    }
+    key = 0;
+}
+
+void TEdit::KeyPress(char& typed) {
+    const auto byte = static_cast<unsigned char>(typed);
+    if (ReadOnly || (byte < 0x20 && typed != '\b')) return;
+    std::string text = text_;
+    const int start = SelStart();
+    if (typed == '\b') {
+        if (SelLength() > 0)
+            text.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(SelLength()));
+        else if (caret_ > 0) {
+            text.erase(static_cast<std::size_t>(caret_ - 1), 1);
+            ChangeText(std::move(text), caret_ - 1);
+            return;
+        } else
+            return;
+        ChangeText(std::move(text), start);
+        return;
+    }
+    const char c = CharCase == TEditCharCase::ecUpperCase ? cp1251::toUpper(typed) : typed;
+    text.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(SelLength()));
+    if (MaxLength > 0 && text.size() >= static_cast<std::size_t>(MaxLength))
+        return; // full: the key is refused
+    text.insert(text.begin() + start, c);
+    ChangeText(std::move(text), start + 1);
+}
+
+void TEdit::MouseDown(Point at, winsys::MouseButton button) {
+    if (button != winsys::MouseButton::left) return;
+    int best = 0;
+    for (std::size_t i = 0; i < offsets_.size(); ++i)
+        if (std::abs(offsets_[i] - at.x) < std::abs(offsets_[static_cast<std::size_t>(best)] - at.x))
+            best = static_cast<int>(i);
+    MoveCaret(offsets_.empty() ? 0 : best, false);
+}
+
+void TEdit::DoEnter() { SelectAll(); }
+
+void TEdit::Paint(Canvas& canvas, const Rect& area) {
+    const Color fill = EffectivelyEnabled() ? EffectiveColor() : winsys::colors::face;
+    Rect inside = area;
+    if (BorderStyle == TBorderStyle::bsSingle) {
+        DrawSunkenField(canvas, area, fill);
+        inside = area.inflate(-2, -2);
+    } else
+        canvas.fillRect(area, fill);
+    TFont font = EffectiveFont();
+    if (!EffectivelyEnabled()) font.color = kGrayTextColor;
+    canvas.setFont(font);
+    const std::string shown = DisplayText();
+    const int x0 = inside.left + 1;
+    const int height = canvas.textExtent("Wg").height;
+    const int y = inside.top + std::max(0, (inside.height() - height) / 2);
+    offsets_.assign(shown.size() + 1, 0);
+    for (std::size_t i = 0; i <= shown.size(); ++i)
+        offsets_[i] = 1 + canvas.textExtent(std::string_view(shown).substr(0, i)).width;
+    canvas.pushClip(inside);
+    canvas.textOut({x0, y}, shown);
+    const bool focused = Focused();
+    if (focused && SelLength() > 0) {
+        const auto from = static_cast<std::size_t>(SelStart());
+        const auto to = static_cast<std::size_t>(SelStart() + SelLength());
+        const Rect lit{inside.left + offsets_[from], y, inside.left + offsets_[to], y + height};
+        canvas.fillRect(lit, kSelectionColor);
+        TFont inverse = font;
+        inverse.color = kSelectionTextColor;
+        canvas.setFont(inverse);
+        canvas.textOut({lit.left, y}, std::string_view(shown).substr(from, to - from));
+    }
+    if (focused) {
+        const int x =
+            inside.left +
+            offsets_[static_cast<std::size_t>(std::min<int>(caret_, static_cast<int>(shown.size())))];
+        canvas.line({x, y}, {x, y + height}, winsys::colors::black);
+    }
+    canvas.popClip();
+}
+
+} // namespace kv::toolkit

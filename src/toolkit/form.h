@@ -1,0 +1,118 @@
+// A form: the root of a control tree in one top-level window. It owns the
+// keyboard route (menu shortcuts, dialog keys, the key preview, then the
+// focused control), focus, modal showing and the window messages sent to it.
+#pragma once
+
+#include "toolkit/application.h"
+#include "toolkit/control.h"
+#include "toolkit/modal_result.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace kv::toolkit {
+
+class TPopupMenu;
+class TButton;
+
+enum class TFormBorderStyle { bsDialog, bsNone };
+enum class TPosition { poDesigned, poScreenCenter };
+
+class TForm : public TControl, private winsys::WindowEvents {
+public:
+    explicit TForm(TApplication& application);
+    ~TForm() override;
+
+    TApplication& Application() const { return application_; }
+    TForm* OwnerForm() override { return this; }
+    // The system window, made on first showing; nothing before.
+    winsys::Window* Handle() const { return window_.get(); }
+
+    TFormBorderStyle BorderStyle = TFormBorderStyle::bsDialog;
+    TPosition Position = TPosition::poDesigned;
+    bool KeyPreview = false;
+    TPopupMenu* PopupMenu = nullptr;
+    // The visible shape in window coordinates; none: the whole window.
+    void SetWindowRegion(const winsys::Region& region);
+
+    // The client area's size; the window's bounds follow from the border.
+    void SetClientSize(int width, int height);
+    // Where the window's top-left corner goes on the screen.
+    void SetScreenPosition(Point origin) { origin_ = origin; }
+    Point ClientToScreen(Point client) const;
+
+    void Show();
+    void Hide();
+    // Shows the form and runs the desktop's loop until ModalResult is set or
+    // the form is hidden; the module's other forms are disabled meanwhile.
+    // mrNone when the loop ended without the form's say (nothing left to
+    // happen, or the system quitting).
+    [[nodiscard]] TModalResult ShowModal();
+    TModalResult ModalResult = mrNone;
+    bool Modal() const { return modal_; }
+
+    TControl* ActiveControl() const { return active_; }
+    // Moves the keyboard to `control` when it can take it.
+    bool FocusControl(TControl* control);
+    // Records that `control` has the keyboard now; forms override it to
+    // learn of every move, whatever caused it.
+    virtual void SetFocusedControl(TControl* control);
+    void SelectNext(bool forward);
+
+    // A dialog key offered before the focused control sees it; true consumes it.
+    virtual bool CMDialogKey(int key, shift_state shift);
+    // With KeyPreview, every key before the focused control; 0 consumes it.
+    virtual void FormKeyDown(int& key, shift_state shift);
+    virtual void FormKeyUp(int& key, shift_state shift);
+    virtual void FormKeyPress(char& typed) { (void)typed; }
+    // A character typed with Alt; by default the hot-key search over the captions.
+    virtual void WMSysChar(char typed);
+    // A window message by number; answers whether it was handled.
+    virtual bool WndMessage(std::uint32_t message, std::intptr_t wparam, std::intptr_t lparam);
+    bool Perform(std::uint32_t message, std::intptr_t wparam, std::intptr_t lparam) {
+        return WndMessage(message, wparam, lparam);
+    }
+    // The control an Alt hot key names, searched depth first; it may act
+    // itself (a button clicks) and answer nothing.
+    TControl* FindHotKeyTarget(TControl& within, char typed, bool& acted);
+
+    std::function<void(TForm&)> OnCreate, OnDestroy, OnShow, OnHide, OnActivate, OnDeactivate;
+    std::function<void(TForm&, int&key, shift_state)> OnKeyDown, OnKeyUp;
+
+    // The window as the operator sees it (the window layer's picture).
+    winsys::Image Picture();
+    // The extent of one line of text in a font, measured without painting.
+    winsys::Size TextExtent(const TFont& font, std::string_view text) const;
+    void InvalidateWindow();
+
+    // Scaling a whole form: its controls, fonts and client size.
+    void ScaleBy(int multiplier, int divisor) override;
+
+    void Paint(Canvas& canvas, const Rect& area) override;
+
+private:
+    void MakeWindow();
+    void onPaint(Canvas& surface) override;
+    void onKeyDown(const winsys::KeyEvent& key) override;
+    void onKeyUp(const winsys::KeyEvent& key) override;
+    void onChar(char typed) override;
+    void onAltChar(char typed) override;
+    void onMouseDown(const winsys::MouseEvent& mouse) override;
+    void onMouseUp(const winsys::MouseEvent& mouse) override;
+    void onActivate(bool active) override;
+    void onCloseRequest() override;
+    bool DefaultDialogKey(int key, shift_state shift);
+    TButton* FindButton(bool default_button);
+
+    TApplication& application_;
+    std::unique_ptr<winsys::Window> window_;
+    winsys::Region region_;
+    Point origin_;
+    TControl* active_ = nullptr;
+    TControl* pressed_ = nullptr;
+    bool modal_ = false;
+    bool swallow_char_ = false;
+};
+
+} // namespace kv::toolkit

@@ -1,0 +1,32 @@
+// A label: a caption, wrapped or not, sized to its text or not; its "&"
+// hot key sends the keyboard to the control it names.
+#pragma once
+
+#include "toolkit/control.h"
+
+namespace kv::toolkit {
+
+enum class TAlignment { taLeftJustify, taCenter, taRightJustify };
+
+class TLabel : public TControl {
+public:
+    TLabel() { ParentColor = true; }
+
+    TControl* FocusControl = nullptr;
+    bool WordWrap = false;
+    bool AutoSize = false;
+    bool Transparent = false;
+    TAlignment Alignment = TAlignment::taLeftJustify;
+
+    // With AutoSize, fits the bounds to the caption (wrapped at the current
+    // width when WordWrap is set).
+    void AdjustBounds(Canvas& measuring);
+
+    TControl* HotKeyTarget(bool& acted) override;
+    void Paint(Canvas& canvas, const Rect& area) override;
+
+private:
+    winsys::text_flags Flags() const;
+};
+
+} // namespace kv::toolkit

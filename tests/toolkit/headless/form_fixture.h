@@ -1,0 +1,44 @@
+// A headless desktop with an application on it, and a form shown there that
+// the tests type into and click on as an operator would.
+#pragma once
+
+#include "toolkit/form.h"
+#include "winsys/posix/headless_desktop.h"
+
+namespace kv::toolkit::test {
+
+class FormFixture {
+protected:
+    FormFixture() : app(screen) { form.SetClientSize(300, 200); }
+
+    template <typename T>
+    T& Place(TControl& parent, int left, int top, int width, int height, std::string name = {}) {
+        T& control = parent.Make<T>();
+        control.SetBounds(left, top, width, height);
+        control.Name = std::move(name);
+        return control;
+    }
+    // Typed and delivered now.
+    void Press(int key, winsys::shift_state shift = winsys::shift::none) {
+        screen.pressKey(key, shift);
+        screen.deliverInput();
+    }
+    void Type(std::string_view text) {
+        screen.type(text);
+        screen.deliverInput();
+    }
+    void Click(const TControl& control, Point at = {3, 3},
+               winsys::MouseButton button = winsys::MouseButton::left) {
+        const Rect r = control.FormRect();
+        const Point on_screen = const_cast<TForm&>(form).ClientToScreen({r.left + at.x, r.top + at.y});
+        screen.mouseDown(on_screen, button);
+        screen.mouseUp(on_screen, button);
+        screen.deliverInput();
+    }
+
+    winsys::HeadlessDesktop screen;
+    TApplication app;
+    TForm form{app};
+};
+
+} // namespace kv::toolkit::test
