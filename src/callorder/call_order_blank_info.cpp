@@ -185,9 +185,6 @@ std::string tCustomMTF5::GetInfoValue(std::string_view name, std::string_view fo
     const auto formatted = [](std::optional<std::string> text) {
         return text ? std::move(*text) : std::string();
     };
-    const std::optional<blank::tAccountInfo> account =
-        TarSession ? TarSession->GetAccount() : std::optional<blank::tAccountInfo>();
-
     if (macro == "ACCOUNT_STATUS") {
         const std::int32_t state = GetAccountState();
         if (state == blank::asActive) return formatted(kv::tryFormat(formatOr(kTextFormat), "АКТИВЕН"_w));
@@ -196,7 +193,13 @@ std::string tCustomMTF5::GetInfoValue(std::string_view name, std::string_view fo
     }
     if (macro == "ACCOUNT_CURRENCY")
         return formatted(kv::tryFormat(formatOr(kTextFormat), GetCurrencyName(), GetCurrencyId()));
-    if (!account) return {};
+    const std::optional<blank::tAccountInfo> known =
+        TarSession ? TarSession->GetAccount() : std::optional<blank::tAccountInfo>();
+    if (!known) return {};
+    // A copy of its own: GCC's optimiser cannot follow the optional's flag
+    // through every branch below and warns of fields never set.
+    const blank::tAccountInfo info = *known;
+    const blank::tAccountInfo* account = &info;
     if (macro == "ACCOUNT_TYPE") {
         static constexpr std::array kTypeNames = {"ДЕБЕТ"_w, "КРЕДИТ"_w, "БЕЗЛИМИТ"_w};
         const std::int32_t type = account->AccountType;
