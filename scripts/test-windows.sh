@@ -78,6 +78,11 @@ start_wine() {
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w >/dev/null 2>&1 || true
     wineserver -p </dev/null >/dev/null 2>&1
+    # The system's services and the desktop process are started here, with
+    # nothing of ours as their output: started by the first test program, they
+    # would keep its output pipe open and ctest would wait for them to end.
+    /usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1
+    /usr/lib/wine/wine64 rundll32 user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 || true
 }
 
 stop_wine() {
