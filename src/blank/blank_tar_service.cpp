@@ -6,19 +6,13 @@
 namespace kv::blank {
 namespace {
 
-using kv::ByteRecord;
-using kv::ByteView;
-
-constexpr std::size_t kTarNumber = 64;
-constexpr std::size_t kItems = 1024;
-
 namespace OpenRecord {
 constexpr std::size_t kSize = 1328;
 constexpr std::size_t kSideKind = 48;
 constexpr std::size_t kServiceType = 52;
 constexpr std::size_t kTime = 56;
-constexpr tTextField kTarNumberText{64, kTarNumber};
-constexpr tTextField kItemsText{133, kItems};
+constexpr tTextField kTarNumberText{64, kNumberChars};
+constexpr tTextField kItemsText{133, kItemsChars};
 constexpr std::size_t kChannel = 1162;
 constexpr std::size_t kServiceId = 1166; // answer
 constexpr std::size_t kPeriod = 1170;
@@ -35,8 +29,8 @@ constexpr std::size_t kStartTime = 52;
 constexpr std::size_t kChannel = 60;
 constexpr std::size_t kTime = 68;
 constexpr std::size_t kValue = 76;
-constexpr tTextField kTarNumberText{80, kTarNumber};
-constexpr tTextField kItemsText{149, kItems};
+constexpr tTextField kTarNumberText{80, kNumberChars};
+constexpr tTextField kItemsText{149, kItemsChars};
 constexpr std::size_t kTarValue16 = 1178; // answer
 constexpr std::size_t kTarValue20 = 1182;
 constexpr std::size_t kAllowedSeconds = 1186;
@@ -50,7 +44,7 @@ constexpr std::size_t kSeconds = 52;
 constexpr std::size_t kTime = 56; // sent now; the host echoes the time it booked to
 constexpr std::size_t kMark = 64;
 constexpr std::size_t kTarTime = 65;
-constexpr tTextField kItemsText{73, kItems};
+constexpr tTextField kItemsText{73, kItemsChars};
 constexpr std::size_t kExtra = 1102;
 constexpr std::size_t kTarValue16 = 1110; // answer
 constexpr std::size_t kTarValue20 = 1114;
@@ -66,7 +60,7 @@ constexpr std::size_t kSeconds = 52;
 constexpr std::size_t kTime = 56;
 constexpr std::size_t kEndCode = 64;
 constexpr std::size_t kValue = 68;
-constexpr tTextField kItemsText{72, kItems};
+constexpr tTextField kItemsText{72, kItemsChars};
 constexpr std::size_t kBookedSum = 1105; // answer
 constexpr std::size_t kTarValue64 = 1113;
 constexpr std::size_t kTarDataC = 1129;

@@ -10,12 +10,6 @@
 namespace kv::blank {
 namespace {
 
-using kv::ByteRecord;
-using kv::ByteView;
-
-constexpr std::size_t kNumber = 64;
-constexpr std::size_t kItems = 1024;
-
 const Money kNoCost = Money::fromUnits(-Money::kUnitsPerCurrency);
 
 namespace IdentifyRecord {
@@ -50,8 +44,8 @@ namespace ServiceSecondsRecord {
 constexpr std::size_t kSize = 1174;
 constexpr std::size_t kServiceType = 48;
 constexpr std::size_t kTime = 52;
-constexpr tTextField kItemsText{60, kItems};
-constexpr tTextField kNumberText{1089, kNumber};
+constexpr tTextField kItemsText{60, kItemsChars};
+constexpr tTextField kNumberText{1089, kNumberChars};
 constexpr std::size_t kSideKind = 1158;
 constexpr std::size_t kSeconds = 1162; // answer
 constexpr std::size_t kChannel = 1170;
@@ -68,8 +62,8 @@ constexpr std::size_t kFirstOffset = 76;
 constexpr std::size_t kFirst = 80;
 constexpr std::size_t kSideSize = 1110;
 // Within a side record.
-constexpr tTextField kNumberText{4, kNumber};
-constexpr tTextField kItemsText{73, kItems};
+constexpr tTextField kNumberText{4, kNumberChars};
+constexpr tTextField kItemsText{73, kItemsChars};
 constexpr std::size_t kSideKind = 1102;
 constexpr std::size_t kChannel = 1106;
 } // namespace TalkSecondsRecord
@@ -78,8 +72,8 @@ namespace CostRecord {
 constexpr std::size_t kSize = 1206;
 constexpr std::size_t kServiceType = 48;
 constexpr std::size_t kSideKind = 52;
-constexpr tTextField kNumberText{56, kNumber};
-constexpr tTextField kItemsText{125, kItems};
+constexpr tTextField kNumberText{56, kNumberChars};
+constexpr tTextField kItemsText{125, kItemsChars};
 constexpr std::size_t kTimeCount = 1162;
 constexpr std::size_t kDurationCount = 1166;
 constexpr std::size_t kChannel = 1170;
@@ -98,8 +92,8 @@ constexpr std::size_t kSize = 1190;
 constexpr std::size_t kSessionLow = 48;
 constexpr std::size_t kServiceType = 52;
 constexpr std::size_t kTime = 56;
-constexpr tTextField kNumberText{64, kNumber};
-constexpr tTextField kItemsText{133, kItems};
+constexpr tTextField kNumberText{64, kNumberChars};
+constexpr tTextField kItemsText{133, kItemsChars};
 constexpr std::size_t kSideKind = 1162;
 constexpr std::size_t kChannel = 1166;
 constexpr std::size_t kCost = 1178; // answer

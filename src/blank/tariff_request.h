@@ -49,6 +49,11 @@ struct tTextField {
     std::size_t Capacity;
 };
 
+// Room of the two texts every tariff record carries: a telephone number and
+// the comma list of service and note items.
+inline constexpr std::size_t kNumberChars = 64;
+inline constexpr std::size_t kItemsChars = 1024;
+
 // Cut to the capacity.
 void PutText(const ByteView& record, tTextField field, std::string_view text);
 // Up to the first zero, and never more than the capacity: a host that fills
