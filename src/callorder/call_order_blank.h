@@ -212,6 +212,15 @@ public:
     const StringList& GetNumberCache() const { return NumberCache; }
     const StringList& GetLookupCache() const { return LookupCache; }
 
+    // Calls and talk (call_order_blank_calls.cpp).
+    // A side takes a new call only while it has booked no money and no talk
+    // has run.
+    bool CanUseSide(char side) override;
+    // Hangs up a call that is on a line; a given service has its close time
+    // stamped first. A call without a channel answers its channel (< 0), a
+    // call off the line 0.
+    std::int32_t HangUpCall(const blank::CallRef& call, blank::tBlankTarService* service);
+
     // Print macros and the information panel.
     std::string ExpandMacro(std::int32_t templateId, std::string_view name, const ByteView* valueRecord,
                             std::optional<std::string_view> format) override;
