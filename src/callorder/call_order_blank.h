@@ -212,14 +212,56 @@ public:
     const StringList& GetNumberCache() const { return NumberCache; }
     const StringList& GetLookupCache() const { return LookupCache; }
 
-    // Calls and talk (call_order_blank_calls.cpp).
+    // Calls and talk (call_order_blank_calls.cpp: the calls of the sides;
+    // call_order_blank_talk.cpp: the talk between them). The events given a
+    // call need one.
+    // A side A call brings the caller: identified, and its number put first
+    // among LocPhones.
+    void OnCallAttached(const blank::CallRef& call) override;
+    // A side's call gone: its charge is closed and booked.
+    void OnCallDetached(const blank::CallRef& call) override;
+    void OnCallReleased(const blank::CallRef& call, std::int32_t value) override;
+    // The call's tariff data goes to its own side's charge.
+    void OnCallTariffData(const blank::CallRef& call) override;
+    // A call off the line breaks the charges off; an idle call is given
+    // back its dial address and released unless its channel is kept.
+    void OnCallStateChanged(const blank::CallRef& call) override;
+    // Side A: the call's mode, else 0 idle, 1 ready (states 0, 11, 12).
+    std::int32_t GetCallReadiness(const blank::CallRef& call) override;
+    // A side put through gets a fresh charge; false when it cannot be paid.
+    bool OnCallConnected(const blank::CallRef& call) override;
+    void OnCallInfoChanged(const blank::CallRef& call) override;
+    // The host's tick: a forced dial of a handed-over number, the periodic
+    // updates of the running charges.
+    void OnTimer() override;
+    // Opens the charges of the sides on a line; the tariff time is now.
+    void OnExecuteStart() override;
+    // The base warning, then a newly typed number handed to its side's call.
+    bool OnTalkCheck() override;
+    void OnResetTarTime() override;
+    void OnBackToOpen() override;
+    bool CanConnectSides() override;
+    // Starts both charges from the moment of connection; a charge that
+    // cannot go on releases the connection.
+    void ConnectSides() override;
+    void OnTalkEvent(std::uint8_t event) override;
+    // Kind 1 normal end, 2 without a final update, 3 the money ran out.
+    void OnTalkEnd(std::int32_t kind, std::uint8_t value) override;
+    // Tells the calls how the talk ended: kind 1 and 3 only.
+    void NotifyCallsTalkEnd(std::int32_t kind);
     // A side takes a new call only while it has booked no money and no talk
     // has run.
     bool CanUseSide(char side) override;
+    bool IsReadyToTalk() override;
     // Hangs up a call that is on a line; a given service has its close time
     // stamped first. A call without a channel answers its channel (< 0), a
     // call off the line 0.
     std::int32_t HangUpCall(const blank::CallRef& call, blank::tBlankTarService* service);
+    // What the host says a channel is; false when it says nothing. Kept
+    // channels are never released by the module.
+    static bool IsKeptChannel(std::int32_t channel);
+    static bool IsSlmChannel(std::int32_t channel);
+    static bool IsOutgoingChannel(std::int32_t channel);
 
     // Print macros and the information panel.
     std::string ExpandMacro(std::int32_t templateId, std::string_view name, const ByteView* valueRecord,
