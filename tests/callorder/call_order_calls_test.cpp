@@ -24,7 +24,9 @@ public:
         return true;
     }
     bool AutoDial(char side) const { return side == blank::kSideA ? AutoDialA : AutoDialB; }
+    void SetAutoDial(char side, bool value) { (side == blank::kSideA ? AutoDialA : AutoDialB) = value; }
     double TarTimeValue() const { return TarTime; }
+    void SetTarTime(double value) { TarTime = value; }
 
     std::vector<std::int32_t> Archived;
 };
@@ -43,8 +45,12 @@ protected:
     static constexpr std::uint32_t kConn = 0xC0;
 
     OrderCalls() {
-        Order = std::static_pointer_cast<PaidOrder>(Recording.Create(kHostRef, kSession, kTarHigh, kTarLow));
+        FreshOrder();
         s.Office().Sessions[kSession];
+    }
+
+    void FreshOrder() {
+        Order = std::static_pointer_cast<PaidOrder>(Recording.Create(kHostRef, kSession, kTarHigh, kTarLow));
     }
 
     RecordingOrder& Rec() { return static_cast<RecordingOrder&>(*Order); }
@@ -84,7 +90,32 @@ protected:
         });
     }
 
+    // The office answers every update of a charge that the money allows
+    // `seconds` of talk.
+    void AllowOnUpdate(std::int32_t seconds) {
+        s.Host.SetHook([seconds](host::HookContext& c) {
+            if (!c.Is(host::RequestCode::rqService)) return;
+            const ByteView inner = host::ServiceInner(c.Record);
+            if (inner.get<std::int32_t>(4) == 50) inner.put<std::int32_t>(1118, seconds);
+        });
+    }
+
     RecordingOrderClass Recording;
+};
+
+// The module log in a folder of its own for one test.
+class ScopedLog {
+public:
+    ScopedLog() { log::StartLog(Host.path("host.exe"), "/opt/module/pt_Kolvane.so"); }
+    ~ScopedLog() { log::StopLog(); }
+    ScopedLog(const ScopedLog&) = delete;
+    ScopedLog& operator=(const ScopedLog&) = delete;
+    std::string Text() const {
+        return log::testing::contentOf(Host.path("Logs/2024_03_05/10_pt_Kolvane.so.log"));
+    }
+
+private:
+    log::testing::TempFolder Host;
 };
 
 // ---- attaching, detaching, releasing ----
@@ -391,6 +422,358 @@ TEST_F(OrderCalls, HangingUpNeedsAChannelAndALine) {
         EXPECT_EQ(Order->HangUpCall(CallOf(kCallB), Order->GetServiceB().get()), c.answer);
         EXPECT_EQ(call.HangUps, c.hangUps);
     }
+}
+
+// ---- putting sides through and connecting them ----
+
+TEST_F(OrderCalls, ASidePutThroughBeforeTheTalkOpensItsChargeOnly) {
+    ReadyToTalk();
+    Rec().SetAutoDial('B', true);
+    Rec().SetAutoDial('A', true);
+    s.Host.ClearRequests();
+
+    EXPECT_TRUE(Order->OnCallConnected(CallOf(kCallB)));
+    EXPECT_FALSE(Rec().AutoDial('B'));
+    EXPECT_TRUE(Rec().AutoDial('A'));
+    ASSERT_TRUE(Order->GetServiceB());
+    EXPECT_EQ(Order->GetServiceB()->GetState(), blank::tssOpened);
+    EXPECT_EQ(Rec().TarTimeValue(), platform::now());
+    EXPECT_TRUE(Identified().empty());
+
+    // Side A dials another number than the host's: the caller is identified
+    // by the dialled one.
+    EXPECT_TRUE(Order->OnCallConnected(CallOf(kCallA)));
+    EXPECT_FALSE(Rec().AutoDial('A'));
+    ASSERT_TRUE(Order->GetServiceA());
+    EXPECT_EQ(Order->GetServiceA()->GetState(), blank::tssOpened);
+    EXPECT_EQ(Identified(), std::vector<std::string>{"84951234567"});
+    EXPECT_EQ(Count(40), 0);
+}
+
+TEST_F(OrderCalls, ASideThatCannotBeChargedIsNotPutThrough) {
+    ReadyToTalk();
+    HostCall(kCallB).Number = "89991234567";
+    Order->SetDestPhones("89991234567");
+    EXPECT_FALSE(Order->OnCallConnected(CallOf(kCallB)));
+    EXPECT_EQ(Order->GetServiceB(), nullptr);
+    EXPECT_EQ(Order->GetLastError(), std::string("Нет тарифа"_w));
+
+    // Nor a side whose call the host took away.
+    s.Office().Blanks[kHostRef].Calls.erase('A');
+    EXPECT_FALSE(Order->OnCallConnected(CallOf(kCallA)));
+    EXPECT_EQ(Order->GetServiceA(), nullptr);
+}
+
+TEST_F(OrderCalls, ASidePutThroughAgainDuringTheTalkStartsAFreshChargeForTheSecondsTalked) {
+    Talking();
+    TalkFor(30);
+    Order->UpdateServices();
+    ASSERT_EQ(s.Office().Tariff.Charges.size(), 2u);
+
+    EXPECT_TRUE(Order->OnCallConnected(CallOf(kCallB)));
+    // The old charge closed by the call, its sum kept.
+    EXPECT_TRUE(ChargeOf(1).Finished);
+    EXPECT_EQ(ChargeOf(1).EndCode, 9 + 501);
+    EXPECT_EQ(Order->GetSummB(), ChargeOf(1).Booked);
+    // The new one started without a start time, marked, for 30 seconds.
+    ASSERT_EQ(s.Office().Tariff.Charges.size(), 3u);
+    EXPECT_TRUE(ChargeOf(3).Started);
+    EXPECT_EQ(ChargeOf(3).StartTime, -1.0);
+    EXPECT_TRUE(ChargeOf(3).Marked);
+    EXPECT_EQ(ChargeOf(3).Seconds, 30);
+    // Side A's running charge is told the same, forced and marked.
+    EXPECT_TRUE(ChargeOf(2).Marked);
+    EXPECT_EQ(Order->GetServiceA()->GetState(), blank::tssMarked);
+
+    // The other side refusing the update keeps this one from going through.
+    Refuse(50);
+    EXPECT_FALSE(Order->OnCallConnected(CallOf(kCallA)));
+}
+
+TEST_F(OrderCalls, ConnectingTheSidesStartsBothChargesFromTheMomentOfConnection) {
+    ReadyToTalk();
+    ASSERT_TRUE(Order->SetServices("W1"));
+    host::Connection& connection = Connect();
+    ASSERT_TRUE(Order->CanConnectSides());
+    Order->ConnectSides();
+
+    for (const std::int32_t id : {1, 2}) {
+        EXPECT_TRUE(ChargeOf(id).Started) << id;
+        EXPECT_EQ(ChargeOf(id).StartTime, At(2024, 3, 5, 10, 20, 30)) << id;
+    }
+    // Side B's items are booked at once; side A has nothing to tell yet.
+    EXPECT_EQ(Order->GetServiceB()->GetLastSeconds(), 0);
+    EXPECT_EQ(Order->GetServiceA()->GetLastSeconds(), -1);
+    EXPECT_EQ(Order->GetServiceBEndCode(), 9);
+    EXPECT_EQ(Order->GetServiceAEndCode(), 9);
+    EXPECT_EQ(Order->GetNumberA(), "84951234567");
+    EXPECT_EQ(Order->GetNumberB(), "88121234567");
+    EXPECT_EQ(Order->GetTalkStart(), platform::now());
+    EXPECT_EQ(connection.Releases, 0);
+
+    // Connected again later, the talk keeps its start.
+    Clock.advance(std::chrono::seconds(40));
+    Order->ConnectSides();
+    EXPECT_EQ(Order->GetTalkStart(), platform::now() - 40.0 / 86400);
+    EXPECT_EQ(connection.Releases, 0);
+}
+
+TEST_F(OrderCalls, SidesThatCannotBeChargedAreNotConnected) {
+    ReadyToTalk();
+    host::Connection& connection = Connect();
+    // Call A dials out but has no charge.
+    ASSERT_TRUE(Order->OpenServiceB());
+    Order->ConnectSides();
+    EXPECT_EQ(connection.Releases, 1);
+    EXPECT_EQ(Order->GetServiceBEndCode(), 0);
+    EXPECT_EQ(Order->GetTalkStart(), 0);
+
+    // The office refuses to start side B's charge: side A is left alone.
+    ASSERT_TRUE(Order->OpenServiceA());
+    Refuse(40);
+    Order->ConnectSides();
+    EXPECT_EQ(connection.Releases, 2);
+    EXPECT_EQ(Order->GetServiceBEndCode(), 9);
+    EXPECT_EQ(Order->GetServiceAEndCode(), 0);
+    EXPECT_FALSE(ChargeOf(2).Started);
+    EXPECT_EQ(Order->GetTalkStart(), 0);
+}
+
+TEST_F(OrderCalls, SidesConnectOnlyWithBothCallsChargedAndTheTalkAllowed) {
+    EXPECT_FALSE(Order->CanConnectSides());
+    ReadyToTalk();
+    Order->SetOrderDuration(60);
+    Order->SetTalkDuration(90);
+    EXPECT_FALSE(Order->CanConnectSides());
+    Order->SetTalkDuration(60);
+    EXPECT_TRUE(Order->CanConnectSides());
+    s.Office().Blanks[kHostRef].Calls.erase('B');
+    EXPECT_FALSE(Order->CanConnectSides());
+}
+
+TEST_F(OrderCalls, ReadyToTalkNeedsBothCallsAndChargesInStep) {
+    EXPECT_FALSE(Order->IsReadyToTalk());
+    ReadyToTalk();
+    EXPECT_FALSE(Order->IsReadyToTalk());
+    ASSERT_TRUE(Order->OpenServiceB());
+    EXPECT_FALSE(Order->IsReadyToTalk()); // call A dials out: it needs its charge
+    HostCall(kCallA).Incoming = true;
+    EXPECT_TRUE(Order->IsReadyToTalk());
+    HostCall(kCallA).Incoming = false;
+    ASSERT_TRUE(Order->OpenServiceA());
+    EXPECT_TRUE(Order->IsReadyToTalk());
+    ASSERT_TRUE(Order->GetServiceB()->Start(4, 0, false, "", "88121234567", platform::now()));
+    EXPECT_TRUE(Order->IsReadyToTalk()); // no talk yet
+    Order->SetTalkDuration(5);
+    EXPECT_FALSE(Order->IsReadyToTalk());
+    ASSERT_TRUE(Order->GetServiceA()->Start(3, 0, false, "", "84951234567", platform::now()));
+    EXPECT_TRUE(Order->IsReadyToTalk());
+}
+
+// ---- the talk ----
+
+TEST_F(OrderCalls, ATalkEventUpdatesBothChargesAndARefusalEndsTheConnection) {
+    Talking();
+    host::Connection& connection = s.Office().Connections[kConn];
+    TalkFor(20);
+    Order->OnTalkEvent(1);
+    EXPECT_EQ(Order->GetServiceB()->GetLastSeconds(), 20);
+    EXPECT_EQ(Order->GetServiceA()->GetLastSeconds(), 20);
+    TalkFor(25);
+    Order->OnTalkEvent(2);
+    EXPECT_EQ(Order->GetServiceB()->GetLastSeconds(), 20);
+    EXPECT_EQ(connection.Releases, 0);
+    Refuse(50);
+    Order->OnTalkEvent(1);
+    EXPECT_EQ(connection.Releases, 1);
+}
+
+TEST_F(OrderCalls, TheTalksEndTellsTheCallsHowItEnded) {
+    constexpr std::int32_t kAllowed = 30;
+    const struct {
+        std::int32_t kind;
+        std::int32_t seconds;
+        bool incomingB;
+        std::int32_t stateA;
+        std::int32_t stateB;
+        int releasesB;
+        std::int32_t endCode;
+    } cases[] = {
+        {1, kAllowed - 1, false, 4, 4, 0, 8}, {1, kAllowed, false, 9, 0, 1, 8}, // the money ran out
+        {1, kAllowed, true, 9, 0, 0, 8},      {3, kAllowed - 1, false, 9, 0, 1, 8},
+        {2, kAllowed - 1, false, 0, 0, 0, 8}, // no last update
+        {5, kAllowed - 1, false, 0, 0, 0, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " seconds " << c.seconds);
+        s.Host.ResetBehaviour();
+        FreshOrder();
+        Talking();
+        TalkFor(10);
+        Order->UpdateServices();
+        AllowOnUpdate(kAllowed);
+        for (const std::uint32_t key : {kCallA, kCallB}) {
+            HostCall(key).State = 0;
+            HostCall(key).Releases = 0;
+        }
+        HostCall(kCallB).Incoming = c.incomingB;
+        TalkFor(c.seconds);
+
+        Order->OnTalkEnd(c.kind, 0);
+
+        EXPECT_EQ(Order->GetTalkEnd(), platform::now());
+        EXPECT_EQ(Order->GetServiceB()->GetLastSeconds(), c.kind == 2 ? 10 : c.seconds);
+        EXPECT_EQ(HostCall(kCallA).State, c.stateA);
+        EXPECT_EQ(HostCall(kCallB).State, c.stateB);
+        EXPECT_EQ(HostCall(kCallB).Releases, c.releasesB);
+        EXPECT_EQ(Order->GetServiceBEndCode(), c.endCode);
+        EXPECT_EQ(Order->GetServiceAEndCode(), c.endCode);
+    }
+}
+
+TEST_F(OrderCalls, ANumberTypedDuringTheTalkIsHandedToItsCallAndDialledByForce) {
+    ScopedLog log;
+    Connect();
+    const struct {
+        char side;
+        std::uint32_t key;
+    } cases[] = {{'B', kCallB}, {'A', kCallA}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        AttachCall(c.side, c.key, "", 4);
+        host::Call& call = HostCall(c.key);
+        if (c.side == 'B')
+            Order->SetDestPhones("5551234");
+        else
+            Order->SetLocPhones("5551234");
+
+        EXPECT_TRUE(Order->OnTalkCheck());
+        EXPECT_EQ(call.Releases, 1);
+        ASSERT_TRUE(call.DialAddress);
+        EXPECT_EQ(call.DialAddress->Number(), "5551234");
+        EXPECT_EQ(call.Option, 0);
+        EXPECT_EQ(c.side == 'B' ? Order->GetNewDestPhones() : Order->GetNewLocPhones(), "");
+        EXPECT_TRUE(Rec().AutoDial(c.side));
+
+        // While the host dials on its own (the call has a channel) nothing is forced.
+        Order->OnTimer();
+        EXPECT_FALSE(call.Flag);
+        call.Channel = -1;
+        Order->OnTimer();
+        EXPECT_EQ(call.Flag, 0);
+        EXPECT_FALSE(Rec().AutoDial(c.side));
+        call.Flag.reset();
+        Order->OnTimer();
+        EXPECT_FALSE(call.Flag);
+    }
+    EXPECT_EQ(log.Text(), "10:20:30.250 Forced AutoDial B\r\n10:20:30.250 Forced AutoDial A\r\n");
+}
+
+TEST_F(OrderCalls, ANumberIsNotHandedOverOnceTheSideHasTalked) {
+    Connect();
+    AttachCall('B', kCallB, "", 4);
+    Order->SetDestPhones("5551234");
+    Order->SetTalkDuration(5);
+    EXPECT_TRUE(Order->OnTalkCheck());
+    EXPECT_EQ(HostCall(kCallB).Releases, 0);
+    EXPECT_EQ(Order->GetNewDestPhones(), "5551234");
+    EXPECT_FALSE(Rec().AutoDial('B'));
+}
+
+TEST_F(OrderCalls, TheTimerUpdatesRunningChargesOncePerPeriod) {
+    ScopedModuleForm module;
+    module.Form->BindBlank(Order.get());
+    Talking();
+    host::Connection& connection = s.Office().Connections[kConn];
+    const struct {
+        std::int32_t seconds;
+        std::int32_t connectionState;
+        std::int32_t lastSeconds; // what the charges were told last
+        bool costShown;
+    } cases[] = {
+        {30, 0, -1, false}, {31, 0, 31, true}, {32, 0, 31, false}, {32, 1, 31, true}, {61, 0, 61, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        connection.State = c.connectionState;
+        module.Form->Calls.clear();
+        TalkFor(c.seconds);
+        Order->OnTimer();
+        EXPECT_EQ(Order->GetServiceB()->GetLastSeconds(), c.lastSeconds);
+        EXPECT_EQ(Order->GetServiceA()->GetLastSeconds(), c.lastSeconds);
+        EXPECT_EQ(module.Form->Calls, c.costShown ? "cost;" : "");
+    }
+    module.Form->BindBlank(nullptr);
+}
+
+TEST_F(OrderCalls, AShortPeriodIsLeftToTheTalksEvents) {
+    s.Office().Tariff.Period = 5;
+    Talking();
+    TalkFor(11);
+    Order->OnTimer();
+    EXPECT_EQ(Order->GetServiceA()->GetLastSeconds(), -1);
+}
+
+TEST_F(OrderCalls, ExecutingOpensTheChargesOfTheSidesOnALine) {
+    ReadyToTalk();
+    s.Office().NumberParams[102] = 5;
+    HostCall(kCallA).LineState = 0;
+    HostCall(kCallB).LineState = 1;
+    Clock.advance(std::chrono::seconds(10));
+    Order->OnExecuteStart();
+    EXPECT_EQ(HostCall(kCallA).Param, 5);
+    EXPECT_EQ(HostCall(kCallA).Flag, 0);
+    EXPECT_EQ(HostCall(kCallB).Param, -1);
+    EXPECT_FALSE(HostCall(kCallB).Flag);
+    EXPECT_EQ(Order->GetServiceA(), nullptr);
+    ASSERT_TRUE(Order->GetServiceB());
+    EXPECT_EQ(Rec().TarTimeValue(), platform::now());
+
+    // On a line, an outgoing call A gets its charge; an incoming one does not.
+    for (const bool incoming : {true, false}) {
+        HostCall(kCallA).LineState = 1;
+        HostCall(kCallA).Incoming = incoming;
+        Order->OnExecuteStart();
+        EXPECT_EQ(Order->GetServiceA() != nullptr, !incoming);
+        EXPECT_EQ(HostCall(kCallA).Param, -1);
+    }
+}
+
+TEST_F(OrderCalls, BackToOpenShowsTheAccountAgainOnlyForAnOpenUnpaidOrder) {
+    const struct {
+        std::int32_t status;
+        std::int64_t summB;
+        std::uint8_t lineA;
+        blank::tAccountState account;
+        bool tarTimeReset;
+    } cases[] = {
+        {blank::stNew, 0, 0, blank::asViewOnly, true},
+        {blank::stInService, 0, 0, blank::asViewOnly, true},
+        {blank::stNew, 0, 1, blank::asActive, true},
+        {blank::stNew, 10'000, 0, blank::asActive, true},
+        {blank::stPostponed, 0, 0, blank::asActive, false},
+        {blank::stArchived, 0, 0, blank::asActive, false},
+        {blank::stAnnulled, 0, 0, blank::asActive, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "status " << c.status << " summ " << c.summB);
+        FreshOrder();
+        ReadyToTalk();
+        Order->TranslateNumber("84951234567");
+        ASSERT_FALSE(Order->GetNumberCache().empty());
+        Order->SetStatus(c.status);
+        Order->SetSummB(Units(c.summB));
+        HostCall(kCallA).LineState = c.lineA;
+        Rec().SetTarTime(1.5);
+
+        Order->OnBackToOpen();
+
+        EXPECT_TRUE(Order->GetNumberCache().empty());
+        EXPECT_EQ(Order->GetAccountState(), c.account);
+        EXPECT_EQ(Rec().TarTimeValue(), c.tarTimeReset ? 0 : 1.5);
+    }
+    Order->OnResetTarTime();
+    EXPECT_EQ(Rec().TarTimeValue(), 0);
 }
 
 } // namespace
