@@ -61,6 +61,21 @@ int tBlankHistory::Add(std::string_view text, double time) {
     return static_cast<int>(index);
 }
 
+// The latest equal entry: the one most likely still to end the bytes, which
+// then shrink again.
+bool tBlankHistory::Remove(std::string_view text, double time) {
+    std::string line = dateTimeToStamp(time);
+    line.append(1, '|').append(text);
+    for (std::size_t i = Lines.size(); i-- > 0;) {
+        if (Line(i) != line) continue;
+        const Span span = Lines[i];
+        Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(i));
+        if (span.Offset + span.Length == Bytes.size()) Bytes.resize(span.Offset);
+        return true;
+    }
+    return false;
+}
+
 bool tBlankHistory::Get(int index, double& time, std::string& text) const {
     time = 0;
     text.clear();

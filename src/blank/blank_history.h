@@ -31,6 +31,9 @@ public:
     // Inserts "stamp|text" at its sorted place (time to the second, then
     // text); never replaces an entry.
     int Add(std::string_view text, double time);
+    // Takes back the last entry Add made of exactly this text and time (an
+    // action the host then refused); false when there is none.
+    bool Remove(std::string_view text, double time);
 
     // time 0 and empty text, and false, for an index outside the list.
     bool Get(int index, double& time, std::string& text) const;

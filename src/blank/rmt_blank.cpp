@@ -111,6 +111,14 @@ void tRMTBlank::DetachCall(const CallRef& call) {
     OnCallDetached(call);
 }
 
+void tRMTBlank::LockSession() {
+    if (const SessionRef session = GetSession()) session->RequestLock();
+}
+
+void tRMTBlank::UnlockSession() {
+    if (const SessionRef session = GetSession()) session->RequestUnlock();
+}
+
 const tRMTBlankClass& tRMTBlank::BlankClass() const {
     if (ClassRef) return *ClassRef;
     if (const auto* registered = dynamic_cast<const tRMTBlankClass*>(plugin::Descriptor().BlankClass))

@@ -94,6 +94,10 @@ public:
     // Both need a call.
     void AttachCall(const CallRef& call);
     void DetachCall(const CallRef& call);
+    // rqSessionLock and rqSessionUnlock, sent as a pair around work on the
+    // blank; nothing is sent for a blank without a session.
+    void LockSession();
+    void UnlockSession();
 
     // The class reference that created the blank (or, for a blank made
     // without one, the registered class). Throws BlankOperationError when

@@ -212,6 +212,46 @@ public:
     const StringList& GetNumberCache() const { return NumberCache; }
     const StringList& GetLookupCache() const { return LookupCache; }
 
+    // The order's life: taken, executed, postponed, archived, annulled, duplicated
+    // (call_order_blank_lifecycle.cpp).
+    // Once, after the host made the blank; `loaded` when an operator took a
+    // stored order over. Puts the order in service.
+    void AfterCreate(bool loaded) override;
+    // A side takes a call while it has none and has booked no money.
+    bool CanAttachAs(char side) override;
+    // Always: the rule an annul really keeps is CanAnnulNow.
+    bool CanArchive() override;
+    bool CanAnnul() override;
+    // Neither money nor talk.
+    bool CanPostpone() override;
+    // The order is complete and both sides can be tariffed. While the form
+    // updates, the refusal's text is not left in LastError.
+    bool CanExecute() override;
+    // An account session, and no connection in state 1. Sets no text.
+    bool CanDuplicate() override;
+    // A set flag: the close is part of a duplication, whose copy takes the
+    // call on side A over, so that call is not hung up.
+    bool Archive(std::int32_t keepCallA) override;
+    bool Annul(std::int32_t keepCallA) override;
+    bool Postpone() override;
+    bool Execute() override;
+    // `kind`: what becomes of this order once copied, 0 it stays open, 1
+    // archived, 2 annulled; any other kind copies nothing. None when no copy
+    // was made.
+    std::shared_ptr<blank::tRMTBlank> Duplicate(std::int32_t kind) override;
+    // What a copy must not inherit: the talk, its money, its numbers and
+    // notes, and an ordered time already past.
+    virtual void ResetForDuplicate();
+    // `message` gets the refusal's text (or LastError as the rule left it).
+    virtual bool CanAnnulNow(std::string& message);
+    // The final state, its history line and the host's command. A command the
+    // host refuses puts the order back as it was.
+    virtual bool DoArchive(bool keepCallA);
+    virtual bool DoAnnul(bool keepCallA);
+    virtual bool DoPostpone();
+    // A call on side A in mode 1 goes back to the blank's session.
+    void ReturnCallA();
+
     // Calls and talk (call_order_blank_calls.cpp: the calls of the sides;
     // call_order_blank_talk.cpp: the talk between them). The events given a
     // call need one.

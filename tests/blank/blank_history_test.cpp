@@ -46,6 +46,24 @@ TEST(BlankHistory, EntriesAreOrderedByTimeThenText) {
     EXPECT_EQ(texts, (std::vector<std::string>{"earlier", "a", "a", "b"}));
 }
 
+TEST(BlankHistory, RemoveTakesBackOnlyTheExactEntry) {
+    tBlankHistory history;
+    const double t = At(2026, 12, 14, 12, 30, 0);
+    const double later = t + 1.0 / 86400;
+    history.Add("a", t);
+    history.Add("b", t);
+    history.Add("a", later);
+    EXPECT_FALSE(history.Remove("A", later)); // letter case counts
+    EXPECT_FALSE(history.Remove("a", t + 2.0 / 86400));
+    EXPECT_TRUE(history.Remove("a", later));
+    EXPECT_TRUE(history.Remove("a", t));
+    EXPECT_FALSE(history.Remove("a", t));
+    history.Add("c", later); // in the bytes the removed entries left
+    StringList compact;
+    history.ToCompact(compact);
+    EXPECT_EQ(Lines(compact), (std::vector<std::string>{"H2026121412", "I3000b", "I3001c"}));
+}
+
 TEST(BlankHistory, GetOutsideTheListAnswersNothing) {
     tBlankHistory history;
     history.Add("x", At(2026, 1, 1, 0, 0, 0));

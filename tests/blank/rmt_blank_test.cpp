@@ -325,6 +325,22 @@ TEST_F(RmtBlankTest, PrintWithoutSessionOnlyPrints) {
     EXPECT_EQ(Codes(), std::vector<std::uint32_t>{Code(RequestCode::rqBlankPrint)});
 }
 
+TEST_F(RmtBlankTest, SessionLocksGoToTheBlanksSessionWhenItHasOne) {
+    auto blank = Registered();
+    Host().ClearRequests();
+    blank->LockSession();
+    blank->UnlockSession();
+    EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Code(RequestCode::rqSessionLock),
+                                                   Code(RequestCode::rqSessionUnlock)}));
+    EXPECT_EQ(Host().Requests()[0].Key, kSession);
+
+    auto alone = Registered(kHostRef, 0);
+    Host().ClearRequests();
+    alone->LockSession();
+    alone->UnlockSession();
+    EXPECT_TRUE(Host().Requests().empty());
+}
+
 TEST_F(RmtBlankTest, SessionIsUnlockedWhenPrintingFails) {
     auto blank = Registered();
     Host().AnswerFalse(RequestCode::rqBlankPrint);

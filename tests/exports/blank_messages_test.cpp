@@ -124,7 +124,7 @@ TEST_F(BlankMessagesExportTest, FreeingTheHostsCallNeverFreesABlank) {
     status.put<std::int32_t>(13, 4);
     status.put<std::int32_t>(17, 21);
     EXPECT_EQ(Process(handle, 0x30002, status), 1) << "the blank is still there";
-    EXPECT_EQ(status.get<std::int32_t>(21), -1) << "a new order";
+    EXPECT_EQ(status.get<std::int32_t>(21), 2) << "a new order, in service";
     EXPECT_EQ(Module.processMessage(handle, 1, nullptr, &result) & 0xFF, 1);
 }
 

@@ -160,12 +160,12 @@ TEST_F(PtHostRunnerTest, FailingStepStopsTheRunAndFinalizesTheModule) {
     EXPECT_TRUE(Says("blanks the host still holds: a"));
 
     Out.str("");
-    ASSERT_EQ(Run("init\ncreate a stored 1=77\\r\\n99.-1=5\nmacro a STATUS\nfree a\nfinalize\n"),
+    ASSERT_EQ(Run("init\ncreate a stored 1=77\\r\\n99.-1=1\nmacro a STATUS\nfree a\nfinalize\n"),
               std::nullopt)
         << Out.str();
     EXPECT_TRUE(Says("PT_Initialize -> true"));
     EXPECT_TRUE(Says("order 77, 13 bytes of stored text"));
-    EXPECT_TRUE(Says("value: text \"Архивирован\""));
+    EXPECT_TRUE(Says("value: text \"На обслуживании\"")); // taken over: in service
 }
 
 // A check that does not hold stops the run at its line with what it expected
@@ -174,13 +174,16 @@ TEST_F(PtHostRunnerTest, FailedChecksNameExpectedAndActual) {
     struct Case {
         std::string_view Last;
         std::string_view Message;
+        // The history shows with its time stamps: only its start is fixed.
+        bool StartOnly = false;
     };
     const Case cases[] = {
         {"expect result 7", "result: expected \"7\", got \"0\""},
         {"expect stored a 0 1", "stored 0: expected \"1\", got \"0\""},
         {"expect stored a 77 x", "stored 77: expected \"x\", got \"(no such key)\""},
-        {"expect macro a STATUS Архивирован", "macro STATUS: expected \"Архивирован\", got \"\""},
-        {"expect history a Удален", "history: expected a line with \"Удален\", got no history"},
+        {"expect macro a STATUS Архивирован",
+         "macro STATUS: expected \"Архивирован\", got \"На обслуживании\""},
+        {"expect history a Удален", "history: expected a line with \"Удален\", got \"2 | H", true},
         {"expect balance 4952345678 10.00", "balance of 4952345678: expected \"10.00\", got \"150.00\""},
         {"expect stored b 1 1", "the host keeps no text of \"b\": save it first"},
     };
@@ -190,7 +193,7 @@ TEST_F(PtHostRunnerTest, FailedChecksNameExpectedAndActual) {
         const auto failure = Run("init\ncreate a\nsave a\ncreate b\n" + std::string(c.Last) + "\n");
         ASSERT_TRUE(failure.has_value()) << Out.str();
         EXPECT_EQ(failure->Line, 5);
-        EXPECT_EQ(failure->Message, c.Message);
+        EXPECT_EQ(c.StartOnly ? failure->Message.substr(0, c.Message.size()) : failure->Message, c.Message);
         EXPECT_TRUE(Says("FAILED: " + std::string(c.Message)));
     }
 }
