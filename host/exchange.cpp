@@ -11,8 +11,6 @@
 namespace kv::host {
 namespace {
 
-using namespace CallStates;
-
 // The blank messages the exchange sends.
 enum : std::uint32_t {
     kGetProperty = 0x30002,
@@ -57,9 +55,15 @@ struct StateName {
     std::string_view Name;
 };
 constexpr StateName kStateNames[] = {
-    {kNoLine, "no line"},          {kRinging, "ringing"}, {kWaiting, "waiting"},
-    {kAnswered, "answered"},       {kTalked, "talked"},   {kReleased, "released"},
-    {kOutOfMoney, "out of money"}, {kIdle, "idle"},       {kBusy, "busy"},
+    {CallStates::kNoLine, "no line"},
+    {CallStates::kRinging, "ringing"},
+    {CallStates::kWaiting, "waiting"},
+    {CallStates::kAnswered, "answered"},
+    {CallStates::kTalked, "talked"},
+    {CallStates::kReleased, "released"},
+    {CallStates::kOutOfMoney, "out of money"},
+    {CallStates::kIdle, "idle"},
+    {CallStates::kBusy, "busy"},
 };
 
 ByteRecord PropertyMessage(std::int32_t code) {
@@ -100,6 +104,13 @@ std::string CallStateText(std::int32_t state) {
     for (const StateName& name : kStateNames)
         if (name.State == state) return std::string(name.Name) + " (" + std::to_string(state) + ")";
     return std::to_string(state);
+}
+
+std::string CallStatesText() {
+    std::string text;
+    for (const StateName& name : kStateNames)
+        text += (text.empty() ? "" : ", ") + std::to_string(name.State) + " " + std::string(name.Name);
+    return text;
 }
 
 Exchange::Exchange(Office& office, BlankLine& line, std::ostream& out, ExchangeClock clock)
@@ -182,9 +193,9 @@ std::optional<std::string> Exchange::Ring(const std::string& id, char side, std:
         call.Ani = call.Number;
         call.Channel = FreeChannel();
         call.LineState = LineStates::kUp;
-        call.State = kRinging;
+        call.State = CallStates::kRinging;
     } else {
-        call.State = kIdle;
+        call.State = CallStates::kIdle;
     }
     O.Calls[handle] = call;
     O.Sessions[O.CurrentSession].Call = handle;
@@ -201,7 +212,7 @@ std::optional<std::string> Exchange::Ring(const std::string& id, char side, std:
 std::optional<std::string> Exchange::Attach(const std::string& id, std::uint32_t hostRef) {
     std::optional<Found> call;
     if (auto error = Find(id, call)) return error;
-    if (call->Value.State == kReleased) return "call \"" + id + "\" is released";
+    if (call->Value.State == CallStates::kReleased) return "call \"" + id + "\" is released";
     if (const std::uint32_t holder = HolderOf(call->Handle); holder && holder != hostRef)
         return "call \"" + id + "\" belongs to another order";
     Blank& blank = O.Blanks[hostRef];
@@ -213,7 +224,7 @@ std::optional<std::string> Exchange::Attach(const std::string& id, std::uint32_t
     if (blank.TarSession.Low == -1 && blank.TarSession.High == -1)
         blank.TarSession = {static_cast<std::int32_t>(hostRef), 0};
     O.Sessions[O.CurrentSession].ActiveCall = call->Handle;
-    if (call->Value.State == kRinging) call->Value.State = kWaiting;
+    if (call->Value.State == CallStates::kRinging) call->Value.State = CallStates::kWaiting;
     Out << "  handed to the order on side " << call->Value.Side << ": " << CallStateText(call->Value.State)
         << '\n';
     Tell(hostRef, kAttachCall, call->Handle, "AttachCall");
@@ -236,7 +247,7 @@ std::optional<std::string> Exchange::Dial(const std::string& id, std::optional<s
     std::optional<Found> call;
     if (auto error = Find(id, call)) return error;
     Call& c = call->Value;
-    if (c.State == kReleased) return "call \"" + id + "\" is released";
+    if (c.State == CallStates::kReleased) return "call \"" + id + "\" is released";
     if (c.LineState != LineStates::kNone)
         return "call \"" + id + "\" is on a line already: hang it up or release it first";
     std::string number;
@@ -275,7 +286,7 @@ std::optional<std::string> Exchange::Dial(const std::string& id, std::optional<s
         c.LineState = LineStates::kSeized;
         Out << " on channel " << c.Channel << ": the line is free and rings\n";
     }
-    SetState(id, call->Handle, busy ? kBusy : kIdle);
+    SetState(id, call->Handle, busy ? CallStates::kBusy : CallStates::kIdle);
     return std::nullopt;
 }
 
@@ -283,9 +294,9 @@ std::optional<std::string> Exchange::PutThrough(const std::string& id) {
     std::optional<Found> call;
     if (auto error = Find(id, call)) return error;
     Call& c = call->Value;
-    if (c.State == kReleased || c.LineState == LineStates::kNone)
+    if (c.State == CallStates::kReleased || c.LineState == LineStates::kNone)
         return "call \"" + id + "\" is on no line (" + CallStateText(c.State) + "): dial it first";
-    c.State = kAnswered;
+    c.State = CallStates::kAnswered;
     c.LineState = LineStates::kUp;
     Out << "  call " << id << " answers: " << CallStateText(c.State) << '\n';
     const std::uint32_t holder = HolderOf(call->Handle);
@@ -302,7 +313,7 @@ std::optional<std::string> Exchange::PutThrough(const std::string& id) {
     }
     Out << "  the order does not take the call: the exchange hangs it up\n";
     c.LineState = LineStates::kNone;
-    SetState(id, call->Handle, kIdle);
+    SetState(id, call->Handle, CallStates::kIdle);
     return std::nullopt;
 }
 
@@ -319,7 +330,7 @@ std::optional<std::string> Exchange::Connect(const std::vector<std::string>& ids
         holder = owner;
         if (std::find(handles.begin(), handles.end(), call->Handle) != handles.end())
             return "call \"" + id + "\" is named twice";
-        if (call->Value.State != kAnswered)
+        if (call->Value.State != CallStates::kAnswered)
             return "call \"" + id + "\" is not answered (" + CallStateText(call->Value.State) +
                    "): put it through first (call ID connect)";
         if (TalkingConnectionOf(call->Handle)) return "call \"" + id + "\" is in a connection already";
@@ -426,10 +437,10 @@ void Exchange::Clear(std::uint32_t call, const char* why) {
 std::optional<std::string> Exchange::HangUp(const std::string& id) {
     std::optional<Found> call;
     if (auto error = Find(id, call)) return error;
-    if (call->Value.State == kReleased) return "call \"" + id + "\" is released";
+    if (call->Value.State == CallStates::kReleased) return "call \"" + id + "\" is released";
     Clear(call->Handle, "hung up");
     call->Value.LineState = LineStates::kNone;
-    SetState(id, call->Handle, kIdle);
+    SetState(id, call->Handle, CallStates::kIdle);
     return std::nullopt;
 }
 
@@ -437,10 +448,10 @@ std::optional<std::string> Exchange::Release(const std::string& id) {
     std::optional<Found> call;
     if (auto error = Find(id, call)) return error;
     Call& c = call->Value;
-    if (c.State == kReleased) return "call \"" + id + "\" is released already";
+    if (c.State == CallStates::kReleased) return "call \"" + id + "\" is released already";
     Clear(call->Handle, "was released");
     c.LineState = LineStates::kNone;
-    c.State = kReleased;
+    c.State = CallStates::kReleased;
     Out << "  call " << id << ": " << CallStateText(c.State) << '\n';
     if (const std::uint32_t holder = HolderOf(call->Handle)) {
         ByteRecord message(kReleasedMessageSize);
@@ -460,11 +471,11 @@ std::optional<std::string> Exchange::Release(const std::string& id) {
 }
 
 void Exchange::ModuleReleasedCall(Office& office, Call& call) {
-    DropLine(office, call, kNoLine);
+    DropLine(office, call, CallStates::kNoLine);
     call.Channel = -1;
 }
 
-void Exchange::ModuleHungUpCall(Office& office, Call& call) { DropLine(office, call, kIdle); }
+void Exchange::ModuleHungUpCall(Office& office, Call& call) { DropLine(office, call, CallStates::kIdle); }
 
 void Exchange::ModuleReleasedConnection(Connection& connection) {
     connection.State = ConnectionStates::kReleased;

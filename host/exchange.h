@@ -24,38 +24,41 @@ namespace kv::host {
 // The exchange's call states. The module reads meaning into 0, 11 and 12
 // only (a call with no line, idle, busy); 4 and 9 are what it sets when a talk
 // ends; the others are the exchange's own.
-namespace CallStates {
-constexpr std::int32_t kNoLine = 0;     // the line dropped: the far end cleared, or the module released it
-constexpr std::int32_t kRinging = 1;    // an incoming call rings at the office
-constexpr std::int32_t kWaiting = 2;    // handed to an order's side, waiting for the operator
-constexpr std::int32_t kAnswered = 3;   // the subscriber is on the line: put through
-constexpr std::int32_t kTalked = 4;     // the talk is over
-constexpr std::int32_t kReleased = 5;   // the office let the call go: no order holds it any more
-constexpr std::int32_t kOutOfMoney = 9; // the talk stopped when the money ran out
-constexpr std::int32_t kIdle = 11;      // dialled, the called line is free and rings; or hung up
-constexpr std::int32_t kBusy = 12;      // dialled, the called line is busy
-} // namespace CallStates
+struct CallStates {
+    static constexpr std::int32_t kNoLine =
+        0; // the line dropped: the far end cleared, or the module released it
+    static constexpr std::int32_t kRinging = 1;    // an incoming call rings at the office
+    static constexpr std::int32_t kWaiting = 2;    // handed to an order's side, waiting for the operator
+    static constexpr std::int32_t kAnswered = 3;   // the subscriber is on the line: put through
+    static constexpr std::int32_t kTalked = 4;     // the talk is over
+    static constexpr std::int32_t kReleased = 5;   // the office let the call go: no order holds it any more
+    static constexpr std::int32_t kOutOfMoney = 9; // the talk stopped when the money ran out
+    static constexpr std::int32_t kIdle = 11;      // dialled, the called line is free and rings; or hung up
+    static constexpr std::int32_t kBusy = 12;      // dialled, the called line is busy
+};
 
 // What the line of a call is doing (rqCallLineState).
-namespace LineStates {
-constexpr std::uint8_t kNone = 0;
-constexpr std::uint8_t kSeized = 1; // dialling or ringing
-constexpr std::uint8_t kUp = 2;     // the subscriber is on the line
-} // namespace LineStates
+struct LineStates {
+    static constexpr std::uint8_t kNone = 0;
+    static constexpr std::uint8_t kSeized = 1; // dialling or ringing
+    static constexpr std::uint8_t kUp = 2;     // the subscriber is on the line
+};
 
-namespace ConnectionStates {
-constexpr std::int32_t kReleased = 0;
-constexpr std::int32_t kConnected = 1;
-} // namespace ConnectionStates
+struct ConnectionStates {
+    static constexpr std::int32_t kReleased = 0;
+    static constexpr std::int32_t kConnected = 1;
+};
 
 // How a talk ended, as the host tells the blank (OnTalkEnd).
-namespace TalkEnds {
-constexpr std::int32_t kTimeUp = 1;  // the blank's allowed duration is reached
-constexpr std::int32_t kCleared = 2; // a side hung up or was released, or the connection broke
-} // namespace TalkEnds
+struct TalkEnds {
+    static constexpr std::int32_t kTimeUp = 1;  // the blank's allowed duration is reached
+    static constexpr std::int32_t kCleared = 2; // a side hung up or was released, or the connection broke
+};
 
 // "answered (3)"; a state the exchange does not know shows as its number.
 std::string CallStateText(std::int32_t state);
+// Every state the exchange knows: "0 no line, 1 ringing, ...".
+std::string CallStatesText();
 
 // The way to the module: a blank message to the order the host keeps under
 // `hostRef`. `message` null sends no buffer; `quiet` keeps the message out
