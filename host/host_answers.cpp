@@ -1,5 +1,6 @@
 // The simulator's answers to the host-wide, session, call, blank and
 // connection requests, written from the request catalogue's layouts.
+#include "host/exchange.h"
 #include "host/host_simulator.h"
 #include "plugin/host_request_records.h"
 
@@ -222,9 +223,11 @@ bool HostSimulator::AnswerCall(Call& call, RequestCode code, const ByteView& rec
         return true;
     case rqCallHangUp:
         ++call.HangUps;
+        Exchange::ModuleHungUpCall(Office_, call);
         return true;
     case rqCallRelease:
         ++call.Releases;
+        Exchange::ModuleReleasedCall(Office_, call);
         return true;
     case rqCallIdentText:
         PutCallText(record, call.IdentText);
@@ -324,6 +327,7 @@ bool HostSimulator::AnswerConnection(Connection& connection, RequestCode code, c
         return true;
     case rqConnRelease:
         ++connection.Releases;
+        Exchange::ModuleReleasedConnection(connection);
         return true;
     default:
         return false;

@@ -1,6 +1,7 @@
 #include "host/host_simulator.h"
 
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 
 namespace kv::host {
@@ -137,6 +138,15 @@ void HostSimulator::ResetBehaviour() {
     GarbageCodes.clear();
     GarbageToAll.reset();
     Hook = nullptr;
+}
+
+std::vector<RecordedRequest> HostSimulator::TakeRequestsFrom(std::size_t index) {
+    if (index >= Log.size()) return {};
+    std::vector<RecordedRequest> taken(
+        std::make_move_iterator(Log.begin() + static_cast<std::ptrdiff_t>(index)),
+        std::make_move_iterator(Log.end()));
+    Log.resize(index);
+    return taken;
 }
 
 std::vector<RecordedRequest> HostSimulator::RequestsOf(RequestCode code) const {

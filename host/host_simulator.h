@@ -88,6 +88,9 @@ public:
 
     const std::vector<RecordedRequest>& Requests() const { return Log; }
     void ClearRequests() { Log.clear(); }
+    // Takes the requests from `index` on out of the log, for a caller that
+    // sums up many alike (the talk's seconds).
+    std::vector<RecordedRequest> TakeRequestsFrom(std::size_t index);
     // The requests of one code, in order.
     std::vector<RecordedRequest> RequestsOf(RequestCode code) const;
     const RecordedRequest* LastOf(RequestCode code) const;

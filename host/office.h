@@ -68,6 +68,12 @@ struct Session {
 
 struct Connection {
     std::int32_t State = 0;
+    // The exchange's: the order (its host reference) whose calls it joins,
+    // those calls, and the talk clock.
+    std::uint32_t Blank = 0;
+    std::vector<std::uint32_t> Calls;
+    std::int32_t TalkSeconds = 0;
+    bool Talking = false;
 
     // Told by the module.
     std::optional<std::int32_t> Warned;

@@ -2,6 +2,7 @@
 // through scenarios (the built-in demo by default) in an office read from a
 // JSON file (a built-in one by default), printing a transcript.
 #include "host/demo_scenario.h"
+#include "host/exchange.h"
 #include "host/host_simulator.h"
 #include "host/office_json.h"
 #include "host/repl.h"
@@ -68,6 +69,9 @@ void PrintUsage(std::ostream& out) {
         out << "  " << form.Usage << '\n';
         out << "      " << form.Help << '\n';
     }
+    out << "Call states: " << kv::host::CallStatesText() << ".\n"
+        << "Connection states: 0 released, 1 connected. A talk ends with kind 1 at the blank's allowed\n"
+        << "duration, with kind 2 when a side hangs up or is released or the connection breaks.\n";
     out << "Blank messages for 'send':";
     for (const auto& message : kv::host::BlankMessages())
         out << ' ' << message.Name;

@@ -27,7 +27,62 @@ std::optional<std::string> ScenarioRunner::Expect(const ScenarioLine& line) {
     if (what == "stored") return ExpectStored(line);
     if (what == "macro") return ExpectMacro(line);
     if (what == "history") return ExpectHistory(line);
+    if (what == "call") return ExpectCall(line);
+    if (what == "connection") return ExpectConnection(line);
+    if (what == "talk") return ExpectTalk(line);
+    if (what == "booked") return ExpectBooked(line);
     return ExpectBalance(line);
+}
+
+std::optional<std::string> ScenarioRunner::ExpectCall(const ScenarioLine& line) {
+    const std::string& id = line.Words[2];
+    const auto handle = Switchboard.Handle(id);
+    if (!handle) return "no call \"" + id + "\": ring it first";
+    const std::int32_t expected = *ParseInt(line.Words[4]);
+    const std::int32_t actual = Host.GetOffice().Calls[*handle].State;
+    if (actual != expected)
+        return "state of call " + id + ": " + Mismatch(CallStateText(expected), CallStateText(actual));
+    Out << "  call " << id << ": " << CallStateText(actual) << '\n';
+    return std::nullopt;
+}
+
+std::optional<std::string> ScenarioRunner::ExpectConnection(const ScenarioLine& line) {
+    const BlankEntry* entry = Find(line.Words[2]);
+    if (!entry) return "no blank named \"" + line.Words[2] + "\"";
+    const Connection* connection = Switchboard.ConnectionOf(entry->HostRef);
+    const std::string actual = connection ? std::to_string(connection->State) : "none";
+    if (actual != line.Words[3])
+        return "connection of " + line.Words[2] + ": " + Mismatch(line.Words[3], actual);
+    Out << "  connection of " << line.Words[2] << ": " << actual << '\n';
+    return std::nullopt;
+}
+
+// The host's talk clock: the seconds it told the blank.
+std::optional<std::string> ScenarioRunner::ExpectTalk(const ScenarioLine& line) {
+    const BlankEntry* entry = Find(line.Words[2]);
+    if (!entry) return "no blank named \"" + line.Words[2] + "\"";
+    const Connection* connection = Switchboard.ConnectionOf(entry->HostRef);
+    const std::string actual = std::to_string(connection ? connection->TalkSeconds : 0);
+    if (actual != line.Words[3]) return "talk of " + line.Words[2] + ": " + Mismatch(line.Words[3], actual);
+    Out << "  talk of " << line.Words[2] << ": " << actual << " s\n";
+    return std::nullopt;
+}
+
+// What the office's ledger booked on the account's charges so far.
+std::optional<std::string> ScenarioRunner::ExpectBooked(const ScenarioLine& line) {
+    const std::string number = cp1251::fromUtf8(line.Words[2]);
+    const Tariffication& t = Host.GetOffice().Tariff;
+    if (std::none_of(t.Accounts.begin(), t.Accounts.end(),
+                     [&](const Account& a) { return a.Number == number; }))
+        return "account " + line.Words[2] + ": no such account in this office";
+    Money booked;
+    for (const Booking& b : t.Ledger)
+        if (b.Account == number) booked += b.Amount;
+    const Money expected = *ParseAmount(line.Words[3]);
+    if (booked != expected)
+        return "booked on " + line.Words[2] + ": " + Mismatch(AmountText(expected), AmountText(booked));
+    Out << "  booked on " << line.Words[2] << " = " << AmountText(booked) << '\n';
+    return std::nullopt;
 }
 
 std::optional<std::string> ScenarioRunner::ExpectBalance(const ScenarioLine& line) {

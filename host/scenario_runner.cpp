@@ -39,7 +39,9 @@ std::string DateTimeText(double value) {
 ScenarioRunner::ScenarioRunner(ModuleExports module, HostSimulator& host, std::ostream& out,
                                std::string baseDir, RunnerOptions options)
     : Module(module), Host(host), Log(out, options.Form), Out(Log.Details()), BaseDir(std::move(baseDir)),
-      StoreDir(std::move(options.StoreDir)) {}
+      StoreDir(std::move(options.StoreDir)),
+      Switchboard(host.GetOffice(), *this, Out,
+                  {[this] { return HostNow(); }, [this](std::int64_t ms) { AdvanceClock(ms); }}) {}
 
 std::optional<ScenarioFailure> ScenarioRunner::Run(std::string_view script) {
     const std::vector<ScenarioLine> lines = ParseScenario(script);
@@ -102,6 +104,9 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioLine& line) {
     if (command == "send") return SendNamed(line);
     if (command == "expect") return Expect(line);
     if (command == "call") return CallStep(line);
+    if (command == "connect") return ConnectStep(line);
+    if (command == "talk") return TalkStep(line);
+    if (command == "channel") return ChannelStep(line);
     if (command == "advance" || command == "at") return ClockStep(line);
     if (command == "ledger") {
         ShowLedger();
@@ -325,8 +330,8 @@ std::optional<std::string> ScenarioRunner::SendNamed(const ScenarioLine& line) {
     std::int32_t argument = 0;
     if (line.ArgCount() == 3) {
         const std::string& word = line.Words[3];
-        if (const auto call = CallIds.find(word); call != CallIds.end())
-            argument = static_cast<std::int32_t>(call->second);
+        if (const auto call = Switchboard.Handle(word))
+            argument = static_cast<std::int32_t>(*call);
         else if (const auto number = ParseInt(word))
             argument = *number;
         else

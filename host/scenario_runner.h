@@ -3,6 +3,7 @@
 // (texts in UTF-8), and the requests the module made of the host meanwhile.
 #pragma once
 
+#include "host/exchange.h"
 #include "host/host_simulator.h"
 #include "host/scenario.h"
 #include "host/transcript.h"
@@ -15,6 +16,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kv::host {
@@ -41,7 +43,7 @@ struct RunnerOptions {
     std::string StoreDir;
 };
 
-class ScenarioRunner {
+class ScenarioRunner : private BlankLine {
 public:
     // Files named by the script are looked for relative to `baseDir` (empty:
     // the working directory).
@@ -92,12 +94,21 @@ private:
     std::optional<std::string> ExpectBalance(const ScenarioLine& line);
     // What the office booked so far and the balances it left, for people.
     void ShowLedger();
+    std::optional<std::string> ExpectCall(const ScenarioLine& line);
+    std::optional<std::string> ExpectConnection(const ScenarioLine& line);
+    std::optional<std::string> ExpectTalk(const ScenarioLine& line);
+    std::optional<std::string> ExpectBooked(const ScenarioLine& line);
+    // The exchange's steps: calls, connections, the talk, channel kinds.
     std::optional<std::string> CallStep(const ScenarioLine& line);
-    std::optional<std::string> Ring(const ScenarioLine& line);
-    std::optional<std::string> PutThrough(std::uint32_t call, const std::string& blank);
-    std::optional<std::string> Connect(std::uint32_t call);
+    std::optional<std::string> CallTalk(const std::string& id, std::int64_t ms);
+    std::optional<std::string> ConnectStep(const ScenarioLine& line);
+    std::optional<std::string> TalkStep(const ScenarioLine& line);
+    std::optional<std::string> ChannelStep(const ScenarioLine& line);
+    bool SendToBlank(std::uint32_t hostRef, std::uint32_t code, ByteRecord* message, std::string_view name,
+                     bool quiet) override;
     std::optional<std::string> ClockStep(const ScenarioLine& line);
     double HostNow() const;
+    void AdvanceClock(std::int64_t ms);
     void ShowHostTime();
     std::optional<std::string> StorePath(const std::string& name, std::string& path) const;
     std::optional<std::string> Help(const ScenarioLine& line);
@@ -129,9 +140,12 @@ private:
     std::int32_t LastResult = 0;
     // The host's clock; the system's until a step sets it.
     std::optional<double> Clock;
-    std::map<std::string, std::uint32_t, std::less<>> CallIds;
-    std::uint32_t NextCallHandle = 0x7001;
-    std::uint32_t NextConnectionHandle = 0x8001;
+    // The talk's seconds, summed up: the messages sent and what they asked.
+    using Tally = std::vector<std::pair<std::string, int>>;
+    void ShowQuietMessages();
+    Tally QuietSent;
+    Tally QuietAsked;
+    Exchange Switchboard;
 };
 
 } // namespace kv::host

@@ -32,13 +32,26 @@ std::optional<std::string> CheckCreate(const ScenarioLine& line, const StepForm&
     return Usage(form);
 }
 
+// `call ID dial [CHANNEL] [busy]`.
+bool IsDial(const ScenarioLine& line) {
+    const std::size_t args = line.ArgCount();
+    std::size_t next = 3;
+    if (args >= next && ParseInt(line.Words[next]).value_or(0) > 0) ++next;
+    if (args >= next && line.Words[next] == "busy") ++next;
+    return next == args + 1;
+}
+
 std::optional<std::string> CheckCall(const ScenarioLine& line, const StepForm& form) {
     const CallEventForm* event = FindCallEvent(line.Words[2]);
-    if (!event) return "a call event is ring, through, connect, talk or release";
+    if (!event) return "a call event is ring, through, dial, connect, talk, hangup or release";
     const std::size_t args = line.ArgCount();
     switch (event->Event) {
     case CallEvent::Ring:
-        if (args != 4 || !IsSide(line.Words[3])) return "usage: call ID ring A|B NUMBER";
+        if (args < 4 || args > 5 || !IsSide(line.Words[3]) || (args == 5 && line.Words[5] != "outgoing"))
+            return "usage: call ID ring A|B NUMBER [outgoing]";
+        break;
+    case CallEvent::Dial:
+        if (!IsDial(line)) return "usage: call ID dial [CHANNEL] [busy]";
         break;
     case CallEvent::Through:
         if (args != 3) return "usage: call ID through BLANK";
@@ -61,12 +74,20 @@ std::optional<std::string> CheckExpect(const ScenarioLine& line) {
     if (what == "stored" && args >= 3) return std::nullopt;
     if (what == "macro" && args >= 3) return std::nullopt;
     if (what == "history" && args >= 3) return std::nullopt;
-    if (what == "balance" && args == 3)
-        return ParseAmount(line.Words[3]) ? std::nullopt
-                                          : std::optional<std::string>("usage: expect balance ACCOUNT AMOUNT "
-                                                                       "(an amount like 123.45)");
+    if ((what == "balance" || what == "booked") && args == 3)
+        return ParseAmount(line.Words[3])
+                   ? std::nullopt
+                   : std::optional<std::string>("usage: expect " + what +
+                                                " ACCOUNT AMOUNT (an amount like 123.45)");
+    if (what == "call" && args == 4 && line.Words[3] == "state" && ParseInt(line.Words[4]))
+        return std::nullopt;
+    if (what == "connection" && args == 3 && (line.Words[3] == "none" || ParseInt(line.Words[3])))
+        return std::nullopt;
+    if (what == "talk" && args == 3 && ParseInt(line.Words[3])) return std::nullopt;
     return "usage: expect result CODE | stored NAME KEY VALUE | macro NAME MACRO VALUE | history NAME TEXT | "
-           "balance ACCOUNT AMOUNT";
+           "balance ACCOUNT AMOUNT | booked ACCOUNT AMOUNT | call ID state STATE | connection NAME "
+           "STATE|none | "
+           "talk NAME SECONDS";
 }
 
 std::optional<std::string> CheckArguments(const ScenarioLine& line, const StepForm& form) {
@@ -83,6 +104,13 @@ std::optional<std::string> CheckArguments(const ScenarioLine& line, const StepFo
     }
     if (name == "send") {
         if (!BlankMessageCode(line.Words[2])) return "unknown blank message \"" + line.Words[2] + "\"";
+    }
+    if (name == "talk" && line.Words[2] != "until-money" && !ParseDuration(line.Words[2]))
+        return "usage: talk NAME DURATION|until-money";
+    if (name == "channel") {
+        const auto kind = ParseInt(line.Words[3]);
+        if (!ParseInt(line.Words[1]) || line.Words[2] != "kind" || (kind != 2 && kind != 3))
+            return "usage: channel N kind 2|3 TEXT (2 the channel's type, 3 its direction)";
     }
     if (name == "advance" && !ParseDuration(line.Words[1]))
         return "usage: advance DURATION (90s, 5m, 2h, 1d)";
@@ -115,12 +143,29 @@ const std::vector<StepForm>& StepForms() {
         {"free", 1, 1, "free NAME", "free the blank (manager message 1)"},
         {"advance", 1, 1, "advance DURATION", "the host's clock moves on (90s, 5m, 2h, 1d)"},
         {"at", 1, 2, "at YYYY-MM-DD [HH:MM[:SS]]", "the host's clock is set"},
-        {"call", 2, 4, "call ID ring A|B NUMBER | through BLANK | connect | talk DURATION | release",
-         "a call of the office rings, is put through to a blank, connects, talks, is released"},
+        {"call", 2, 5,
+         "call ID ring A|B NUMBER [outgoing] | through BLANK | dial [CHANNEL] [busy] | connect | talk "
+         "DURATION | "
+         "hangup | release",
+         "a call of the office's exchange: rings in on a side (or waits to be dialled out), is handed\n"
+         "      to a blank's side (AttachCall), is dialled from its dial address, the blank's dial list or\n"
+         "      its number (the line answers idle, or busy), answers and is put through when the blank\n"
+         "      agrees (OnCallConnected), talks (connecting its blank first), hangs up (OnCallStateChanged)\n"
+         "      or is released (OnCallReleased, DetachCall)"},
+        {"connect", 1, 2, "connect ID [ID]",
+         "the answered calls of one blank become a connection when the blank agrees (CanConnectSides,\n"
+         "      ConnectSides)"},
+        {"talk", 2, 2, "talk NAME DURATION|until-money",
+         "the blank's connection talks second by second (TalkDuration, OnTalkCheck, OnTimer, a talk event\n"
+         "      a minute); the talk stops by itself at the blank's allowed duration (OnTalkEnd kind 1)"},
+        {"channel", 4, kUnlimited, "channel N kind 2|3 TEXT",
+         "what the host tells of channel N (rqChannelInfo): its type (2: ПА, МГЛ, АДАСЭ(д), СЛМ...) or\n"
+         "      direction (3: исход)"},
         {"ledger", 0, 0, "ledger", "what the office booked on its accounts so far, and their balances"},
         {"expect", 2, kUnlimited, "expect WHAT ...",
-         "a check: result CODE, stored NAME KEY VALUE, macro NAME MACRO VALUE, history NAME TEXT, "
-         "balance ACCOUNT AMOUNT"},
+         "a check: result CODE, stored NAME KEY VALUE, macro NAME MACRO VALUE, history NAME TEXT,\n"
+         "      balance ACCOUNT AMOUNT, booked ACCOUNT AMOUNT (booked on the account's charges so far),\n"
+         "      call ID state STATE, connection NAME STATE|none, talk NAME SECONDS (the host's talk clock)"},
         // Operator input joins here when the forms land: typing into a field,
         // keys, menu commands and pictures of the window.
     };
@@ -135,21 +180,37 @@ const StepForm* FindStep(std::string_view name) {
 
 const std::vector<NamedMessage>& BlankMessages() {
     static const std::vector<NamedMessage> messages = {
-        {"IsReadyToTalk", 0x3000F},    {"UpdateFormState", 0x30014},
-        {"RefreshForm", 0x30015},      {"OnTimer", 0x30016},
-        {"OnNotice", 0x30017},         {"AttachCall", 0x30018},
-        {"DetachCall", 0x30019},       {"OnCallReleased", 0x3001A},
-        {"OnCallTariffData", 0x3001B}, {"OnCallStateChanged", 0x3001C},
-        {"GetCallReadiness", 0x3001D}, {"OnCallConnected", 0x3001E},
-        {"QueryProceed", 0x30020},     {"OnExecuteStart", 0x30021},
-        {"OnTalkCheck", 0x30022},      {"OnResetTarTime", 0x30023},
-        {"CanConnectSides", 0x30024},  {"ConnectSides", 0x30025},
-        {"OnTalkEvent", 0x30026},      {"HideForm", 0x30029},
-        {"OnBackToOpen", 0x3002C},     {"OnCallInfoChanged", 0x3002D},
-        {"GetServiceFlag", 0x3002E},   {"CanArchive", 0x30033},
-        {"CanAnnul", 0x30034},         {"CanPostpone", 0x30035},
-        {"Archive", 0x3003D},          {"Annul", 0x3003E},
-        {"Postpone", 0x3003F},         {"GetTag3", 0x30041},
+        {"IsReadyToTalk", 0x3000F},
+        {"UpdateFormState", 0x30014},
+        {"RefreshForm", 0x30015},
+        {"OnTimer", 0x30016},
+        {"OnNotice", 0x30017},
+        {"AttachCall", 0x30018},
+        {"DetachCall", 0x30019},
+        {"OnCallReleased", 0x3001A},
+        {"OnCallTariffData", 0x3001B},
+        {"OnCallStateChanged", 0x3001C},
+        {"GetCallReadiness", 0x3001D},
+        {"OnCallConnected", 0x3001E},
+        {"QueryProceed", 0x30020},
+        {"OnExecuteStart", 0x30021},
+        {"OnTalkCheck", 0x30022},
+        {"OnResetTarTime", 0x30023},
+        {"CanConnectSides", 0x30024},
+        {"ConnectSides", 0x30025},
+        {"OnTalkEvent", 0x30026},
+        {"OnTalkEnd", 0x30027},
+        {"HideForm", 0x30029},
+        {"OnBackToOpen", 0x3002C},
+        {"OnCallInfoChanged", 0x3002D},
+        {"GetServiceFlag", 0x3002E},
+        {"CanArchive", 0x30033},
+        {"CanAnnul", 0x30034},
+        {"CanPostpone", 0x30035},
+        {"Archive", 0x3003D},
+        {"Annul", 0x3003E},
+        {"Postpone", 0x3003F},
+        {"GetTag3", 0x30041},
         {"CanUseCall", 0x30042},
     };
     return messages;
@@ -163,8 +224,9 @@ std::optional<std::uint32_t> BlankMessageCode(std::string_view name) {
 
 const CallEventForm* FindCallEvent(std::string_view name) {
     static constexpr CallEventForm kEvents[] = {
-        {"ring", CallEvent::Ring, 1}, {"through", CallEvent::Through, 2}, {"connect", CallEvent::Connect, 3},
-        {"talk", CallEvent::Talk, 4}, {"release", CallEvent::Release, 5},
+        {"ring", CallEvent::Ring},       {"through", CallEvent::Through}, {"dial", CallEvent::Dial},
+        {"connect", CallEvent::Connect}, {"talk", CallEvent::Talk},       {"hangup", CallEvent::HangUp},
+        {"release", CallEvent::Release},
     };
     for (const CallEventForm& event : kEvents)
         if (event.Name == name) return &event;

@@ -36,12 +36,11 @@ struct NamedMessage {
 std::optional<std::uint32_t> BlankMessageCode(std::string_view name);
 const std::vector<NamedMessage>& BlankMessages();
 
-// The host's own call states (its inner values, shown in transcripts).
-enum class CallEvent { Ring, Through, Connect, Talk, Release };
+// What a `call` step does to a call of the office's exchange.
+enum class CallEvent { Ring, Through, Dial, Connect, Talk, HangUp, Release };
 struct CallEventForm {
     std::string_view Name;
     CallEvent Event;
-    std::int32_t State;
 };
 const CallEventForm* FindCallEvent(std::string_view name);
 

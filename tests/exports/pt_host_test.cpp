@@ -136,6 +136,15 @@ TEST_F(PtHostRunnerTest, BadLinesStopTheScriptBeforeAnythingIsSent) {
         {"expect result zero\n", 1, "usage: expect result CODE"},
         {"expect weather a sunny\n", 1, "usage: expect result CODE | stored"},
         {"create a store x y\n", 1, "usage: create"},
+        {"call c1 ring A 123 inbound\n", 1, "usage: call ID ring A|B NUMBER [outgoing]"},
+        {"call c1 dial busy 5\n", 1, "usage: call ID dial [CHANNEL] [busy]"},
+        {"call c1 dial 0\n", 1, "usage: call ID dial [CHANNEL] [busy]"},
+        {"connect a b c\n", 1, "usage: connect ID [ID]"},
+        {"talk a forever\n", 1, "usage: talk NAME DURATION|until-money"},
+        {"channel 5 kind 4 МГЛ\n", 1, "usage: channel N kind 2|3 TEXT"},
+        {"channel 5 type 2 МГЛ\n", 1, "usage: channel N kind 2|3 TEXT"},
+        {"expect call c1 state busy\n", 1, "usage: expect result CODE"},
+        {"expect booked 4952345678 lots\n", 1, "usage: expect booked ACCOUNT AMOUNT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Script);
@@ -186,6 +195,11 @@ TEST_F(PtHostRunnerTest, FailedChecksNameExpectedAndActual) {
         {"expect history a Удален", "history: expected a line with \"Удален\", got \"2 | H", true},
         {"expect balance 4952345678 10.00", "balance of 4952345678: expected \"10.00\", got \"150.00\""},
         {"expect stored b 1 1", "the host keeps no text of \"b\": save it first"},
+        {"expect call zz state 1", "no call \"zz\": ring it first"},
+        {"expect connection a 1", "connection of a: expected \"1\", got \"none\""},
+        {"expect talk a 5", "talk of a: expected \"5\", got \"0\""},
+        {"expect booked 4952345678 1.00", "booked on 4952345678: expected \"1.00\", got \"0.00\""},
+        {"expect booked 123 1.00", "account 123: no such account in this office"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Last);
