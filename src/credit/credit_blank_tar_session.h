@@ -25,7 +25,8 @@ struct tPhoneInstallPlace {
 };
 
 // Service 20: opens the account that pays for a number; the host answers
-// with the owner, the installation place and the account number.
+// with the owner, the installation place and the account number. The bytes
+// not named here go out zero.
 namespace OpenAccountRecord {
 inline constexpr std::size_t kSize = 927;
 inline constexpr std::size_t kTime = 48;
