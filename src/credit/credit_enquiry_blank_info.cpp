@@ -7,6 +7,8 @@
 #include "rtl/text.h"
 
 #include <array>
+#include <optional>
+#include <utility>
 
 namespace kv::credit {
 
@@ -23,35 +25,24 @@ std::string FormatText(std::string_view format, std::string_view value) {
     return kv::tryFormat(format.empty() ? kTextFormat : format, value).value_or(std::string());
 }
 
-// The panel values that are texts of the credit session.
-struct tSessionText {
-    std::string_view Name;
-    std::string_view (*Value)(const tCreditBlankTarSession&);
-};
-
-constexpr std::array kSessionTexts = {
-    tSessionText{"ACCOUNT_ID",
-                 [](const tCreditBlankTarSession& s) -> std::string_view { return s.GetAccountId(); }},
-    tSessionText{"ACCOUNT_FIO",
-                 [](const tCreditBlankTarSession& s) -> std::string_view { return s.GetAccountFio(); }},
-    tSessionText{"ACCOUNT_INFO",
-                 [](const tCreditBlankTarSession& s) -> std::string_view { return s.GetAccountInfo(); }},
-    tSessionText{
-        "GTS_CITY",
-        [](const tCreditBlankTarSession& s) -> std::string_view { return s.GetInstallPlace().City; }},
-    tSessionText{
-        "GTS_STREET",
-        [](const tCreditBlankTarSession& s) -> std::string_view { return s.GetInstallPlace().Street; }},
-    tSessionText{
-        "GTS_HOUSE",
-        [](const tCreditBlankTarSession& s) -> std::string_view { return s.GetInstallPlace().House; }},
-    tSessionText{
-        "GTS_FLAT",
-        [](const tCreditBlankTarSession& s) -> std::string_view { return s.GetInstallPlace().Flat; }},
-    tSessionText{
-        "GTS_INFO",
-        [](const tCreditBlankTarSession& s) -> std::string_view { return s.GetInstallPlace().Info; }},
-};
+// The session's text a panel value of that name shows; none for a name that
+// is not one of them.
+std::optional<std::string_view> SessionText(const tCreditBlankTarSession& session, std::string_view macro) {
+    const tPhoneInstallPlace& place = session.GetInstallPlace();
+    const std::array<std::pair<std::string_view, const std::string*>, 8> texts{{
+        {"ACCOUNT_ID", &session.GetAccountId()},
+        {"ACCOUNT_FIO", &session.GetAccountFio()},
+        {"ACCOUNT_INFO", &session.GetAccountInfo()},
+        {"GTS_CITY", &place.City},
+        {"GTS_STREET", &place.Street},
+        {"GTS_HOUSE", &place.House},
+        {"GTS_FLAT", &place.Flat},
+        {"GTS_INFO", &place.Info},
+    }};
+    for (const auto& [name, text] : texts)
+        if (name == macro) return *text;
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -82,9 +73,8 @@ std::string tCreditSpravkaMTFClass::GetMacroHelp(std::int32_t templateId) const 
 std::string tCreditSpravkaMTF::GetInfoValue(std::string_view name, std::string_view format) {
     const std::string macro = cp1251::upperCase(name);
     const tCreditBlankTarSession* session = GetCreditSession();
-    for (const tSessionText& text : kSessionTexts)
-        if (macro == text.Name)
-            return FormatText(format, session ? text.Value(*session) : std::string_view());
+    if (session)
+        if (const auto text = SessionText(*session, macro)) return FormatText(format, *text);
     if (macro == "ACCOUNT_GROUP") {
         const auto account = session ? session->GetAccount() : std::nullopt;
         if (!account) return {};
