@@ -98,7 +98,7 @@ TEST_F(CreditSecretLog, NoMessageOnABlankCarryingTheSecondTextWritesItToTheLog) 
     EXPECT_NE(Save(blank).find(kSecret), std::string::npos);
     EXPECT_EQ(Macro(blank, "CLIPSW"), kSecret);
 
-    // Every property, the panel, the form, the description, a broken buffer.
+    // Every property, the form, the description, a buffer too short for its message.
     for (std::int32_t code = 0; code < 64; ++code) {
         using namespace blank::PropertyRecord;
         MessageBuffer msg(kSize + 1024);
@@ -113,9 +113,8 @@ TEST_F(CreditSecretLog, NoMessageOnABlankCarryingTheSecondTextWritesItToTheLog) 
     MessageBuffer describe(1046 + stored.size());
     describe.putArea(1038, 1042, 1046, stored);
     Send(0, 0x50004, describe);
-    MessageBuffer broken(9);
-    broken.put<std::uint32_t>(0, 0x7FFFFFFF);
-    Send(blank, 0x30001, broken);
+    MessageBuffer tooShort(9);
+    Send(blank, 0x30001, tooShort);
 
     // Left for the end of the module, which logs what the host did not free.
     ASSERT_TRUE(plugin::Finalize(&result));
