@@ -1,6 +1,6 @@
 #include "bench_host.h"
 
-#include "credit/mtfCreSpravka.h"
+#include "credit/credit_enquiry_blank.h"
 #include "plugin/descriptor.h"
 #include "plugin/headless_form.h"
 #include "plugin/plugin_entry.h"

@@ -6,7 +6,7 @@
 // inputs.
 #include "blank/blank_tar_service.h"
 #include "blank/blank_tar_session.h"
-#include "credit/mtfCreSpravka.h"
+#include "credit/credit_enquiry_blank.h"
 #include "fuzz_input.h"
 #include "plugin/descriptor.h"
 #include "plugin/directory_lookups.h"

@@ -1,6 +1,6 @@
 // Every message group with hostile buffers: any size field, any areas, any
 // keys, against a module whose registry holds a few blanks and proxies.
-#include "credit/mtfCreSpravka.h"
+#include "credit/credit_enquiry_blank.h"
 #include "fuzz_input.h"
 #include "plugin/descriptor.h"
 #include "plugin/headless_form.h"

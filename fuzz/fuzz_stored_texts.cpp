@@ -3,7 +3,7 @@
 // templates carry.
 #include "blank/blank_history.h"
 #include "blank/key_value_text.h"
-#include "credit/mtfCreSpravka.h"
+#include "credit/credit_enquiry_blank.h"
 #include "fuzz_input.h"
 #include "rtl/date_time.h"
 #include "rtl/float_format.h"

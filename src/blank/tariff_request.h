@@ -25,6 +25,7 @@ enum tSideKind : std::int32_t {
 // channel carries.
 enum tTariffService : std::int32_t {
     tsIdentify = 5,
+    tsOpenAccount = 20,
     tsAccount = 21,
     tsOpen = 30,
     tsServicesCost = 31,
@@ -35,6 +36,7 @@ enum tTariffService : std::int32_t {
     tsServiceSeconds = 71,
     tsCost = 72,
     tsTalkSeconds = 80,
+    tsAccountGroups = 301,
 };
 
 // The running charge of a service is timed to the whole second.

@@ -1,6 +1,6 @@
 // Ties the module's one blank class and one form class to the frame when the
 // library is loaded, before the host can call an export.
-#include "credit/mtfCreSpravka.h"
+#include "credit/credit_enquiry_blank.h"
 #include "plugin/descriptor.h"
 #include "plugin/headless_form.h"
 

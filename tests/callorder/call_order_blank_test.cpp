@@ -1,6 +1,6 @@
 #include "blank/time_points.h"
 #include "callorder/call_order_blank.h"
-#include "credit/mtfCreSpravka.h"
+#include "credit/credit_enquiry_blank.h"
 #include "platform/clock.h"
 #include "plugin/module_fixture.h"
 #include "rtl/cp1251.h"

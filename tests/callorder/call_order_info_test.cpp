@@ -3,7 +3,7 @@
 #include "blank/tariff_office.h"
 #include "blank/time_points.h"
 #include "callorder/call_order_blank.h"
-#include "credit/mtfCreSpravka.h"
+#include "credit/credit_enquiry_blank.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 #include "plugin/module_fixture.h"

@@ -2,7 +2,6 @@
 #include "blank/time_points.h"
 #include "callorder/call_order_blank.h"
 #include "callorder/call_order_fields.h"
-#include "credit/mtfCreSpravka.h"
 #include "platform/clock.h"
 #include "plugin/module_fixture.h"
 #include "rtl/cp1251.h"
@@ -338,17 +337,30 @@ std::string Row(std::string sides, const std::string& type) {
     return sides + " |" + type;
 }
 
+// A class of plain call orders: the enquiry classes built on it describe
+// their blanks otherwise.
+class OrderClass : public kv::callorder::tCustomMTF5Class {
+public:
+    std::int32_t GetPaymentType() const override { return 10; }
+    const char* GetTypeName() const override { return kTypeName.data(); }
+    kv::plugin::ObjectRef Create(std::uint32_t reference, std::uint32_t session, std::int32_t high,
+                                 std::int32_t low) const override {
+        return Make<tCustomMTF5>(reference, session, high, low);
+    }
+    static constexpr std::string_view kTypeName = "Заказ"_w;
+};
+
 class DescribeTest : public CallOrderTextTest {
 protected:
     std::string Describe(std::string_view text) const {
-        return kv::credit::tCreditSpravkaMTFClass::Class().DescribeBlankText(
-            text.data(), static_cast<std::int32_t>(text.size()));
+        return Class.DescribeBlankText(text.data(), static_cast<std::int32_t>(text.size()));
     }
-    kv::testing::SimulatedHost Sim{&kv::credit::tCreditSpravkaMTFClass::Class()};
+    OrderClass Class;
+    kv::testing::SimulatedHost Sim{&Class};
 };
 
 TEST_F(DescribeTest, DescribesTheSidesTheTypeAndTheMainService) {
-    const std::string type(kv::credit::tCreditSpravkaMTFClass::Class().GetTypeName());
+    const std::string type(OrderClass::kTypeName);
     struct Case {
         std::string Text, Line;
     };
@@ -371,13 +383,13 @@ TEST_F(DescribeTest, DescribesTheSidesTheTypeAndTheMainService) {
 TEST_F(DescribeTest, TheHostsPrefixDecidesWhatIsThePlacesCode) {
     Sim.Office().TextParams[111] = "0";
     EXPECT_EQ(Describe("99.-1=5\r\n5=P\r\n6=495\r\n19=0495777\r\n12=1\r\n"),
-              Row("1        -> P (777)", std::string("Спр.Кредит"_w)));
+              Row("1        -> P (777)", std::string(OrderClass::kTypeName)));
     EXPECT_EQ(Describe("99.-1=5\r\n5=P\r\n6=495\r\n19=8495777\r\n12=1\r\n"),
-              Row("1        -> 8495777", std::string("Спр.Кредит"_w)));
+              Row("1        -> 8495777", std::string(OrderClass::kTypeName)));
 }
 
 TEST_F(DescribeTest, NothingOrAnUnloadableTextDescribesAsEmpty) {
-    EXPECT_EQ(kv::credit::tCreditSpravkaMTFClass::Class().DescribeBlankText(nullptr, 10), "");
+    EXPECT_EQ(Class.DescribeBlankText(nullptr, 10), "");
     EXPECT_EQ(Describe(""), "");
     EXPECT_EQ(Describe("H.Count=1\r\nH.0=H2017060299\r\n"), "") << "an hour that does not exist";
 }

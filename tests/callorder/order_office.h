@@ -7,7 +7,7 @@
 #include "blank/tariff_office.h"
 #include "callorder/call_order_blank.h"
 #include "callorder/call_order_tar_link.h"
-#include "credit/mtfCreSpravka.h"
+#include "credit/credit_enquiry_blank.h"
 
 namespace kv::testing {
 

@@ -1,6 +1,6 @@
 // The module's registered class through the entry functions, as the host
 // meets it.
-#include "credit/mtfCreSpravka.h"
+#include "credit/credit_enquiry_blank.h"
 #include "plugin/descriptor.h"
 #include "plugin/message_buffer.h"
 #include "plugin/module_fixture.h"

@@ -99,7 +99,8 @@ TEST_F(PtHostRunnerTest, DemoRunsToItsEndAndTheHostKeepsTheSavedTexts) {
     EXPECT_TRUE(Says("value: date-time 02.06.2017 16:15:00"));
     EXPECT_TRUE(Says("wmFormOrigin (0x50003, key 0x0) -> true, result 0\n  origin "));
     // Requests by name, with their key and key fields.
-    EXPECT_TRUE(Says("host asked: rqHostParam (param 1 -> 7)\n"));
+    // A new credit enquiry reads the office's account groups.
+    EXPECT_TRUE(Says("host asked: rqHostParam (param 1 -> 7), rqService (account groups)\n"));
     EXPECT_TRUE(
         Says("host asked: rqBlankOrderNo [0x9002] (-> 12343), rqBlankOrderTime [0x9002] (-> 02.06.2017 "
              "16:15:00), rqBlankTarSessionId [0x9002], rqBlankOrderNo"));

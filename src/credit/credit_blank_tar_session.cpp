@@ -1,0 +1,88 @@
+#include "credit/credit_blank_tar_session.h"
+
+#include <string>
+
+namespace kv::credit {
+
+using blank::GetText;
+using blank::PutText;
+
+namespace {
+
+// The one kind of group list the office keeps.
+constexpr std::int32_t kGroupListKind = 1;
+constexpr std::int32_t kOneSubRecord = 1;
+
+} // namespace
+
+tCreditBlankTarSession::tCreditBlankTarSession(blank::tTarBlankLink& blank) : tBlankTarSession(blank) {
+    if (!GetTarSessionId().None()) ReadGroups();
+}
+
+// A host that claims more entries than the room it was told of gets only
+// that room read: the entries behind it were never prepared for an answer.
+void tCreditBlankTarSession::ReadGroups() {
+    using namespace AccountGroupsRecord;
+    ByteRecord record(kSize);
+    const ByteView r = record.view();
+    r.put<std::int32_t>(kKind, kGroupListKind);
+    r.put<std::int32_t>(kCount, static_cast<std::int32_t>(kRoom));
+    r.put<std::int32_t>(kFirstOffset, static_cast<std::int32_t>(kFirst));
+    blank::PrepareEntries(r, kFirst, kEntrySize, kPrepared);
+    std::int32_t hostResult = 0;
+    if (!Request(blank::tsAccountGroups, record, hostResult)) return;
+    blank::ForEachEntry(r, kCount, kFirst, kEntrySize, kRoom, [&](const ByteView& entry) {
+        Groups.add(GetText(entry, kName), entry.get<std::int32_t>(kGroupId));
+    });
+}
+
+void tCreditBlankTarSession::ClearAccount() {
+    AccountPhone.clear();
+    AccountFio.clear();
+    AccountInfo.clear();
+    AccountId.clear();
+    InstallPlace = {};
+}
+
+bool tCreditBlankTarSession::OpenAccount(std::string_view number, bool viewOnly, std::int32_t& hostResult,
+                                         std::int32_t paymentType, double time) {
+    using namespace OpenAccountRecord;
+    ClearAccount();
+    hostResult = kNoSessionResult;
+    if (GetTarSessionId().None()) {
+        SetState(blank::asNone);
+        return false;
+    }
+    ByteRecord record(kSize);
+    const ByteView r = record.view();
+    r.put<double>(kTime, time);
+    r.put<std::int32_t>(kViewOnly, viewOnly ? 1 : 0);
+    r.put<std::int32_t>(kPaymentType, paymentType);
+    r.put<std::int32_t>(kSubRecordCount, kOneSubRecord);
+    r.put<std::int32_t>(kSubRecordSize, kSubRecordBytes);
+    r.put<std::int32_t>(kSubRecordOffset, static_cast<std::int32_t>(kSubRecord));
+    PutText(r, kNumber, number);
+    const bool ok = Request(blank::tsOpenAccount, record, hostResult);
+    if (ok) {
+        SetState(viewOnly ? blank::asViewOnly : blank::asActive);
+        AccountPhone = number;
+        AccountFio = GetText(r, kOwner);
+        AccountInfo = GetText(r, kInfo);
+        InstallPlace = {GetText(r, kCity), GetText(r, kStreet), GetText(r, kHouse), GetText(r, kFlat),
+                        GetText(r, kPlaceInfo)};
+        AccountId = GetText(r, kAccountId);
+        if (AccountId.empty()) AccountId = std::to_string(r.get<std::int32_t>(kAccountNo));
+        return true;
+    }
+    // The account may still be the one opened before: its record is read
+    // again, and without one no account is open.
+    const std::int32_t resultClass = hostResult & kResultClassMask;
+    if (resultClass == kAccountResultClass ||
+        (resultClass == kHostResultClass && GetState() != blank::asNone)) {
+        ResetAccountRecord();
+        if (!QueryAccount(nullptr)) SetState(blank::asNone);
+    }
+    return false;
+}
+
+} // namespace kv::credit
