@@ -2,9 +2,9 @@
 #include "rtl/cp1251.h"
 #include "toolkit/button.h"
 #include "toolkit/edit.h"
-#include "toolkit/headless/form_fixture.h"
 #include "toolkit/label.h"
 #include "toolkit/panel.h"
+#include "toolkit/scripted/form_fixture.h"
 
 #include <gtest/gtest.h>
 

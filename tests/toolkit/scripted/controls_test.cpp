@@ -1,12 +1,12 @@
 // Lists, menus, memos, rich text, pages and tabs, used as an operator would.
 #include "rtl/cp1251.h"
 #include "toolkit/edit.h"
-#include "toolkit/headless/form_fixture.h"
 #include "toolkit/list_box.h"
 #include "toolkit/memo.h"
 #include "toolkit/page_control.h"
 #include "toolkit/popup_menu.h"
 #include "toolkit/rich_edit.h"
+#include "toolkit/scripted/form_fixture.h"
 #include "toolkit/tab_set.h"
 
 #include <gtest/gtest.h>

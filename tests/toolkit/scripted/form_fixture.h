@@ -1,15 +1,18 @@
-// A headless desktop with an application on it, and a form shown there that
-// the tests type into and click on as an operator would.
+// The system's desktop with an application on it, and a form shown there that
+// the tests type into and click on as an operator would, through the
+// desktop's scripted input: the same on the headless desktop and on Windows.
 #pragma once
 
 #include "toolkit/form.h"
-#include "winsys/posix/headless_desktop.h"
+#include "winsys/desktop.h"
+
+#include <memory>
 
 namespace kv::toolkit::test {
 
 class FormFixture {
 protected:
-    FormFixture() : app(screen) { form.SetClientSize(300, 200); }
+    FormFixture() { form.SetClientSize(300, 200); }
 
     template <typename T>
     T& Place(TControl& parent, int left, int top, int width, int height, std::string name = {}) {
@@ -36,8 +39,12 @@ protected:
         screen.deliverInput();
     }
 
-    winsys::HeadlessDesktop screen;
-    TApplication app;
+private:
+    std::unique_ptr<winsys::Desktop> desktop_ = winsys::makeDesktop();
+
+protected:
+    winsys::ScriptedInput& screen = desktop_->scriptedInput();
+    TApplication app{*desktop_};
     TForm form{app};
 };
 

@@ -1,10 +1,11 @@
 // The order in which a key reaches the menu, the dialog-key offer, the form's
 // key preview and the focused control, recorded by a form that notes who saw it.
 #include "toolkit/edit.h"
-#include "toolkit/headless/form_fixture.h"
+#include "toolkit/form.h"
 #include "toolkit/popup_menu.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -64,8 +65,9 @@ protected:
         screen.pressKey(key, s);
         screen.deliverInput();
     }
-    kv::winsys::HeadlessDesktop screen;
-    TApplication app{screen};
+    std::unique_ptr<kv::winsys::Desktop> desktop = kv::winsys::makeDesktop();
+    kv::winsys::ScriptedInput& screen = desktop->scriptedInput();
+    TApplication app{*desktop};
     RecordingForm form{app};
     TPopupMenu menu;
     RecordingEdit* ed = nullptr;

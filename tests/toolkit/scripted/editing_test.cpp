@@ -1,8 +1,8 @@
 // Typing into edits and masked edits through the keyboard of the headless desktop.
 #include "rtl/cp1251.h"
 #include "toolkit/edit.h"
-#include "toolkit/headless/form_fixture.h"
 #include "toolkit/mask_edit.h"
+#include "toolkit/scripted/form_fixture.h"
 
 #include <gtest/gtest.h>
 
