@@ -62,6 +62,11 @@ std::vector<TMemo::LineSpan> TMemo::LineSpans() const {
     }
 }
 
+std::string_view TMemo::LineText(const LineSpan& span) const {
+    return std::string_view(text_).substr(static_cast<std::size_t>(span.start),
+                                          static_cast<std::size_t>(span.length));
+}
+
 int TMemo::LineOf(int offset) const {
     const std::vector<LineSpan> spans = LineSpans();
     int line = 0;
@@ -73,7 +78,9 @@ int TMemo::LineOf(int offset) const {
 
 Point TMemo::CaretPos() const {
     const int line = LineOf(caret_);
-    return {caret_ - LineSpans()[static_cast<std::size_t>(line)].start, line};
+    const LineSpan span = LineSpans()[static_cast<std::size_t>(line)];
+    // A program may have set the caret between a line's CR and LF: that is its line's end.
+    return {std::min(caret_ - span.start, span.length), line};
 }
 
 void TMemo::MoveToLine(int line, bool extend) {
@@ -86,6 +93,15 @@ void TMemo::MoveToLine(int line, bool extend) {
     MoveCaret(to.start + std::min(column, to.length), extend);
     kept_column_ = column;
     kept_caret_ = caret_;
+}
+
+void TMemo::KeepOutOfLineBreaks() {
+    const auto inside_break = [this](int at) {
+        return at > 0 && at < static_cast<int>(text_.size()) &&
+               text_[static_cast<std::size_t>(at) - 1] == '\r' && text_[static_cast<std::size_t>(at)] == '\n';
+    };
+    if (inside_break(caret_)) --caret_;
+    if (inside_break(selection_anchor_)) --selection_anchor_;
 }
 
 bool TMemo::EraseLineBreak(bool before_caret) {
@@ -110,6 +126,7 @@ void TMemo::KeyDown(int& key, shift_state shift) {
     if (key == keys::enter || key == keys::tab) return; // typed as characters
     const bool extend = (shift & winsys::shift::shift) != 0;
     const bool whole_text = (shift & winsys::shift::ctrl) != 0;
+    KeepOutOfLineBreaks();
     const Point caret = CaretPos();
     const LineSpan line = LineSpans()[static_cast<std::size_t>(caret.y)];
     switch (key) {
@@ -125,11 +142,13 @@ void TMemo::KeyDown(int& key, shift_state shift) {
         break;
     case keys::left:
         // A line break is one step, though it is two characters.
-        MoveCaret(caret.x == 0 && caret.y > 0 ? caret_ - static_cast<int>(kLineBreak.size()) : caret_ - 1,
+        MoveCaret(caret.x == 0 && caret.y > 0 ? line.start - static_cast<int>(kLineBreak.size())
+                                              : line.start + caret.x - 1,
                   extend);
         break;
     case keys::right:
-        MoveCaret(caret.x == line.length ? caret_ + static_cast<int>(kLineBreak.size()) : caret_ + 1, extend);
+        MoveCaret(line.start + caret.x + (caret.x == line.length ? static_cast<int>(kLineBreak.size()) : 1),
+                  extend);
         break;
     case keys::del:
         if (!EraseLineBreak(false)) TEdit::KeyDown(key, shift);
@@ -143,6 +162,7 @@ void TMemo::KeyDown(int& key, shift_state shift) {
 
 void TMemo::KeyPress(char& typed) {
     kept_caret_ = -1; // typing starts a new column to keep
+    KeepOutOfLineBreaks();
     if (ReadOnly) return;
     std::string text = text_;
     const int start = SelStart();
@@ -185,10 +205,18 @@ void TMemo::Paint(Canvas& canvas, const Rect& area) {
     line_height_ = std::max(canvas.textExtent("Wg").height, 1);
     const int rows = std::max(inside.height() / line_height_, 1);
 
-    // The caret's line stays in view.
+    // The caret stays in view: its line, and its place along a line wider than the memo.
     const std::vector<LineSpan> spans = LineSpans();
     const int caret_line = LineOf(caret_);
     top_line_ = std::clamp(top_line_, caret_line - rows + 1, caret_line);
+    const LineSpan& caret_span = spans[static_cast<std::size_t>(caret_line)];
+    const ShownLine caret_shown = ExpandTabs(LineText(caret_span));
+    const int caret_x =
+        canvas
+            .textExtent(std::string_view(caret_shown.text)
+                            .substr(0, caret_shown.shown_at[static_cast<std::size_t>(CaretPos().x)]))
+            .width;
+    scroll_x_ = std::clamp(scroll_x_, caret_x - std::max(inside.width() - 2, 0), caret_x);
 
     const bool focused = Focused();
     const int selection_end = SelStart() + SelLength();
@@ -198,12 +226,12 @@ void TMemo::Paint(Canvas& canvas, const Rect& area) {
     canvas.pushClip(inside);
     for (int row = 0; row < rows && top_line_ + row < static_cast<int>(spans.size()); ++row) {
         const LineSpan& span = spans[static_cast<std::size_t>(top_line_ + row)];
-        const ShownLine shown = ExpandTabs(std::string_view(text_).substr(
-            static_cast<std::size_t>(span.start), static_cast<std::size_t>(span.length)));
+        const ShownLine shown = ExpandTabs(LineText(span));
         const int y = inside.top + row * line_height_;
         std::vector<int>& xs = columns_x_.emplace_back();
         for (const std::size_t at : shown.shown_at)
-            xs.push_back(inside.left + canvas.textExtent(std::string_view(shown.text).substr(0, at)).width);
+            xs.push_back(inside.left - scroll_x_ +
+                         canvas.textExtent(std::string_view(shown.text).substr(0, at)).width);
         canvas.setFont(font);
         canvas.textOut({xs[0], y}, shown.text);
         // The selected part of the line, drawn over it.
@@ -221,7 +249,7 @@ void TMemo::Paint(Canvas& canvas, const Rect& area) {
                     .substr(shown_from, shown.shown_at[static_cast<std::size_t>(to)] - shown_from));
         }
         if (focused && top_line_ + row == caret_line) {
-            const int x = xs[static_cast<std::size_t>(caret_ - span.start)];
+            const int x = xs[static_cast<std::size_t>(CaretPos().x)];
             canvas.line({x, y}, {x, y + line_height_}, winsys::colors::black);
         }
         // Mouse positions are the control's own.

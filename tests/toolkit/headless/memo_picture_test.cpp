@@ -15,7 +15,7 @@ using namespace kv::literals;
 namespace keys = kv::winsys::keys;
 namespace shift = kv::winsys::shift;
 
-class MemoPicture : public test::FormFixture, public ::testing::Test {};
+class MemoPicture : public test::FormFixture {};
 
 TEST_F(MemoPicture, SelectionCoversItsLinesAndTheCaretIsDrawnWhereItStands) {
     form.SetClientSize(260, 100);

@@ -10,7 +10,7 @@ namespace {
 using namespace kv::toolkit;
 using namespace kv::literals;
 
-class RichEditPicture : public test::FormFixture, public ::testing::Test {};
+class RichEditPicture : public test::FormFixture {};
 
 TEST_F(RichEditPicture, BoldLinesAreDrawnHeavierThanPlainOnes) {
     TRichEdit& pair = Place<TRichEdit>(form, 10, 80, 250, 60);

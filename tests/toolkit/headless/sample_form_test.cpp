@@ -23,7 +23,7 @@ using namespace kv::toolkit;
 using namespace kv::literals;
 namespace colors = kv::winsys::colors;
 
-class SampleForm : public test::FormFixture, public ::testing::Test {
+class SampleForm : public test::FormFixture {
 protected:
     TLabel& Caption(TControl& parent, int left, int top, std::string_view text, TControl* target = nullptr) {
         TLabel& label = Place<TLabel>(parent, left, top, 110, 16);

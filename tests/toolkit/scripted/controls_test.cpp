@@ -18,7 +18,7 @@ using namespace kv::literals;
 namespace keys = kv::winsys::keys;
 namespace shift = kv::winsys::shift;
 
-class Controls : public test::FormFixture, public ::testing::Test {
+class Controls : public test::FormFixture {
 protected:
     // Space as the keyboard sends it: the key and the blank it types.
     void PressSpace() {
@@ -182,6 +182,15 @@ TEST_F(Controls, MemoJoinsLinesByBackspaceAndDeleteAndSplitsThemByEnter) {
     Press(keys::back);
     EXPECT_EQ(memo.Text(), "оддва"_w) << "elsewhere one character at a time";
 
+    memo.SetText("ab\r\ncd");
+    memo.SetSelection(3); // between the CR and the LF
+    Type("x");
+    EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"abx", "cd"}))
+        << "typed at the line's end, the break kept";
+    memo.SetSelection(4); // between the CR and the LF again
+    Press(keys::right);
+    EXPECT_EQ(memo.CaretPos(), (Point{0, 1}));
+
     memo.WantReturns = false;
     memo.SetText("x");
     Press(keys::end);
@@ -200,6 +209,18 @@ TEST_F(Controls, MemoClickPlacesTheCaretOnTheLineUnderTheMouse) {
     EXPECT_EQ(memo.CaretPos(), (Point{5, 2})) << "right of the text: the line's end";
     Click(memo, {4, 75});
     EXPECT_EQ(memo.CaretPos(), (Point{0, 2})) << "below the last line: the last line";
+
+    // A line wider than the memo scrolls sideways with the caret.
+    TMemo& narrow = Place<TMemo>(form, 10, 100, 60, 40);
+    narrow.SetFocus();
+    Type("abcdefghijklmnopqrstuvwxyz");
+    form.Picture();
+    Click(narrow, {4, 3 + narrow.LineHeight() / 2});
+    EXPECT_GT(narrow.CaretPos().x, 10) << "the line's start is scrolled out at the left";
+    Press(keys::home);
+    form.Picture();
+    Click(narrow, {4, 3 + narrow.LineHeight() / 2});
+    EXPECT_EQ(narrow.CaretPos(), (Point{0, 0})) << "and comes back with the caret";
 }
 
 TEST_F(Controls, RichTextKeepsBoldColouredLinesAndScrollsAfterTheUpdate) {

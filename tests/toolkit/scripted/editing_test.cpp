@@ -13,7 +13,7 @@ using namespace kv::literals;
 namespace keys = kv::winsys::keys;
 namespace shift = kv::winsys::shift;
 
-class Editing : public test::FormFixture, public ::testing::Test {};
+class Editing : public test::FormFixture {};
 
 TEST_F(Editing, CyrillicTypedEditedAndLimited) {
     TEdit& ed = Place<TEdit>(form, 10, 10, 200, 21, "edName");

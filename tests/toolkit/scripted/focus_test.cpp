@@ -15,7 +15,7 @@ using namespace kv::literals;
 namespace keys = kv::winsys::keys;
 namespace shift = kv::winsys::shift;
 
-class Focus : public test::FormFixture, public ::testing::Test {
+class Focus : public test::FormFixture {
 protected:
     // Tab orders deliberately unlike the order of making: a, c (in a panel), b, d.
     Focus()

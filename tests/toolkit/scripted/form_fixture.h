@@ -6,13 +6,26 @@
 #include "toolkit/form.h"
 #include "winsys/desktop.h"
 
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace kv::toolkit::test {
 
-class FormFixture {
+// Where the system cannot make windows there is nothing to type into.
+inline bool HasDisplay(winsys::Desktop& desktop) {
+    winsys::WindowEvents quiet;
+    return !desktop.createWindow({"", winsys::Border::none, {0, 0, 10, 10}, nullptr}, quiet)
+                ->bounds()
+                .empty();
+}
+
+class FormFixture : public ::testing::Test {
 protected:
     FormFixture() { form.SetClientSize(300, 200); }
+
+    void SetUp() override {
+        if (!HasDisplay(*desktop_)) GTEST_SKIP() << "no display to make windows on";
+    }
 
     template <typename T>
     T& Place(TControl& parent, int left, int top, int width, int height, std::string name = {}) {

@@ -3,6 +3,7 @@
 #include "toolkit/edit.h"
 #include "toolkit/form.h"
 #include "toolkit/popup_menu.h"
+#include "toolkit/scripted/form_fixture.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -60,6 +61,9 @@ protected:
         print = &menu.Add("Печать", {keys::f1 + 1}, [](TMenuItem&) { Seen += "menu:print "; });
         menu.Add("Выход", {'Q', shift::ctrl}, [](TMenuItem&) { Seen += "menu:quit "; });
         form.Show();
+    }
+    void SetUp() override {
+        if (!test::HasDisplay(*desktop)) GTEST_SKIP() << "no display to make windows on";
     }
     void Press(int key, shift_state s = shift::none) {
         screen.pressKey(key, s);

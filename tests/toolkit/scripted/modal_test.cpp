@@ -14,7 +14,7 @@ using namespace kv::toolkit;
 using namespace kv::literals;
 namespace keys = kv::winsys::keys;
 
-class Modal : public test::FormFixture, public ::testing::Test {
+class Modal : public test::FormFixture {
 protected:
     Modal() {
         form.SetCaption("Подтвердите"_w);
