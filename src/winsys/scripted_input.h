@@ -54,7 +54,7 @@ public:
 
     std::size_t pendingInput() const { return input_.size(); }
     // Delivers every queued event now, and what the windows make of each
-    // before the next.
+    // before the next; timers do not run.
     void deliverInput();
 
 protected:
