@@ -1,5 +1,8 @@
-// A memo: several lines of text, typed into with a caret; Tab and Enter are
-// its own when it wants them, otherwise the form's dialog keys.
+// A memo: several lines of text, typed into with a caret that moves across
+// lines (Up and Down keep the column, Home and End keep to the line, Shift
+// selects); Tab and Enter are its own when it wants them, otherwise the
+// form's dialog keys. Lines are shown as typed, one a row; the view scrolls
+// down and sideways to keep the caret in sight.
 #pragma once
 
 #include "toolkit/edit.h"
@@ -18,11 +21,44 @@ public:
     std::vector<std::string> Lines() const;
     void AddLine(std::string_view line);
 
+    // The caret as its column (x) in its line (y), both from 0.
+    Point CaretPos() const;
+    // The first line in view.
+    int TopLine() const { return top_line_; }
+    // A row's height in the memo's font, as last painted.
+    int LineHeight() const { return line_height_; }
+
     bool WantsKey(int key, shift_state shift) const override;
     void KeyDown(int& key, shift_state shift) override;
     void KeyPress(char& typed) override;
+    void MouseDown(Point at, winsys::MouseButton button) override;
     void DoEnter() override {}
     void Paint(Canvas& canvas, const Rect& area) override;
+
+private:
+    struct LineSpan {
+        int start;  // offset of the line's first character in the text
+        int length; // without its CR LF
+    };
+    std::vector<LineSpan> LineSpans() const;
+    std::string_view LineText(const LineSpan& span) const;
+    int LineOf(int offset) const;
+    // To `line` (clamped), at the column the caret keeps across lines.
+    void MoveToLine(int line, bool extend);
+    // A program may have set the caret or the selection's anchor between a CR
+    // and its LF: the operator's keys take them from the line's end instead.
+    void KeepOutOfLineBreaks();
+    // Backspace or Delete taking a whole CR LF; false where there is none to take.
+    bool EraseLineBreak(bool before_caret);
+
+    // The column Up and Down keep across shorter lines, and where they left the caret.
+    int kept_column_ = 0;
+    int kept_caret_ = -1;
+    int top_line_ = 0;
+    int scroll_x_ = 0; // pixels of the lines scrolled out at the left
+    int line_height_ = 13;
+    // Per shown line, the x of each column's left edge, in the control's coordinates.
+    std::vector<std::vector<int>> columns_x_;
 };
 
 } // namespace kv::toolkit

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "winsys/image.h"
+#include "winsys/scripted_input.h"
 #include "winsys/window.h"
 
 #include <chrono>
@@ -70,6 +71,10 @@ public:
 
     // The screen with this desktop's visible windows in z-order.
     virtual Image picture() = 0;
+
+    // Operator input from a script, delivered as the system delivers real
+    // input: what tests drive forms with, on either system.
+    virtual ScriptedInput& scriptedInput() = 0;
 
 protected:
     Desktop() = default;

@@ -235,48 +235,8 @@ Window* HeadlessDesktop::windowAt(Point screen) const { return targetAt(screen);
 
 // Input.
 
-void HeadlessDesktop::enqueue(InputEvent event) { input_.push_back(event); }
-
-void HeadlessDesktop::keyDown(int key, shift_state state) {
-    enqueue({InputKind::key_down, key, state, {}, {}});
-}
-void HeadlessDesktop::keyUp(int key, shift_state state) { enqueue({InputKind::key_up, key, state, {}, {}}); }
-
-void HeadlessDesktop::pressKey(int key, shift_state state) {
-    keyDown(key, state);
-    const bool plain = (state & (shift::ctrl | shift::alt)) == 0;
-    if (plain && (key == keys::back || key == keys::tab || key == keys::enter || key == keys::escape))
-        enqueue({InputKind::character, key, state, {}, {}});
-    else if ((state & shift::ctrl) && !(state & shift::alt) && key >= 'A' && key <= 'Z')
-        enqueue({InputKind::character, key - 'A' + 1, state, {}, {}});
-    keyUp(key, state);
-}
-
-void HeadlessDesktop::type(std::string_view text) {
-    for (const char c : text)
-        enqueue({InputKind::character, static_cast<unsigned char>(c), shift::none, {}, {}});
-}
-
-void HeadlessDesktop::typeAlt(char typed) {
-    enqueue({InputKind::alt_character, static_cast<unsigned char>(typed), shift::alt, {}, {}});
-}
-
-void HeadlessDesktop::mouseDown(Point screen, MouseButton button, shift_state state) {
-    enqueue({InputKind::mouse_down, 0, state, screen, button});
-}
-void HeadlessDesktop::mouseUp(Point screen, MouseButton button, shift_state state) {
-    enqueue({InputKind::mouse_up, 0, state, screen, button});
-}
-void HeadlessDesktop::mouseMove(Point screen, shift_state state) {
-    enqueue({InputKind::mouse_move, 0, state, screen, MouseButton::left});
-}
-void HeadlessDesktop::click(Point screen, MouseButton button) {
-    mouseDown(screen, button);
-    mouseUp(screen, button);
-}
-
 void HeadlessDesktop::deliver(const InputEvent& event) {
-    if (event.kind >= InputKind::mouse_down) {
+    if (event.mouse()) {
         HeadlessWindow* target = targetAt(event.position);
         if (!target || !target->enabled()) return;
         if (event.kind == InputKind::mouse_down) target->activate();
@@ -311,14 +271,6 @@ void HeadlessDesktop::deliver(const InputEvent& event) {
         break;
     default:
         break;
-    }
-}
-
-void HeadlessDesktop::deliverInput() {
-    while (!input_.empty()) {
-        const InputEvent event = input_.front();
-        input_.pop_front();
-        deliver(event);
     }
 }
 
@@ -364,10 +316,7 @@ void HeadlessDesktop::advance(milliseconds step) {
 LoopEnd HeadlessDesktop::runLoop(const std::function<bool()>& done) {
     milliseconds last_input = elapsed_;
     while (!done()) {
-        if (!input_.empty()) {
-            const InputEvent event = input_.front();
-            input_.pop_front();
-            deliver(event);
+        if (deliverNext()) {
             last_input = elapsed_;
             continue;
         }

@@ -2,16 +2,16 @@
 // from a script, timers run on a virtual clock and windows are drawn into
 // images. It behaves as the real desktop does where the forms can tell.
 //
-// Keys and characters go to the focus window, which is the active window;
-// mouse events go to the topmost visible window whose region holds the point.
-// A disabled window takes no input.
+// Its scripted input is the only input there is. Keys and characters go to
+// the focus window, which is the active window; mouse events go to the
+// topmost visible window whose region holds the point. A disabled window
+// takes no input.
 #pragma once
 
 #include "platform/clock.h"
 #include "winsys/desktop.h"
 
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <map>
 #include <string_view>
@@ -21,7 +21,7 @@ namespace kv::winsys {
 
 class HeadlessWindow;
 
-class HeadlessDesktop final : public Desktop {
+class HeadlessDesktop final : public Desktop, public ScriptedInput {
 public:
     // With a clock override, the module's clock moves with the virtual time
     // the desktop's timers run on.
@@ -42,26 +42,7 @@ public:
     LoopEnd runLoop(const std::function<bool()>& done) override;
     Image picture() override;
 
-    // Scripted input: queued, then delivered in order by `deliver_input` or a loop.
-    void keyDown(int key, shift_state state = shift::none);
-    void keyUp(int key, shift_state state = shift::none);
-    // Down and up; between them the character the key types, as the system
-    // translates it: Back, Tab, Enter and Escape, and Ctrl with a letter.
-    // Alt+F4 asks the window to close after its key-down.
-    void pressKey(int key, shift_state state = shift::none);
-    // Characters as typed on the keyboard's layout: Windows-1251 bytes, so
-    // Cyrillic typed on a Russian layout arrives as its byte.
-    void type(std::string_view text);
-    // A character typed with Alt held.
-    void typeAlt(char typed);
-    void mouseDown(Point screen, MouseButton button = MouseButton::left, shift_state state = shift::none);
-    void mouseUp(Point screen, MouseButton button = MouseButton::left, shift_state state = shift::none);
-    void mouseMove(Point screen, shift_state state = shift::none);
-    void click(Point screen, MouseButton button = MouseButton::left);
-
-    std::size_t pendingInput() const { return input_.size(); }
-    // Delivers every queued input event now; timers do not run.
-    void deliverInput();
+    ScriptedInput& scriptedInput() override { return *this; }
 
     // Moves the virtual clock forward, firing every timer that falls due on
     // the way, in the order they fall due.
@@ -79,22 +60,13 @@ public:
 
 private:
     friend class HeadlessWindow;
-    enum class InputKind { key_down, key_up, character, alt_character, mouse_down, mouse_up, mouse_move };
-    struct InputEvent {
-        InputKind kind;
-        int key = 0; // or the character's byte
-        shift_state state = shift::none;
-        Point position; // screen
-        MouseButton button = MouseButton::left;
-    };
     struct Timer {
         std::chrono::milliseconds interval;
         std::chrono::milliseconds due;
         std::function<void()> tick;
     };
 
-    void enqueue(InputEvent event);
-    void deliver(const InputEvent& event);
+    void deliver(const InputEvent& event) override;
     void attach(HeadlessWindow* created);
     void detach(HeadlessWindow* gone);
     void raise(HeadlessWindow* target);
@@ -110,7 +82,6 @@ private:
     std::uintptr_t owner_ = 0;
     std::vector<HeadlessWindow*> windows_; // bottom first
     HeadlessWindow* active_ = nullptr;
-    std::deque<InputEvent> input_;
     std::map<timer_id, Timer> timers_;
     timer_id next_timer_id_ = 1;
     std::chrono::milliseconds elapsed_{0};

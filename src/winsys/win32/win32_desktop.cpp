@@ -3,6 +3,7 @@
 #include "platform/win32/this_module.h"
 #include "rtl/cp1251.h"
 #include "winsys/win32/gdi_canvas.h"
+#include "winsys/win32/input_messages.h"
 
 #include <algorithm>
 #include <utility>
@@ -165,6 +166,12 @@ public:
     }
 
     HWND handle() const { return handle_; }
+    // Whether the screen point falls on the window's visible shape.
+    bool hit(Point screen) const {
+        const Rect outer = bounds();
+        if (!visible() || !outer.contains(screen)) return false;
+        return region_.contains({screen.x - outer.left, screen.y - outer.top});
+    }
 
     LRESULT handleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         switch (message) {
@@ -376,6 +383,8 @@ LRESULT CALLBACK Win32Desktop::timerProcedure(HWND handle, UINT message, WPARAM 
 LoopEnd Win32Desktop::runLoop(const std::function<bool()>& done) {
     while (!done()) {
         MSG message{};
+        // Scripted input comes in when the windows have handled what they had.
+        if (!::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE) && deliverNext()) continue;
         const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
         if (got == 0) {
             // Leave the quit for the loops outside this one, too.
@@ -387,6 +396,29 @@ LoopEnd Win32Desktop::runLoop(const std::function<bool()>& done) {
         ::DispatchMessageW(&message);
     }
     return LoopEnd::done;
+}
+
+Win32Window* Win32Desktop::windowAt(Point screen) const {
+    for (HWND h = ::GetTopWindow(nullptr); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (Win32Window* ours = windowOf(h); ours && ours->hit(screen)) return ours;
+    return nullptr;
+}
+
+void Win32Desktop::deliver(const InputEvent& event) {
+    Win32Window* target = event.mouse() ? windowAt(event.position) : windowOf(::GetFocus());
+    if (!target || !target->enabled()) return;
+    // A button pressed on a window activates it, as the system does before it tells the window.
+    if (event.kind == InputKind::mouse_down && !target->active()) target->activate();
+    InputMessage posted;
+    if (event.mouse()) {
+        POINT client{event.position.x, event.position.y};
+        ::ScreenToClient(target->handle(), &client);
+        posted = mouseMessage(event, client);
+    } else {
+        posted = keyboardMessage(event);
+    }
+    const ScopedShiftState held(event);
+    if (::PostMessageW(target->handle(), posted.message, posted.wparam, posted.lparam)) pumpMessages();
 }
 
 Image Win32Desktop::picture() {

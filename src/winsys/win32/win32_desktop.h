@@ -11,7 +11,8 @@ namespace kv::winsys::win32 {
 
 class Win32Window;
 
-class Win32Desktop final : public Desktop {
+// Scripted input is posted to the windows as the messages of real input.
+class Win32Desktop final : public Desktop, public ScriptedInput {
 public:
     Win32Desktop();
     ~Win32Desktop() override;
@@ -27,12 +28,17 @@ public:
     void stopTimer(timer_id timer) override;
     LoopEnd runLoop(const std::function<bool()>& done) override;
     Image picture() override;
+    ScriptedInput& scriptedInput() override { return *this; }
 
     // Used by the windows.
     void forget(Win32Window* gone);
     int dotsPerInch() const;
 
 private:
+    void deliver(const InputEvent& event) override;
+    // Our topmost visible window whose visible shape holds the point.
+    Win32Window* windowAt(Point screen) const;
+
     static LRESULT CALLBACK timerProcedure(HWND handle, UINT message, WPARAM wparam, LPARAM lparam);
 
     std::uintptr_t owner_ = 0;

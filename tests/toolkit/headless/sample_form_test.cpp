@@ -3,7 +3,6 @@
 #include "rtl/cp1251.h"
 #include "toolkit/button.h"
 #include "toolkit/edit.h"
-#include "toolkit/headless/form_fixture.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
 #include "toolkit/list_box.h"
@@ -12,6 +11,7 @@
 #include "toolkit/page_control.h"
 #include "toolkit/panel.h"
 #include "toolkit/rich_edit.h"
+#include "toolkit/scripted/form_fixture.h"
 #include "toolkit/tab_set.h"
 
 #include <filesystem>
@@ -23,7 +23,7 @@ using namespace kv::toolkit;
 using namespace kv::literals;
 namespace colors = kv::winsys::colors;
 
-class SampleForm : public test::FormFixture, public ::testing::Test {
+class SampleForm : public test::FormFixture {
 protected:
     TLabel& Caption(TControl& parent, int left, int top, std::string_view text, TControl* target = nullptr) {
         TLabel& label = Place<TLabel>(parent, left, top, 110, 16);

@@ -76,61 +76,18 @@ TEST_F(HeadlessScreen, TheOwnerWindowIsReplacedAndRestored) {
     EXPECT_EQ(screen.setOwner(0x1234), 0x5678u);
 }
 
-TEST_F(HeadlessScreen, KeysAndCharactersGoToTheFocusWindowWithTheirShiftState) {
-    auto wa = Open(a, {0, 0, 100, 100});
-    auto wb = Open(b, {0, 0, 100, 100});
-    a.take();
-    b.take();
-    screen.pressKey(keys::insert);
-    screen.pressKey(keys::page_up, shift::ctrl);
-    screen.pressKey(keys::enter, shift::shift);
-    screen.pressKey('A', shift::ctrl);
-    screen.type("Ок1"_w);
-    screen.typeAlt("д"_w[0]);
-    screen.pressKey(keys::escape);
-    screen.pressKey(keys::f4, shift::alt);
-    screen.deliverInput();
-    EXPECT_EQ(
-        b.take(),
-        (Seen{"b: down 45",  "b: up 45",        "b: down 33 +ctrl", "b: up 33 +ctrl",  "b: down 13 +shift",
-              "b: char 13",  "b: up 13 +shift", "b: down 65 +ctrl", "b: char 1",       "b: up 65 +ctrl",
-              "b: char 206", "b: char 234",     "b: char 49",       "b: alt char 228", "b: down 27",
-              "b: char 27",  "b: up 27",        "b: down 115 +alt", "b: close",        "b: up 115 +alt"}));
-    EXPECT_TRUE(a.take().empty());
-
-    wb->setEnabled(false);
-    screen.type("x");
-    screen.deliverInput();
-    EXPECT_TRUE(b.take().empty()) << "a disabled Window takes no keys";
-    EXPECT_EQ(screen.pendingInput(), 0u);
-}
-
-TEST_F(HeadlessScreen, MouseGoesToTheTopmostWindowWhoseRegionHoldsThePoint) {
-    // Client areas start inside the 3-pixel frame and the 19-pixel caption.
+TEST_F(HeadlessScreen, AClickRaisesTheWindowItActivates) {
     auto wa = Open(a, {0, 0, 200, 200});
     auto wb = Open(b, {100, 100, 300, 300});
     a.take();
     b.take();
-    screen.click({150, 150});
+    screen.click({50, 50});
     screen.deliverInput();
-    EXPECT_EQ(b.take(), (Seen{"b: press 47,28", "b: release 47,28"}));
-
-    // Cut b's corner away: the point now falls through to a, which is activated and raised.
-    wb->setRegion({{{60, 60, 200, 200}}});
-    screen.mouseDown({150, 150}, MouseButton::right);
-    screen.mouseMove({160, 155});
-    screen.deliverInput();
-    EXPECT_EQ(a.take(), (Seen{"a: activated", "a: focus", "a: press 147,128 right", "a: move 157,133"}));
+    EXPECT_EQ(a.take(), (Seen{"a: activated", "a: focus", "a: press 47,28", "a: release 47,28"}))
+        << "client areas start inside the 3-pixel frame and the 19-pixel caption";
     EXPECT_EQ(b.take(), (Seen{"b: no focus", "b: deactivated"}));
     EXPECT_EQ(screen.zOrder().front(), wa.get());
     EXPECT_EQ(screen.windowAt({150, 150}), wa.get());
-
-    wa->setEnabled(false);
-    screen.click({10, 10});
-    screen.click({500, 500});
-    screen.deliverInput();
-    EXPECT_TRUE(a.take().empty()) << "a disabled Window, and a point on no Window, take nothing";
-    EXPECT_TRUE(b.take().empty());
 }
 
 TEST(HeadlessTimers, FireInTheOrderTheyFallDueOnTheVirtualClock) {

@@ -1,8 +1,8 @@
 // Typing into edits and masked edits through the keyboard of the headless desktop.
 #include "rtl/cp1251.h"
 #include "toolkit/edit.h"
-#include "toolkit/headless/form_fixture.h"
 #include "toolkit/mask_edit.h"
+#include "toolkit/scripted/form_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ using namespace kv::literals;
 namespace keys = kv::winsys::keys;
 namespace shift = kv::winsys::shift;
 
-class Editing : public test::FormFixture, public ::testing::Test {};
+class Editing : public test::FormFixture {};
 
 TEST_F(Editing, CyrillicTypedEditedAndLimited) {
     TEdit& ed = Place<TEdit>(form, 10, 10, 200, 21, "edName");

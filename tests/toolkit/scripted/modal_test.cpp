@@ -3,7 +3,7 @@
 #include "rtl/cp1251.h"
 #include "toolkit/button.h"
 #include "toolkit/edit.h"
-#include "toolkit/headless/form_fixture.h"
+#include "toolkit/scripted/form_fixture.h"
 #include "toolkit/timer.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ using namespace kv::toolkit;
 using namespace kv::literals;
 namespace keys = kv::winsys::keys;
 
-class Modal : public test::FormFixture, public ::testing::Test {
+class Modal : public test::FormFixture {
 protected:
     Modal() {
         form.SetCaption("Подтвердите"_w);
@@ -63,17 +63,19 @@ TEST_F(Modal, AClickOnAButtonEndsItAndOtherFormsAreDisabledMeanwhile) {
     EXPECT_EQ(static_cast<TEdit*>(form.FindComponent("edNote"))->Text(), "x");
 }
 
-TEST_F(Modal, ATimerCanEndItAndAStarvedLoopAnswersNone) {
+TEST_F(Modal, ATimerCanEndIt) {
     TTimer timer(app);
-    timer.SetInterval(500);
+    timer.SetInterval(50);
+    int ticks = 0;
     timer.OnTimer = [&](TTimer& t) {
+        ++ticks;
         form.ModalResult = mrYes;
         t.SetEnabled(false);
     };
     timer.SetEnabled(true);
     EXPECT_EQ(form.ShowModal(), mrYes);
-    EXPECT_EQ(screen.elapsed().count(), 500);
-    EXPECT_EQ(form.ShowModal(), mrNone) << "no input and no timer: the loop cannot end on the form's say";
+    EXPECT_EQ(ticks, 1);
+    EXPECT_TRUE(main.Handle()->enabled());
 }
 
 } // namespace

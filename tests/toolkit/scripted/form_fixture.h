@@ -1,15 +1,31 @@
-// A headless desktop with an application on it, and a form shown there that
-// the tests type into and click on as an operator would.
+// The system's desktop with an application on it, and a form shown there that
+// the tests type into and click on as an operator would, through the
+// desktop's scripted input: the same on the headless desktop and on Windows.
 #pragma once
 
 #include "toolkit/form.h"
-#include "winsys/posix/headless_desktop.h"
+#include "winsys/desktop.h"
+
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace kv::toolkit::test {
 
-class FormFixture {
+// Where the system cannot make windows there is nothing to type into.
+inline bool HasDisplay(winsys::Desktop& desktop) {
+    winsys::WindowEvents quiet;
+    return !desktop.createWindow({"", winsys::Border::none, {0, 0, 10, 10}, nullptr}, quiet)
+                ->bounds()
+                .empty();
+}
+
+class FormFixture : public ::testing::Test {
 protected:
-    FormFixture() : app(screen) { form.SetClientSize(300, 200); }
+    FormFixture() { form.SetClientSize(300, 200); }
+
+    void SetUp() override {
+        if (!HasDisplay(*desktop_)) GTEST_SKIP() << "no display to make windows on";
+    }
 
     template <typename T>
     T& Place(TControl& parent, int left, int top, int width, int height, std::string name = {}) {
@@ -36,8 +52,12 @@ protected:
         screen.deliverInput();
     }
 
-    winsys::HeadlessDesktop screen;
-    TApplication app;
+private:
+    std::unique_ptr<winsys::Desktop> desktop_ = winsys::makeDesktop();
+
+protected:
+    winsys::ScriptedInput& screen = desktop_->scriptedInput();
+    TApplication app{*desktop_};
     TForm form{app};
 };
 

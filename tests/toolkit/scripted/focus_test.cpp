@@ -2,9 +2,9 @@
 #include "rtl/cp1251.h"
 #include "toolkit/button.h"
 #include "toolkit/edit.h"
-#include "toolkit/headless/form_fixture.h"
 #include "toolkit/label.h"
 #include "toolkit/panel.h"
+#include "toolkit/scripted/form_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ using namespace kv::literals;
 namespace keys = kv::winsys::keys;
 namespace shift = kv::winsys::shift;
 
-class Focus : public test::FormFixture, public ::testing::Test {
+class Focus : public test::FormFixture {
 protected:
     // Tab orders deliberately unlike the order of making: a, c (in a panel), b, d.
     Focus()

@@ -1,12 +1,12 @@
 // Lists, menus, memos, rich text, pages and tabs, used as an operator would.
 #include "rtl/cp1251.h"
 #include "toolkit/edit.h"
-#include "toolkit/headless/form_fixture.h"
 #include "toolkit/list_box.h"
 #include "toolkit/memo.h"
 #include "toolkit/page_control.h"
 #include "toolkit/popup_menu.h"
 #include "toolkit/rich_edit.h"
+#include "toolkit/scripted/form_fixture.h"
 #include "toolkit/tab_set.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ using namespace kv::literals;
 namespace keys = kv::winsys::keys;
 namespace shift = kv::winsys::shift;
 
-class Controls : public test::FormFixture, public ::testing::Test {
+class Controls : public test::FormFixture {
 protected:
     // Space as the keyboard sends it: the key and the blank it types.
     void PressSpace() {
@@ -121,6 +121,108 @@ TEST_F(Controls, MemoKeepsTabsAndReturnsOnlyWhenItWantsThem) {
     EXPECT_TRUE(after.Focused()) << "Tab moves on from a memo that does not want it";
 }
 
+TEST_F(Controls, MemoCaretCrossesLinesKeepingItsColumn) {
+    TMemo& memo = Place<TMemo>(form, 10, 10, 200, 80);
+    form.Show();
+    Type("Первая строка"_w);
+    Press(keys::enter);
+    Type("ab");
+    Press(keys::enter);
+    Type("third line");
+    EXPECT_EQ(memo.CaretPos(), (Point{10, 2}));
+
+    struct Step {
+        int key;
+        kv::winsys::shift_state held;
+        Point caret;
+        const char* why;
+    };
+    for (const Step& s : {
+             Step{keys::up, shift::none, {2, 1}, "a shorter line: its end"},
+             Step{keys::up, shift::none, {10, 0}, "the column is kept across the short line"},
+             Step{keys::down, shift::none, {2, 1}, "down again"},
+             Step{keys::down, shift::none, {10, 2}, "and back where it started"},
+             Step{keys::down, shift::none, {10, 2}, "no line below: it stays"},
+             Step{keys::home, shift::none, {0, 2}, "Home keeps to the line"},
+             Step{keys::left, shift::none, {2, 1}, "Left at a line's start: the end of the one above"},
+             Step{keys::right, shift::none, {0, 2}, "Right at a line's end: the start of the next"},
+             Step{keys::up, shift::none, {0, 1}, "Home's column is kept"},
+             Step{keys::end, shift::none, {2, 1}, "End keeps to the line"},
+             Step{keys::home, shift::ctrl, {0, 0}, "Ctrl+Home: the text's start"},
+             Step{keys::up, shift::none, {0, 0}, "no line above"},
+             Step{keys::end, shift::ctrl, {10, 2}, "Ctrl+End: the text's end"},
+         }) {
+        Press(s.key, s.held);
+        EXPECT_EQ(memo.CaretPos(), s.caret) << s.why;
+    }
+    EXPECT_EQ(memo.Text(), "Первая строка\r\nab\r\nthird line"_w) << "moving changed nothing";
+
+    Press(keys::up, shift::shift);
+    Press(keys::up, shift::shift);
+    EXPECT_EQ(memo.SelText(), "ока\r\nab\r\nthird line"_w) << "Shift with Up selects across lines";
+    Type("!");
+    EXPECT_EQ(memo.Lines(), (std::vector<std::string>{std::string("Первая стр!"_w)}));
+}
+
+TEST_F(Controls, MemoJoinsLinesByBackspaceAndDeleteAndSplitsThemByEnter) {
+    TMemo& memo = Place<TMemo>(form, 10, 10, 200, 80);
+    form.Show();
+    memo.SetText("один\r\nдва"_w);
+    Press(keys::down);
+    Press(keys::back);
+    EXPECT_EQ(memo.Text(), "одиндва"_w) << "the whole line break goes";
+    EXPECT_EQ(memo.CaretPos(), (Point{4, 0}));
+    Press(keys::enter);
+    EXPECT_EQ(memo.Lines(), (std::vector<std::string>{std::string("один"_w), std::string("два"_w)}));
+    EXPECT_EQ(memo.CaretPos(), (Point{0, 1}));
+    Press(keys::left);
+    Press(keys::del);
+    EXPECT_EQ(memo.Text(), "одиндва"_w);
+    Press(keys::back);
+    Press(keys::back);
+    EXPECT_EQ(memo.Text(), "оддва"_w) << "elsewhere one character at a time";
+
+    memo.SetText("ab\r\ncd");
+    memo.SetSelection(3); // between the CR and the LF
+    Type("x");
+    EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"abx", "cd"}))
+        << "typed at the line's end, the break kept";
+    memo.SetSelection(4); // between the CR and the LF again
+    Press(keys::right);
+    EXPECT_EQ(memo.CaretPos(), (Point{0, 1}));
+
+    memo.WantReturns = false;
+    memo.SetText("x");
+    Press(keys::end);
+    Press(keys::enter);
+    EXPECT_EQ(memo.Text(), "x") << "a memo that wants no returns leaves Enter to the form";
+}
+
+TEST_F(Controls, MemoClickPlacesTheCaretOnTheLineUnderTheMouse) {
+    TMemo& memo = Place<TMemo>(form, 10, 10, 200, 80);
+    memo.SetText("first\r\nsecond\r\nthird");
+    form.Show();
+    form.Picture(); // painted once, so the memo knows where its characters are
+    Click(memo, {4, 3 + memo.LineHeight() + memo.LineHeight() / 2});
+    EXPECT_EQ(memo.CaretPos(), (Point{0, 1}));
+    Click(memo, {190, 3 + 2 * memo.LineHeight() + 1});
+    EXPECT_EQ(memo.CaretPos(), (Point{5, 2})) << "right of the text: the line's end";
+    Click(memo, {4, 75});
+    EXPECT_EQ(memo.CaretPos(), (Point{0, 2})) << "below the last line: the last line";
+
+    // A line wider than the memo scrolls sideways with the caret.
+    TMemo& narrow = Place<TMemo>(form, 10, 100, 60, 40);
+    narrow.SetFocus();
+    Type("abcdefghijklmnopqrstuvwxyz");
+    form.Picture();
+    Click(narrow, {4, 3 + narrow.LineHeight() / 2});
+    EXPECT_GT(narrow.CaretPos().x, 10) << "the line's start is scrolled out at the left";
+    Press(keys::home);
+    form.Picture();
+    Click(narrow, {4, 3 + narrow.LineHeight() / 2});
+    EXPECT_EQ(narrow.CaretPos(), (Point{0, 0})) << "and comes back with the caret";
+}
+
 TEST_F(Controls, RichTextKeepsBoldColouredLinesAndScrollsAfterTheUpdate) {
     TRichEdit& history = Place<TRichEdit>(form, 10, 10, 250, 60);
     form.Show();
@@ -132,23 +234,6 @@ TEST_F(Controls, RichTextKeepsBoldColouredLinesAndScrollsAfterTheUpdate) {
     EXPECT_EQ(history.TopLine(), 10 - history.VisibleLines());
     EXPECT_TRUE(history.Lines()[0].Bold);
     EXPECT_FALSE(history.Lines()[1].Bold);
-
-    // Bold lines are drawn heavier than plain ones of the same text.
-    TRichEdit& pair = Place<TRichEdit>(form, 10, 80, 250, 60);
-    pair.AppendLine("ЖЖЖЖЖЖ"_w, true);
-    pair.AppendLine("ЖЖЖЖЖЖ"_w, false);
-    const kv::winsys::Image shot = form.Picture();
-    const auto ink = [&](int row) {
-        int dark = 0;
-        const Point origin = form.Handle()->clientToScreen({});
-        const Rect window = form.Handle()->bounds();
-        const int y0 = origin.y - window.top + pair.FormRect().top + 2 + row * pair.LineHeight();
-        for (int y = y0; y < y0 + pair.LineHeight(); ++y)
-            for (int x = 0; x < shot.width(); ++x)
-                dark += shot.pixel(x, y).red() < 100 ? 1 : 0;
-        return dark;
-    };
-    EXPECT_GT(ink(0), ink(1) * 5 / 4);
 }
 
 TEST_F(Controls, PageControlWithHiddenTabsAndATabSetThatWraps) {

@@ -1,10 +1,12 @@
 // The order in which a key reaches the menu, the dialog-key offer, the form's
 // key preview and the focused control, recorded by a form that notes who saw it.
 #include "toolkit/edit.h"
-#include "toolkit/headless/form_fixture.h"
+#include "toolkit/form.h"
 #include "toolkit/popup_menu.h"
+#include "toolkit/scripted/form_fixture.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -60,12 +62,16 @@ protected:
         menu.Add("Выход", {'Q', shift::ctrl}, [](TMenuItem&) { Seen += "menu:quit "; });
         form.Show();
     }
+    void SetUp() override {
+        if (!test::HasDisplay(*desktop)) GTEST_SKIP() << "no display to make windows on";
+    }
     void Press(int key, shift_state s = shift::none) {
         screen.pressKey(key, s);
         screen.deliverInput();
     }
-    kv::winsys::HeadlessDesktop screen;
-    TApplication app{screen};
+    std::unique_ptr<kv::winsys::Desktop> desktop = kv::winsys::makeDesktop();
+    kv::winsys::ScriptedInput& screen = desktop->scriptedInput();
+    TApplication app{*desktop};
     RecordingForm form{app};
     TPopupMenu menu;
     RecordingEdit* ed = nullptr;

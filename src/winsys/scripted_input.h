@@ -1,0 +1,72 @@
+// Operator input played from a script: keys with their shift state, typed
+// characters, Alt-characters and the mouse, queued and then delivered as the
+// system delivers real input. Both desktops offer it, so what drives a form
+// runs the same on a screen and without one.
+//
+// Keys and characters go to the window with the keyboard focus; mouse events
+// to the topmost visible window under the point, which a button press
+// activates. A disabled window takes no input; input without a window to take
+// it is dropped.
+#pragma once
+
+#include "winsys/geometry.h"
+#include "winsys/keys.h"
+#include "winsys/window.h"
+
+#include <cstddef>
+#include <deque>
+#include <string_view>
+
+namespace kv::winsys {
+
+enum class InputKind { key_down, key_up, character, alt_character, mouse_down, mouse_up, mouse_move };
+
+struct InputEvent {
+    InputKind kind = InputKind::key_down;
+    int key = 0; // or the character's Windows-1251 byte (0-255)
+    shift_state state = shift::none;
+    Point position; // screen
+    MouseButton button = MouseButton::left;
+    bool mouse() const { return kind >= InputKind::mouse_down; }
+};
+
+class ScriptedInput {
+public:
+    virtual ~ScriptedInput() = default;
+    ScriptedInput(const ScriptedInput&) = delete;
+    ScriptedInput& operator=(const ScriptedInput&) = delete;
+
+    void keyDown(int key, shift_state state = shift::none);
+    void keyUp(int key, shift_state state = shift::none);
+    // Down and up; between them the character the key types, as the system
+    // translates it: Back, Tab, Enter and Escape, and Ctrl with a letter.
+    // Alt+F4 asks the window to close after its key-down.
+    void pressKey(int key, shift_state state = shift::none);
+    // Characters as typed on the keyboard's layout: Windows-1251 bytes, so
+    // Cyrillic typed on a Russian layout arrives as its byte.
+    void type(std::string_view text);
+    // A character typed with Alt held.
+    void typeAlt(char typed);
+    void mouseDown(Point screen, MouseButton button = MouseButton::left, shift_state state = shift::none);
+    void mouseUp(Point screen, MouseButton button = MouseButton::left, shift_state state = shift::none);
+    void mouseMove(Point screen, shift_state state = shift::none);
+    void click(Point screen, MouseButton button = MouseButton::left);
+
+    std::size_t pendingInput() const { return input_.size(); }
+    // Delivers every queued event now, and what the windows make of each
+    // before the next; timers do not run.
+    void deliverInput();
+
+protected:
+    ScriptedInput() = default;
+    // Delivers the first queued event; false when there was none. Message
+    // loops take queued input through this, one event at a time.
+    bool deliverNext();
+    // Hands one event to its window as the system would.
+    virtual void deliver(const InputEvent& event) = 0;
+
+private:
+    std::deque<InputEvent> input_;
+};
+
+} // namespace kv::winsys
