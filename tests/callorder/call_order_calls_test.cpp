@@ -656,6 +656,7 @@ TEST_F(OrderCalls, ANumberTypedDuringTheTalkIsHandedToItsCallAndDialledByForce) 
         EXPECT_TRUE(Rec().AutoDial(c.side));
 
         // While the host dials on its own (the call has a channel) nothing is forced.
+        call.Channel = 4;
         Order->OnTimer();
         EXPECT_FALSE(call.Flag);
         call.Channel = -1;

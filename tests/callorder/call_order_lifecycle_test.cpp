@@ -382,6 +382,7 @@ TEST_F(OrderLife, AnnulingClosesTheOrderAndTellsTheHost) {
     auto other = Registered(kCopyRef, kCopySession);
     s.Office().Blanks[kCopyRef].Connection = kConnection;
     s.Office().Blanks[kCopyRef].Calls['B'] = kCallB;
+    s.Office().Calls[kCallB].LineState = 2; // on the line again
     s.Office().Connections[kConnection] = {};
     ASSERT_TRUE(other->RefreshAccount(true));
     ASSERT_TRUE(other->SetSLNotes("N5"));

@@ -165,7 +165,9 @@ TEST_F(CreditBlankTest, AStoredEnquiryOpensItsPayingNumberAgainAfterCreation) {
     Enquiry->AfterCreate(true);
     EXPECT_EQ(Enquiry->GetCliPhone(), kPayer);
     EXPECT_EQ(Enquiry->GetAccountState(), blank::asViewOnly);
-    EXPECT_EQ(Opened(), 1u);
+    // The take-over asks for the stored paying number (none here), then the
+    // number handed on from LocPhones asks again.
+    EXPECT_EQ(Opened(), 2u);
 
     Enquiry = Make();
     Enquiry->LoadFromText("12=4951234567\r\n");
