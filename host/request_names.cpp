@@ -2,6 +2,7 @@
 
 #include "host/host_simulator.h"
 #include "host/office_amount.h"
+#include "plugin/host_request_records.h"
 #include "plugin/host_requests.h"
 #include "rtl/byte_view.h"
 #include "rtl/cp1251.h"
@@ -137,6 +138,10 @@ constexpr RequestField kFields[] = {
     {rqSessionSetCall, In32, 9, "call"},
     {rqErrorText, In32, 9, "base"},
     {rqErrorText, In32, 13, "code"},
+    {rqErrorText, OutText, plugin::ErrorTextRecord::kText, "->", -1,
+     plugin::ErrorTextRecord::kZeroTail - plugin::ErrorTextRecord::kText},
+    {rqShowMessage, InText, plugin::ShowMessageRecord::kText, "text", -1,
+     plugin::ShowMessageRecord::kMaxText + 1},
     {rqService, InText, 64, "number", 5, 33},
     {rqService, Out32, 182, "zone", 5},
     {rqService, OutText, 190, "->", 5, 65},

@@ -27,6 +27,8 @@ std::optional<std::string> ScenarioRunner::Expect(const ScenarioLine& line) {
     if (what == "stored") return ExpectStored(line);
     if (what == "macro") return ExpectMacro(line);
     if (what == "history") return ExpectHistory(line);
+    if (what == "shown") return ExpectShown(line);
+    if (what == "reply") return ExpectReply(line);
     if (what == "call") return ExpectCall(line);
     if (what == "connection") return ExpectConnection(line);
     if (what == "talk") return ExpectTalk(line);
@@ -43,6 +45,29 @@ std::optional<std::string> ScenarioRunner::ExpectCall(const ScenarioLine& line) 
     if (actual != expected)
         return "state of call " + id + ": " + Mismatch(CallStateText(expected), CallStateText(actual));
     Out << "  call " << id << ": " << CallStateText(actual) << '\n';
+    return std::nullopt;
+}
+
+// What the module last asked the host to show the operator about the blank
+// (rqShowMessage): its refusals and the host's texts for its errors.
+std::optional<std::string> ScenarioRunner::ExpectShown(const ScenarioLine& line) {
+    const BlankEntry* entry = Find(line.Words[2]);
+    if (!entry) return "no blank named \"" + line.Words[2] + "\"";
+    const std::vector<std::string>& shown = Host.GetOffice().Blanks[entry->HostRef].Messages;
+    const std::string expected = cp1251::fromUtf8(line.RestAfter(3));
+    if (shown.empty()) return "shown to the operator: " + Mismatch(line.RestAfter(3), "(nothing)");
+    if (shown.back() != expected)
+        return "shown to the operator: " + Mismatch(line.RestAfter(3), cp1251::toUtf8(shown.back()));
+    Out << "  shown: " << cp1251::toUtf8(shown.back()) << '\n';
+    return std::nullopt;
+}
+
+// The answer at +9 of the last `send`: a check's or an action's bool, a value.
+std::optional<std::string> ScenarioRunner::ExpectReply(const ScenarioLine& line) {
+    if (!LastReply) return "no blank message was sent with `send` yet";
+    const std::string actual = std::to_string(*LastReply);
+    if (actual != line.Words[2]) return "reply: " + Mismatch(line.Words[2], actual);
+    Out << "  reply " << actual << '\n';
     return std::nullopt;
 }
 

@@ -19,6 +19,10 @@ namespace kv::host {
 namespace {
 
 constexpr std::uint32_t kHostWindow = 0x10;
+// The high word of a tariff session id whose base index (its low 4 bits) is
+// 15: the session names no tariff base.
+constexpr std::int32_t kNoTariffBaseWord = 15;
+
 std::string Quoted(std::string_view cp1251Text) {
     std::string text(1, '"');
     text += cp1251::toUtf8(cp1251Text);
@@ -223,13 +227,16 @@ std::optional<std::string> ScenarioRunner::Create(const ScenarioLine& line) {
     hostBlank.OrderTime = storedTime ? stampToDateTime(*storedTime, HostNow()) : HostNow();
     hostBlank.HostTime = HostNow();
     hostBlank.Data = data;
+    // The tariff session the host gives the order with its creation, and
+    // answers for it from then on: named by the order, in no tariff base.
+    hostBlank.TarSession = {static_cast<std::int32_t>(entry.HostRef), kNoTariffBaseWord};
 
     ByteRecord message(37 + data.size());
     const ByteView view = message.view();
     view.put<std::uint32_t>(9, entry.HostRef);
     view.put<std::uint32_t>(13, Host.GetOffice().CurrentSession);
-    view.put<std::int32_t>(17, 1); // the tariff session id: low word
-    view.put<std::int32_t>(21, 0); // high word
+    view.put<std::int32_t>(17, hostBlank.TarSession.Low); // the tariff session id: low word
+    view.put<std::int32_t>(21, hostBlank.TarSession.High);
     if (!data.empty()) {
         view.put<std::int32_t>(25, static_cast<std::int32_t>(data.size()));
         view.put<std::int32_t>(29, 37);
@@ -340,8 +347,9 @@ std::optional<std::string> ScenarioRunner::SendNamed(const ScenarioLine& line) {
     ByteRecord message(32);
     message.view().put<std::int32_t>(9, argument);
     const bool ok = Send(entry->Handle, *BlankMessageCode(line.Words[2]), message, line.Words[2]);
-    if (const auto reply = message.view().get<std::int32_t>(9); ok && reply != argument)
-        Out << "  reply at +9: " << reply << '\n';
+    const auto reply = message.view().get<std::int32_t>(9);
+    LastReply = ok ? std::optional<std::int32_t>(reply) : std::nullopt;
+    if (ok && reply != argument) Out << "  reply at +9: " << reply << '\n';
     return std::nullopt;
 }
 

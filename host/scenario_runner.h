@@ -91,6 +91,8 @@ private:
     std::optional<std::string> ExpectStored(const ScenarioLine& line);
     std::optional<std::string> ExpectMacro(const ScenarioLine& line);
     std::optional<std::string> ExpectHistory(const ScenarioLine& line);
+    std::optional<std::string> ExpectShown(const ScenarioLine& line);
+    std::optional<std::string> ExpectReply(const ScenarioLine& line);
     std::optional<std::string> ExpectBalance(const ScenarioLine& line);
     // What the office booked so far and the balances it left, for people.
     void ShowLedger();
@@ -138,6 +140,7 @@ private:
     std::uint32_t NextHostRef = 0x9001;
     std::int32_t NextOrderNo = 12344;
     std::int32_t LastResult = 0;
+    std::optional<std::int32_t> LastReply; // at +9 of the last `send`
     // The host's clock; the system's until a step sets it.
     std::optional<double> Clock;
     // The talk's seconds, summed up: the messages sent and what they asked.

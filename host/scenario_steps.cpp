@@ -74,6 +74,10 @@ std::optional<std::string> CheckExpect(const ScenarioLine& line) {
     if (what == "stored" && args >= 3) return std::nullopt;
     if (what == "macro" && args >= 3) return std::nullopt;
     if (what == "history" && args >= 3) return std::nullopt;
+    if (what == "shown" && args >= 3) return std::nullopt;
+    if (what == "reply")
+        return args == 2 && ParseInt(line.Words[2]) ? std::nullopt
+                                                    : std::optional<std::string>("usage: expect reply VALUE");
     if ((what == "balance" || what == "booked") && args == 3)
         return ParseAmount(line.Words[3])
                    ? std::nullopt
@@ -86,8 +90,7 @@ std::optional<std::string> CheckExpect(const ScenarioLine& line) {
     if (what == "talk" && args == 3 && ParseInt(line.Words[3])) return std::nullopt;
     return "usage: expect result CODE | stored NAME KEY VALUE | macro NAME MACRO VALUE | history NAME TEXT | "
            "balance ACCOUNT AMOUNT | booked ACCOUNT AMOUNT | call ID state STATE | connection NAME "
-           "STATE|none | "
-           "talk NAME SECONDS";
+           "STATE|none | talk NAME SECONDS | reply VALUE | shown NAME TEXT";
 }
 
 std::optional<std::string> CheckArguments(const ScenarioLine& line, const StepForm& form) {
@@ -163,7 +166,9 @@ const std::vector<StepForm>& StepForms() {
          "      direction (3: исход)"},
         {"ledger", 0, 0, "ledger", "what the office booked on its accounts so far, and their balances"},
         {"expect", 2, kUnlimited, "expect WHAT ...",
-         "a check: result CODE, stored NAME KEY VALUE, macro NAME MACRO VALUE, history NAME TEXT,\n"
+         "a check: result CODE, reply VALUE (at +9 of the last send), stored NAME KEY VALUE, macro NAME\n"
+         "      MACRO VALUE, history NAME TEXT, shown NAME TEXT (the last text the module had the host "
+         "show),\n"
          "      balance ACCOUNT AMOUNT, booked ACCOUNT AMOUNT (booked on the account's charges so far),\n"
          "      call ID state STATE, connection NAME STATE|none, talk NAME SECONDS (the host's talk clock)"},
         // Operator input joins here when the forms land: typing into a field,
