@@ -87,29 +87,45 @@ protected:
     ScenarioRunner Runner{{Module.initialize, Module.finalize, Module.processMessage}, Host, Out};
 };
 
+// The demo follows a credit enquiry through its life: the call brings the
+// paying number, the account opens for viewing, the order refuses to be
+// postponed, and a stored enquiry with services is archived, charged and
+// taken up again from the store.
 TEST_F(PtHostRunnerTest, DemoRunsToItsEndAndTheHostKeepsTheSavedTexts) {
-    ASSERT_EQ(Run(kv::host::DemoScenario()), std::nullopt) << Out.str();
+    // The demo takes an order up again from the store, as `pt-host demo` does
+    // from its working directory.
+    ScenarioRunner demo({Module.initialize, Module.finalize, Module.processMessage}, Host, Out, {},
+                        {kv::host::TranscriptForm::Full, ::testing::TempDir() + "pt_host_demo_store"});
+    ASSERT_EQ(demo.Run(kv::host::DemoScenario()), std::nullopt) << Out.str();
     EXPECT_TRUE(Says("payment type 10, name \"Спр.Кредит\"")) << Out.str();
     EXPECT_TRUE(Says("template ids: 2000"));
     EXPECT_TRUE(Says("%NORDER      Номер заказа"));
-    EXPECT_TRUE(Says("value: integer 7")); // FIRSTOPER: the operator the host named
-    EXPECT_TRUE(Says("    | 1=12344\n"));  // the new order's number from the host
-    EXPECT_TRUE(Says("    | H.1=I1500Создан оператором 7\n"));
-    EXPECT_TRUE(Says("value: text \"На обслуживании\""));
-    EXPECT_TRUE(Says("value: date-time 02.06.2017 16:15:00"));
-    EXPECT_TRUE(Says("wmFormOrigin (0x50003, key 0x0) -> true, result 0\n  origin "));
-    // Requests by name, with their key and key fields.
-    // A new credit enquiry reads the office's account groups.
-    EXPECT_TRUE(Says("host asked: rqHostParam (param 1 -> 7), rqService (account groups)\n"));
+    EXPECT_TRUE(Says("%CLIPHONE      Телефон оплачивающего абонента"));
+    // Requests by name, with their key and key fields: a new credit enquiry
+    // reads the office's account groups, the call opens the account.
+    EXPECT_TRUE(Says("host asked: rqHostParam (param 1 -> 7), rqService (account groups), rqHostParam"));
+    EXPECT_TRUE(Says("rqService (open account account \"4952345678\" owner \"Иванов Иван Петрович\")"));
+    EXPECT_TRUE(Says("    | 1=12344\n")); // the new order's number from the host
+    EXPECT_TRUE(Says("    | 99.1=4952345678\n"));
+    EXPECT_TRUE(Says("    | F.0=Account_Status=ПРОСМОТР\n"));
+    EXPECT_TRUE(Says("value: text \"4952345678\""));
+    // The services are charged to the paying account when the order is archived.
     EXPECT_TRUE(
-        Says("host asked: rqBlankOrderNo [0x9002] (-> 12343), rqBlankOrderTime [0x9002] (-> 02.06.2017 "
-             "16:15:00), rqBlankTarSessionId [0x9002], rqBlankOrderNo"));
+        Says("  charge 2: 4952345678 booked 50.00 (0 s talked)\n  account 4952345678: balance 100.00\n"));
+    EXPECT_TRUE(Says("value: money 50"));
+    EXPECT_TRUE(Says("value: integer 12343"));
+    EXPECT_TRUE(Says("value: date-time 14.12.2026 09:30:00"));
+    EXPECT_TRUE(Says("description:\n    | VZ,KV\n"));
+    EXPECT_TRUE(Says("wmFormOrigin (0x50003, key 0x0) -> true, result 0\n  origin "));
     EXPECT_TRUE(Says("blanks the host still holds: none"));
     EXPECT_FALSE(Says("[end] the module is still initialized")); // the demo finalizes by itself
 
-    const std::string* stored = Runner.StoredText("old");
+    const std::string* stored = demo.StoredText("old");
     ASSERT_NE(stored, nullptr);
-    EXPECT_NE(stored->find("H.1=I1500Создан оператором 7"_w), std::string::npos);
+    for (const std::string_view line :
+         {"16=VZ,KV\r\n", "99.-1=5\r\n", "23=50.00000\r\n", "99.1=4952345678\r\n"})
+        EXPECT_NE(stored->find(line), std::string::npos) << line;
+    EXPECT_NE(stored->find("I3000Создан оператором 7"_w), std::string::npos);
     EXPECT_EQ(Host.GetOffice().Blanks.at(0x9002).Data, *stored);
 }
 
