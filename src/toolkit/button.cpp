@@ -60,7 +60,7 @@ void TButton::Paint(Canvas& canvas, const Rect& area) {
     if (!EffectivelyEnabled()) font.color = kGrayTextColor;
     canvas.setFont(font);
     const Rect text = pressed_ ? face.offset(1, 1) : face;
-    canvas.drawText(text, StripHotKey(Caption()), winsys::text::center | winsys::text::vcenter);
+    DrawCaption(canvas, text, Caption(), winsys::text::center | winsys::text::vcenter, font.color);
     if (Focused()) DrawFocusRect(canvas, face.inflate(-2, -2));
 }
 

@@ -1,5 +1,10 @@
 #include "toolkit/classic_look.h"
 
+#include "toolkit/control.h"
+
+#include <optional>
+#include <string>
+
 namespace kv::toolkit {
 
 namespace colors = winsys::colors;
@@ -30,6 +35,43 @@ void DrawCheckBox(winsys::Canvas& canvas, winsys::Point origin, bool checked) {
         canvas.line({origin.x + 3, origin.y + 5 + i}, {origin.x + 5, origin.y + 7 + i}, colors::black);
         canvas.line({origin.x + 5, origin.y + 7 + i}, {origin.x + 10, origin.y + 2 + i}, colors::black);
     }
+}
+
+namespace {
+
+// Where the hot key's character stands in the caption without its marks.
+std::optional<std::size_t> HotKeyIndex(std::string_view caption) {
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i, ++shown) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] != '&') return shown;
+        ++i;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void DrawCaption(winsys::Canvas& canvas, const winsys::Rect& area, std::string_view caption,
+                 winsys::text_flags flags, winsys::Color color) {
+    const std::string shown = StripHotKey(caption);
+    canvas.drawText(area, shown, flags);
+    const std::optional<std::size_t> hot = HotKeyIndex(caption);
+    if (!hot || (flags & winsys::text::word_break) || shown.find_first_of("\r\n\t") != std::string::npos)
+        return;
+    const std::string_view text(shown);
+    const winsys::Size whole = canvas.textExtent(text);
+    const winsys::Size character = canvas.textExtent(text.substr(*hot, 1));
+    int left = area.left;
+    if (flags & winsys::text::center)
+        left += (area.width() - whole.width) / 2;
+    else if (flags & winsys::text::right)
+        left = area.right - whole.width;
+    int top = area.top;
+    if (flags & winsys::text::vcenter) top += (area.height() - whole.height) / 2;
+    left += canvas.textExtent(text.substr(0, *hot)).width;
+    const int y = top + whole.height - 2;
+    canvas.line({left, y}, {left + character.width, y}, color);
 }
 
 void DrawFocusRect(winsys::Canvas& canvas, const winsys::Rect& area) {

@@ -4,6 +4,8 @@
 
 #include "winsys/canvas.h"
 
+#include <string_view>
+
 namespace kv::toolkit {
 
 inline constexpr winsys::Color kSelectionColor{0x0A246A};
@@ -17,6 +19,11 @@ void DrawSunkenField(winsys::Canvas& canvas, const winsys::Rect& area, winsys::C
 void DrawButtonFace(winsys::Canvas& canvas, const winsys::Rect& area, bool pressed);
 // A 13-pixel check box at `origin`, ticked or not.
 void DrawCheckBox(winsys::Canvas& canvas, winsys::Point origin, bool checked);
+// A caption with "&" hot keys drawn in `area` with `flags` in the canvas's
+// font and `color`; on a one-line caption the hot key's character is
+// underlined, as the system does.
+void DrawCaption(winsys::Canvas& canvas, const winsys::Rect& area, std::string_view caption,
+                 winsys::text_flags flags, winsys::Color color);
 // A dotted focus rectangle one pixel inside `area`.
 void DrawFocusRect(winsys::Canvas& canvas, const winsys::Rect& area);
 

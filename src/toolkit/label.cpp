@@ -30,17 +30,7 @@ void TLabel::Paint(Canvas& canvas, const Rect& area) {
     TFont font = EffectiveFont();
     if (!EffectivelyEnabled()) font.color = kGrayTextColor;
     canvas.setFont(font);
-    const std::string shown = StripHotKey(Caption());
-    canvas.drawText(area, shown, Flags());
-    // The hot key's character is underlined, on a one-line caption drawn from the left.
-    const std::size_t mark = Caption().find('&');
-    if (WordWrap || Alignment != TAlignment::taLeftJustify || mark == std::string::npos ||
-        mark + 1 >= Caption().size() || Caption()[mark + 1] == '&' ||
-        Caption().find('&', mark + 1) != std::string::npos)
-        return;
-    const int left = area.left + canvas.textExtent(std::string_view(shown).substr(0, mark)).width;
-    const winsys::Size hot = canvas.textExtent(std::string_view(shown).substr(mark, 1));
-    canvas.line({left, area.top + hot.height - 2}, {left + hot.width, area.top + hot.height - 2}, font.color);
+    DrawCaption(canvas, area, Caption(), Flags(), font.color);
 }
 
 } // namespace kv::toolkit
