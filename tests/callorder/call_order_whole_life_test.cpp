@@ -19,8 +19,11 @@ constexpr std::uint32_t kSession = 0x601;
 constexpr std::int32_t kOperator = 7;
 constexpr std::int32_t kChannelA = 3;
 constexpr std::int32_t kChannelB = 4;
-constexpr std::int32_t kSideAKind = 2;        // how the office marks a charge of the paying side
-const Money kOpeningBalance = Units(100'000); // 10.00
+constexpr std::int32_t kSideAKind = 2;
+const std::uint32_t kExecuteCommand = plugin::ToCode(plugin::RequestCode::rqBlankExecute);
+const std::uint32_t kArchiveCommand =
+    plugin::ToCode(plugin::RequestCode::rqBlankArchive); // how the office marks a charge of the paying side
+const Money kOpeningBalance = Units(100'000);            // 10.00
 
 // The exchange's messages go to the one order, as the frame routes them.
 class OrderLine : public host::BlankLine {
@@ -88,6 +91,11 @@ protected:
         EXPECT_EQ(Order->GetServiceA() ? Order->GetServiceA()->GetBookedSum() : Money(), books.RunningA);
         EXPECT_EQ(Order->GetServiceB() ? Order->GetServiceB()->GetBookedSum() : Money(), books.RunningB);
         EXPECT_EQ(Order->GetTotalCost(), books.All());
+        // The stored text carries the closed sums only, and none while they are 0.
+        const auto storedSum = [](Money sum) { return sum > Money() ? moneyToText(sum) : "(none)"; };
+        EXPECT_EQ(Stored("24"), storedSum(books.ClosedA));
+        EXPECT_EQ(Stored("25"), storedSum(books.ClosedB));
+        EXPECT_EQ(Stored("23"), storedSum(Order->GetFullSumm()));
     }
 
     // The stored text's value of a key, "(none)" when it is left out.
@@ -105,10 +113,6 @@ protected:
         for (int i = 0; Order->GetHistory().Get(i, time, text); ++i)
             lines.push_back(text);
         return lines;
-    }
-    bool HistoryHas(std::string_view line) const {
-        const auto lines = History();
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
     void Step(std::optional<std::string> error) { ASSERT_EQ(error, std::nullopt) << Transcript.str(); }
     host::Call& CallNamed(const std::string& id) { return s.Office().Calls.at(*Exchange.Handle(id)); }
@@ -138,6 +142,7 @@ TEST_F(OrderWholeLife, FromCreationToArchiveTheOrdersMoneyIsTheOfficesAtEverySte
     // Executed: the host is told; until the calls come the account is only viewed
     // again, but fixed to the order.
     ASSERT_TRUE(Order->Execute()) << Order->GetLastError();
+    EXPECT_EQ(s.Office().Blanks[kHostRef].Commands, std::vector<std::uint32_t>{kExecuteCommand});
     EXPECT_EQ(Order->GetAccountFixed(), 1);
     ExpectSumsAgreeWithTheOffice("executed");
 
@@ -176,7 +181,11 @@ TEST_F(OrderWholeLife, FromCreationToArchiveTheOrdersMoneyIsTheOfficesAtEverySte
     // talk ends because the money ran out (kind 3): call A is told (state 9)
     // and the outgoing call B is released, which breaks the connection.
     Step(Exchange.Talk(kHostRef, std::nullopt));
+    // 10.00 less the service pay 240 s: 4.80 on side B by the second and four
+    // started minutes at 1.00 on side A; a second more would start a fifth.
     const std::int32_t talked = Order->GetTalkDuration();
+    EXPECT_EQ(talked, 240);
+    EXPECT_EQ(Ledger(), Units(93'000));
     std::int32_t error = 0;
     EXPECT_EQ(Order->GetMaxDuration(error), talked);
     EXPECT_EQ(CallNamed("a").State, host::CallStates::kOutOfMoney);
@@ -191,14 +200,15 @@ TEST_F(OrderWholeLife, FromCreationToArchiveTheOrdersMoneyIsTheOfficesAtEverySte
     EXPECT_EQ(Order->GetServiceA(), nullptr);
     EXPECT_EQ(Order->GetServiceB(), nullptr);
     ExpectSumsAgreeWithTheOffice("released");
-    EXPECT_TRUE(HistoryHas("Отсоединен вызов [Канал=3,АОН=]"_w)) << ::testing::PrintToString(History());
     const Money beforeArchive = Ledger();
 
-    // Archived: nothing more is booked, the order keeps what it cost.
+    // Archived a minute later: nothing more is booked, the order keeps what it cost.
+    Clock.advance(std::chrono::minutes(1));
     ASSERT_TRUE(Order->CanArchive());
     ASSERT_TRUE(Order->Archive(false)) << Order->GetLastError();
     EXPECT_EQ(Order->GetStatus(), blank::stArchived);
-    EXPECT_TRUE(HistoryHas("Архивирован"_w));
+    EXPECT_EQ(s.Office().Blanks[kHostRef].Commands,
+              (std::vector<std::uint32_t>{kExecuteCommand, kArchiveCommand}));
     ExpectSumsAgreeWithTheOffice("archived");
     EXPECT_EQ(Ledger(), beforeArchive);
     EXPECT_EQ(Order->GetFullSumm(), Ledger());
@@ -207,6 +217,13 @@ TEST_F(OrderWholeLife, FromCreationToArchiveTheOrdersMoneyIsTheOfficesAtEverySte
     EXPECT_EQ(Stored("24"), Amount(Order->GetSummA()));
     EXPECT_EQ(Stored("25"), Amount(Order->GetSummB()));
     EXPECT_EQ(Stored("22"), std::to_string(talked));
+    // In time order: the calls attached before they were dialled, call B
+    // detached after the order released it, call A still on its channel.
+    const std::string attached("Присоединен вызов [Канал=-1,АОН=]"_w);
+    EXPECT_EQ(History(), (std::vector<std::string>{std::string("Создан оператором 7"_w), attached, attached,
+                                                   std::string("Отсоединен вызов [Канал=-1,АОН=]"_w),
+                                                   std::string("Отсоединен вызов [Канал=3,АОН=]"_w),
+                                                   std::string("Архивирован"_w)}));
 }
 
 } // namespace
