@@ -43,6 +43,7 @@ constexpr std::size_t kPropertyValue = blank::PropertyRecord::kSize;
 constexpr std::size_t kPropertyMessageSize = kPropertyValue + sizeof(std::int32_t);
 constexpr std::int32_t kTalkDurationProperty = 4;
 constexpr std::int32_t kAllowedDurationProperty = 5;
+constexpr std::int32_t kSidesProperty = 7;
 
 constexpr std::uint8_t kPeriodicTalkEvent = 1;
 constexpr std::int32_t kSecondsPerTalkEvent = 60;
@@ -209,12 +210,31 @@ std::optional<std::string> Exchange::Ring(const std::string& id, char side, std:
     return std::nullopt;
 }
 
+// The sides the order has (GetSides); nothing when it does not answer.
+std::optional<std::string> Exchange::SidesOf(std::uint32_t hostRef) {
+    ByteRecord message = PropertyMessage(kSidesProperty);
+    if (!Line.SendToBlank(hostRef, kGetProperty, &message, "GetProperty Sides", false)) return std::nullopt;
+    const auto length = std::clamp<std::int32_t>(message.get<std::int32_t>(blank::PropertyRecord::kLength), 0,
+                                                 sizeof(std::int32_t));
+    std::string sides;
+    for (std::int32_t i = 0; i < length; ++i) {
+        const auto side = message.get<std::uint8_t>(kPropertyValue + static_cast<std::size_t>(i));
+        if (side == 0) break;
+        sides += static_cast<char>(side);
+    }
+    return sides;
+}
+
 std::optional<std::string> Exchange::Attach(const std::string& id, std::uint32_t hostRef) {
     std::optional<Found> call;
     if (auto error = Find(id, call)) return error;
     if (call->Value.State == CallStates::kReleased) return "call \"" + id + "\" is released";
     if (const std::uint32_t holder = HolderOf(call->Handle); holder && holder != hostRef)
         return "call \"" + id + "\" belongs to another order";
+    // A host hands a call only to a side the order has: an enquiry has the
+    // paying side alone.
+    if (const auto sides = SidesOf(hostRef); sides && sides->find(call->Value.Side) == std::string::npos)
+        return "the order has no side " + std::string(1, call->Value.Side) + " (its sides: " + *sides + ")";
     Blank& blank = O.Blanks[hostRef];
     blank.Calls[call->Value.Side] = call->Handle;
     // The host keeps side A's number for the order: its tariffication takes

@@ -85,7 +85,8 @@ public:
 
     // Each step answers why it could not be done, or nothing.
     std::optional<std::string> Ring(const std::string& id, char side, std::string_view number, bool incoming);
-    // The call is handed to the order's side and the order is told (AttachCall).
+    // The call is handed to the order's side and the order is told
+    // (AttachCall); a side the order does not have (GetSides) is refused.
     std::optional<std::string> Attach(const std::string& id, std::uint32_t hostRef);
     // Dials the call's dial address, else the first entry of the order's dial
     // list of its side, else its own number, on `channel` or the lowest free
@@ -127,6 +128,7 @@ private:
     Connection* TalkingConnectionOf(std::uint32_t call);
     std::int32_t FreeChannel() const;
     std::string DialListNumber(std::uint32_t hostRef, char side);
+    std::optional<std::string> SidesOf(std::uint32_t hostRef);
     void SetState(const std::string& id, std::uint32_t handle, std::int32_t state);
     bool Tell(std::uint32_t hostRef, std::uint32_t code, std::uint32_t call, const char* name);
     std::optional<std::int32_t> Ask(std::uint32_t hostRef, std::uint32_t code, ByteRecord& message,

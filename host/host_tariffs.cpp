@@ -191,9 +191,23 @@ public:
         c.Items = items;
     }
 
+    // The talk's legs all run for the same seconds on one account: what a
+    // charge allows is what the account pays for all the session's running
+    // charges on it together, not for this one alone.
     std::int32_t ChargeAllowed(TarCharge& c) {
-        const Money items = ItemsCost(c.Items);
-        return AllowedSeconds(LegsOf(c), items, AccountOf(c.Account).Balance + c.Booked);
+        std::vector<Leg> legs = LegsOf(c);
+        Money items = ItemsCost(c.Items);
+        Money available = AccountOf(c.Account).Balance + c.Booked;
+        for (TarCharge& other : T.Charges) {
+            if (other.Id == c.Id || !other.Started || other.Finished || other.Account != c.Account ||
+                other.Low != Low || other.High != High)
+                continue;
+            const auto more = LegsOf(other);
+            legs.insert(legs.end(), more.begin(), more.end());
+            items += ItemsCost(other.Items);
+            available += other.Booked;
+        }
+        return AllowedSeconds(legs, items, available);
     }
 
     std::int32_t ChargeBilled(TarCharge& c) {

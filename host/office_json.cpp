@@ -555,11 +555,11 @@ void DemoTariffication(Office& office) {
     // "!" and digits give a priority; "@", "^", "~" in front are the markers.
     // Codes 16 to 999 are services, 1000 to 1999 service notes.
     t.Items = {
-        {16, "UV", S("!1Уведомление"_w), M(2500), {}},
-        {17, "VZ", S("!2Вызов на переговоры"_w), M(4000), {10}},
-        {18, "SR", S("@Срочный"_w), M(5000), {10}},
-        {1001, "PR", S("^Примечание"_w), Money(), {}},
-        {19, "KV", S("~Квитанция"_w), M(1000), {10}},
+        {101, "UV", S("!1Уведомление"_w), M(2500), {}},
+        {102, "VZ", S("!2Вызов на переговоры"_w), M(4000), {10}},
+        {1003, "SR", S("@Срочный"_w), M(5000), {10}},
+        {1004, "PR", S("^Примечание"_w), Money(), {}},
+        {105, "KV", S("~Квитанция"_w), M(1000), {10}},
     };
     // A blank's tariff session names no base until the office gives it one.
     const std::int32_t base = -1;

@@ -148,6 +148,11 @@ std::optional<std::string> ScenarioRunner::ExpectStored(const ScenarioLine& line
     const std::string key = cp1251::fromUtf8(line.ArgCount() >= 3 ? line.Words[3] : "");
     const std::string expected(line.RestAfter(4));
     const auto value = StoredValue(*entry->Stored, key);
+    // An empty value is never written: expecting none is expecting the key left out.
+    if (!value && expected.empty()) {
+        Out << "  " << line.Words[3] << ": no such key\n";
+        return std::nullopt;
+    }
     if (!value) return "stored " + line.Words[3] + ": " + Mismatch(expected, "(no such key)");
     const std::string actual = cp1251::toUtf8(*value);
     if (actual != expected) return "stored " + line.Words[3] + ": " + Mismatch(expected, actual);

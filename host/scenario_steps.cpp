@@ -88,7 +88,8 @@ std::optional<std::string> CheckExpect(const ScenarioLine& line) {
     if (what == "connection" && args == 3 && (line.Words[3] == "none" || ParseInt(line.Words[3])))
         return std::nullopt;
     if (what == "talk" && args == 3 && ParseInt(line.Words[3])) return std::nullopt;
-    return "usage: expect result CODE | stored NAME KEY VALUE | macro NAME MACRO VALUE | history NAME TEXT | "
+    return "usage: expect result CODE | stored NAME KEY [VALUE] | macro NAME MACRO VALUE | history NAME TEXT "
+           "| "
            "balance ACCOUNT AMOUNT | booked ACCOUNT AMOUNT | call ID state STATE | connection NAME "
            "STATE|none | talk NAME SECONDS | reply VALUE | shown NAME TEXT";
 }
@@ -166,9 +167,10 @@ const std::vector<StepForm>& StepForms() {
          "      direction (3: исход)"},
         {"ledger", 0, 0, "ledger", "what the office booked on its accounts so far, and their balances"},
         {"expect", 2, kUnlimited, "expect WHAT ...",
-         "a check: result CODE, reply VALUE (at +9 of the last send), stored NAME KEY VALUE, macro NAME\n"
-         "      MACRO VALUE, history NAME TEXT, shown NAME TEXT (the last text the module had the host "
-         "show),\n"
+         "a check: result CODE, reply VALUE (at +9 of the last send), stored NAME KEY [VALUE] (none: the\n"
+         "      key left out), macro NAME MACRO VALUE, history NAME TEXT, shown NAME TEXT (the last text "
+         "the\n"
+         "      module had the host show),\n"
          "      balance ACCOUNT AMOUNT, booked ACCOUNT AMOUNT (booked on the account's charges so far),\n"
          "      call ID state STATE, connection NAME STATE|none, talk NAME SECONDS (the host's talk clock)"},
         // Operator input joins here when the forms land: typing into a field,

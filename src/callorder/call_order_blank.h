@@ -367,6 +367,9 @@ protected:
     std::shared_ptr<blank::tBlankTarService> ServiceB;
     std::int32_t ServiceAEndCode = 0;
     std::int32_t ServiceBEndCode = 0;
+    // The items a side B charge closed after its start booked with the talk:
+    // the order's services are paid once they match. None until such a close.
+    std::optional<std::string> PaidItemsB;
     double TarTime = 0;
     // Upper-case names; the integer is the directory id.
     std::optional<StringList> Currencies;

@@ -330,6 +330,7 @@ void tCustomMTF5::CloseService(char side, std::int32_t seconds, std::string_view
         items = {};
     }
     const std::int32_t code = side == kSideA ? ServiceAEndCode : ServiceBEndCode;
+    if (side == kSideB && !Opened(service)) PaidItemsB = std::string(items);
     service->Finish(seconds, byCall ? code + kEndedByCall : code, 0, items);
     // The charge is closed at the office whatever follows: a sum out of
     // range must not leave it to be closed twice.
@@ -360,6 +361,10 @@ bool tCustomMTF5::CheckServicesMoney() {
     const std::string items = GetTarItems();
     const auto check = [&]() {
         if (Running(ServiceB) && ServiceB->GetItems() == items) return true;
+        // Side B's charge closed with the talk (the call was let go before the
+        // order was closed) and booked these very items: a fresh charge would
+        // book the talk and the items a second time.
+        if (!ServiceB && PaidItemsB == items) return true;
         if (GetAccountState() != blank::asActive) RefreshAccount(true);
         if (GetAccountState() != blank::asActive) return false;
         if (!ServiceB) {

@@ -213,6 +213,27 @@ TEST_F(OrderCalls, AReleasedOrDetachedCallClosesAndBooksItsSidesCharge) {
     EXPECT_EQ(Identified(), std::vector<std::string>{"84951234567"});
 }
 
+// The talk ran out and the office let both calls go before the order was
+// archived: side B's charge booked the talk and the service when it closed,
+// so archiving opens no fresh charge that would book them again.
+TEST_F(OrderCalls, ArchivingAfterTheCallsWereLetGoChargesTheTalkAndServicesOnce) {
+    ASSERT_TRUE(Order->SetServices("W1"));
+    Talking();
+    TalkFor(30);
+    Order->UpdateServices();
+    Order->OnCallReleased(CallOf(kCallB), 0);
+    Order->OnCallReleased(CallOf(kCallA), 0);
+    const Money booked = Ledger();
+    ASSERT_GT(booked, Units(5'000));
+    const std::size_t charges = s.Office().Tariff.Charges.size();
+
+    ASSERT_TRUE(Order->PaidOrder::Archive(false)) << Order->GetLastError();
+    EXPECT_EQ(Ledger(), booked);
+    EXPECT_EQ(s.Office().Tariff.Charges.size(), charges);
+    EXPECT_EQ(Order->GetFullSumm(), booked);
+    EXPECT_EQ(Order->GetStatus(), blank::stArchived);
+}
+
 TEST_F(OrderCalls, EventsGivenACallNeedOne) {
     EXPECT_THROW(Order->OnCallAttached(nullptr), blank::BlankOperationError);
     EXPECT_THROW(Order->OnCallStateChanged(nullptr), blank::BlankOperationError);

@@ -21,6 +21,7 @@ namespace {
 
 constexpr std::uint32_t kOrder = 0x9001;
 constexpr std::uint32_t kOtherOrder = 0x9002;
+constexpr std::int32_t kSidesProperty = 7;
 
 enum : std::uint32_t {
     kGetProperty = 0x30002,
@@ -62,7 +63,12 @@ public:
         Sent.push_back(sent);
         if (code == kOnCallConnected || code == kCanConnectSides)
             message->put<std::int32_t>(9, Agree ? 1 : 0);
-        if (code == kGetProperty) message->put<std::int32_t>(21, Allowed);
+        if (code == kGetProperty && message->get<std::int32_t>(9) == kSidesProperty) {
+            message->put<std::int32_t>(13, static_cast<std::int32_t>(Sides.size()));
+            message->view().copyFrom(21, Sides.data(), Sides.size());
+        } else if (code == kGetProperty) {
+            message->put<std::int32_t>(21, Allowed);
+        }
         if (code == kGetDialList && !DialList.empty()) {
             kv::plugin::tDialAddress entry = kv::plugin::tDialAddress::Template();
             entry.SetNumber(DialList);
@@ -83,6 +89,7 @@ public:
     std::vector<SentMessage> Sent;
     bool Agree = true;
     std::int32_t Allowed = -1;
+    std::string Sides = "AB";
     std::string DialList;
     std::function<void(const SentMessage&)> OnMessage;
 };
@@ -156,6 +163,14 @@ TEST_F(ExchangeTest, AttachingHandsTheCallToTheOrdersSideAndTellsTheOrder) {
 
     EXPECT_EQ(Switch.Attach("a", kOtherOrder), "call \"a\" belongs to another order");
     EXPECT_EQ(Switch.Attach("zz", kOrder), "no call \"zz\": ring it first");
+
+    // An order with the paying side only is handed no call on side B.
+    Orders.Sides = "A";
+    ASSERT_EQ(Switch.Ring("b", 'B', "8123456789", false), std::nullopt);
+    Orders.Sent.clear();
+    EXPECT_EQ(Switch.Attach("b", kOrder), "the order has no side B (its sides: A)");
+    EXPECT_EQ(O.Blanks[kOrder].Calls.count('B'), 0u);
+    EXPECT_TRUE(Orders.Of(kAttachCall).empty());
 }
 
 // The number dialled: the call's dial address, else the order's dial list,

@@ -134,6 +134,32 @@ TEST_F(TariffRequests, ServicesAreDecodedByNumberWithTheirKeyFields) {
     EXPECT_EQ(Fields(999, [](const kv::ByteView&) {}), "service 999 result 1");
 }
 
+// The legs of one talk run on one account for the same seconds: once both
+// are started, each charge allows only what the account pays for the two.
+TEST_F(TariffRequests, AChargeAllowsWhatTheAccountPaysForEveryRunningLegOfTheSession) {
+    Fields(5, [](const kv::ByteView& r) { r.putText(64, 33, "2345678"); });
+    const auto open = [&](const char* number) {
+        return Fields(30, [&](const kv::ByteView& r) { r.putText(64, 65, number); });
+    };
+    const auto start = [&](std::int32_t charge, const char* number) {
+        return Fields(40, [&](const kv::ByteView& r) {
+            r.put<std::int32_t>(48, charge);
+            r.putText(80, 65, number);
+        });
+    };
+    // 150.00 pay 100 minutes at 1.50, 25 at 6.00, 20 at both.
+    EXPECT_EQ(open("4953334455"), "open charge number \"4953334455\" charge 1 allowed 6000");
+    EXPECT_EQ(start(1, "4953334455"), "start charge charge 1 allowed 6000");
+    EXPECT_EQ(open("8121234567"), "open charge number \"8121234567\" charge 2 allowed 1200");
+    EXPECT_EQ(start(2, "8121234567"), "start charge charge 2 allowed 1200");
+    EXPECT_EQ(Fields(50, [](const kv::ByteView& r) { r.put<std::int32_t>(48, 1); }),
+              "update charge charge 1 seconds 0 booked 0.00 allowed 1200");
+    // Finished, a leg no longer counts.
+    Fields(60, [](const kv::ByteView& r) { r.put<std::int32_t>(48, 2); });
+    EXPECT_EQ(Fields(50, [](const kv::ByteView& r) { r.put<std::int32_t>(48, 1); }),
+              "update charge charge 1 seconds 0 booked 0.00 allowed 6000");
+}
+
 // A record cut short shows what it holds and no more; a refused one shows no
 // answers but its code.
 TEST_F(TariffRequests, AShortRecordShowsOnlyTheFieldsItHolds) {

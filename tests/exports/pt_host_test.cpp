@@ -102,8 +102,11 @@ TEST_F(PtHostRunnerTest, DemoRunsToItsEndAndTheHostKeepsTheSavedTexts) {
     EXPECT_TRUE(Says("%NORDER      Номер заказа"));
     EXPECT_TRUE(Says("%CLIPHONE      Телефон оплачивающего абонента"));
     // Requests by name, with their key and key fields: a new credit enquiry
-    // reads the office's account groups, the call opens the account.
-    EXPECT_TRUE(Says("host asked: rqHostParam (param 1 -> 7), rqService (account groups), rqHostParam"));
+    // reads the office's account groups; made, it writes its history line
+    // with the operator and reads the currencies and input zones. The call
+    // opens the account.
+    EXPECT_TRUE(Says("host asked: rqHostParam (param 1 -> 7), rqService (account groups), rqHostParam "
+                     "(param 1 -> 7), rqService (currencies), rqService (input zones)\n"));
     EXPECT_TRUE(Says("rqService (open account account \"4952345678\" owner \"Иванов Иван Петрович\")"));
     EXPECT_TRUE(Says("    | 1=12344\n")); // the new order's number from the host
     EXPECT_TRUE(Says("    | 99.1=4952345678\n"));
@@ -229,22 +232,30 @@ TEST_F(PtHostRunnerTest, FailedChecksNameExpectedAndActual) {
     }
 }
 
-// The host's clock answers the order's time; a call rung on a side is what the
-// host tells the blank about.
+// The host's clock answers the order's time; a call rung on the paying side
+// is what the host tells the blank. A credit enquiry has that side only: the
+// subscriber talks with the operator, and no connection is made.
 TEST_F(PtHostRunnerTest, ClockAndCallsDriveTheHostsAnswers) {
-    ASSERT_EQ(Run("at 2026-12-14 12:30\nadvance 90s\ninit\ncreate a\ncall c ring B 812555\ncall c through a\n"
-                  "call c connect\ncall c talk 1m\nsend a AttachCall c\nsave a\nfinalize\n"),
+    ASSERT_EQ(Run("at 2026-12-14 12:30\nadvance 90s\ninit\ncreate a\ncall c ring A 4952345678\n"
+                  "call c through a\ncall c connect\ncall c talk 1m\nsend a AttachCall c\nsave a\n"
+                  "finalize\n"),
               std::nullopt)
         << Out.str();
-    EXPECT_EQ(kv::host::StoredValue(*Runner.StoredText("a"), "2"), "20261214123130");
+    const std::string& stored = *Runner.StoredText("a");
+    EXPECT_EQ(kv::host::StoredValue(stored, "2"), "20261214123130");
     EXPECT_TRUE(Says("host time 2026-12-14 12:32:30"));
     const kv::host::Blank& blank = Host.GetOffice().Blanks.at(0x9001);
-    ASSERT_EQ(blank.Calls.count('B'), 1u);
-    const kv::host::Call& call = Host.GetOffice().Calls.at(blank.Calls.at('B'));
-    EXPECT_EQ(call.Ani, "812555");
+    ASSERT_EQ(blank.Calls.count('A'), 1u);
+    const kv::host::Call& call = Host.GetOffice().Calls.at(blank.Calls.at('A'));
+    EXPECT_EQ(call.Ani, "4952345678");
     EXPECT_EQ(call.State, 4);
-    EXPECT_EQ(Host.GetOffice().Connections.at(blank.Connection).State, 1);
-    EXPECT_NE(Runner.StoredText("a")->find("АОН=812555"_w), std::string::npos);
+    EXPECT_TRUE(Says("the order does not connect its sides"));
+    EXPECT_EQ(blank.Connection, 0u);
+    EXPECT_TRUE(Host.GetOffice().Connections.empty());
+    // The call brought the paying number, which opened its account.
+    EXPECT_EQ(kv::host::StoredValue(stored, "99.1"), "4952345678");
+    EXPECT_EQ(kv::host::StoredValue(stored, "13"), std::string("Иванов Иван Петрович"_w));
+    EXPECT_NE(stored.find("АОН=4952345678"_w), std::string::npos);
 
     Out.str("");
     const auto failure = Run("call nobody connect\n");
