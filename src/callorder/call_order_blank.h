@@ -96,6 +96,11 @@ public:
     // Filled in with the tariff session: the longest talk the account's
     // money allows; until then no limit is known (0).
     virtual std::int32_t GetMaxDuration(std::int32_t& error);
+    // What GetMaxDuration answers when nothing of the order is priced: an
+    // incoming caller with no services and notes, whose talk costs nothing.
+    static constexpr std::int32_t kNothingPriced = -1;
+    // Whether the money allows some talk, or nothing is priced at all.
+    bool MoneyAllowsTalk();
     // SLNotes then Services, as one comma list (duplicates kept).
     virtual std::string GetTarItems();
     // The talk's start; else the moment fixed for tariffication; else the

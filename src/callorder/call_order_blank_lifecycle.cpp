@@ -319,8 +319,7 @@ bool tCustomMTF5::Execute() {
             return;
         }
         LastError.clear();
-        std::int32_t error = 0;
-        if (GetMaxDuration(error) <= 0) {
+        if (!MoneyAllowsTalk()) {
             if (GetHostReasonCode() != 0) {
                 if (LastError.empty()) LastError = TarErrorText();
                 return;

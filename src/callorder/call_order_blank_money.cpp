@@ -120,6 +120,12 @@ Money tCustomMTF5::GetTotalCost() {
     return total;
 }
 
+bool tCustomMTF5::MoneyAllowsTalk() {
+    std::int32_t error = 0;
+    const std::int32_t most = GetMaxDuration(error);
+    return most > 0 || most == kNothingPriced;
+}
+
 std::int32_t tCustomMTF5::GetMaxDuration(std::int32_t& error) {
     const auto keepAlive = KeepAlive();
     error = 0;
@@ -139,7 +145,7 @@ std::int32_t tCustomMTF5::GetMaxDuration(std::int32_t& error) {
     }
     // A running service already knows what its money allows; the question
     // is then only about the rest.
-    std::int32_t result = -1;
+    std::int32_t result = kNothingPriced;
     if (Running(ServiceB)) {
         channelB = kNoChannel;
         numberB.clear();
@@ -281,8 +287,7 @@ bool tCustomMTF5::OpenServiceA() {
     if (ServiceA) {
         call->SetOption(0);
         SetNumberA(number);
-        std::int32_t error = 0;
-        if (GetMaxDuration(error) <= 0) LastError = "Недостаточно денег для разговора!"_w;
+        if (!MoneyAllowsTalk()) LastError = "Недостаточно денег для разговора!"_w;
     }
     ShowLastError();
     return ServiceA != nullptr;

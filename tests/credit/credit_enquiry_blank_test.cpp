@@ -237,5 +237,27 @@ TEST_F(CreditBlankTest, TheEnquiryNeedsACallOrAPayingNumberToExecuteAndIsNeverPo
     EXPECT_EQ(Enquiry->GetSides(), "A");
 }
 
+TEST_F(CreditBlankTest, AnIncomingCallerWithNothingPricedIsNotToldThereIsNoMoney) {
+    // Nothing of the enquiry is priced: the caller called in and no service
+    // is ordered, so the money sets no limit on the talk.
+    AttachCall('A', kCallA, kPayer);
+    s.Office().Calls[kCallA].Incoming = true;
+    s.Office().Tariff.Tariffs.push_back({"495", -1, Units(10'000), host::Rating::PerStartedMinute});
+    Enquiry->SetCliPhone(kPayer);
+    Messages().clear();
+    std::int32_t error = 0;
+    EXPECT_EQ(Enquiry->GetMaxDuration(error), tCreditSpravkaMTF::kNothingPriced);
+    ASSERT_TRUE(Enquiry->OpenServiceA());
+    EXPECT_EQ(Enquiry->GetLastError(), "");
+    EXPECT_TRUE(Messages().empty());
+
+    // And the operator may execute it: the host is asked to.
+    const std::size_t before = s.Office().Blanks[kHostRef].Commands.size();
+    EXPECT_TRUE(Enquiry->Execute());
+    EXPECT_EQ(s.Office().Blanks[kHostRef].Commands.size(), before + 1);
+    EXPECT_TRUE(Messages().empty());
+}
+
 } // namespace
+
 } // namespace kv::testing
