@@ -130,6 +130,24 @@ const Connection* Exchange::ConnectionOf(std::uint32_t hostRef) const {
     return connection == O.Connections.end() ? nullptr : &connection->second;
 }
 
+const Connection* Exchange::TalkOf(std::uint32_t hostRef) const {
+    if (const Connection* connection = ConnectionOf(hostRef)) return connection;
+    const auto talk = SideTalks.find(hostRef);
+    return talk == SideTalks.end() ? nullptr : &talk->second;
+}
+
+bool Exchange::IsSideTalk(const Connection& talk) const {
+    const auto found = SideTalks.find(talk.Blank);
+    return found != SideTalks.end() && &found->second == &talk;
+}
+
+const std::string& Exchange::IdOf(std::uint32_t call) const {
+    static const std::string kUnknown = "?";
+    for (const auto& [id, handle] : CallIds)
+        if (handle == call) return id;
+    return kUnknown;
+}
+
 std::optional<std::string> Exchange::Find(const std::string& id, std::optional<Found>& found) {
     const auto known = CallIds.find(id);
     if (known == CallIds.end()) return "no call \"" + id + "\": ring it first";
@@ -149,7 +167,12 @@ std::uint32_t Exchange::HolderOf(std::uint32_t call) const {
 Connection* Exchange::TalkingConnectionOf(std::uint32_t call) {
     Connection* found = nullptr;
     ForConnectionsOf(O, call, [&](Connection& connection) { found = &connection; });
-    return found;
+    if (found) return found;
+    for (auto& [hostRef, talk] : SideTalks)
+        if (talk.State == ConnectionStates::kConnected &&
+            std::find(talk.Calls.begin(), talk.Calls.end(), call) != talk.Calls.end())
+            return &talk;
+    return nullptr;
 }
 
 std::int32_t Exchange::FreeChannel() const {
@@ -385,13 +408,17 @@ std::optional<std::int32_t> Exchange::AllowedSeconds(std::uint32_t hostRef) {
 
 // One second of talk: the host's talk clock, the blank's talk check and
 // timer, and at each full minute the periodic talk event.
+void Exchange::TellTalkDuration(std::uint32_t hostRef, std::int32_t seconds, bool quiet) {
+    ByteRecord duration = PropertyMessage(kTalkDurationProperty);
+    duration.put<std::int32_t>(kPropertyValue, seconds);
+    // SetProperty answers false with result 6 even when it applied the value.
+    Line.SendToBlank(hostRef, kSetProperty, &duration, "SetProperty TalkDuration", quiet);
+}
+
 void Exchange::Tick(std::uint32_t hostRef, Connection& connection) {
     ++connection.TalkSeconds;
     Clock.Advance(kMsPerSecond);
-    ByteRecord duration = PropertyMessage(kTalkDurationProperty);
-    duration.put<std::int32_t>(kPropertyValue, connection.TalkSeconds);
-    // SetProperty answers false with result 6 even when it applied the value.
-    Line.SendToBlank(hostRef, kSetProperty, &duration, "SetProperty TalkDuration", true);
+    TellTalkDuration(hostRef, connection.TalkSeconds, true);
     ByteRecord check(kCallMessageSize);
     Line.SendToBlank(hostRef, kOnTalkCheck, &check, "OnTalkCheck", true);
     Line.SendToBlank(hostRef, kOnTimer, nullptr, "OnTimer", true);
@@ -411,21 +438,79 @@ void Exchange::EndTalk(std::uint32_t hostRef, Connection& connection, std::int32
     Line.SendToBlank(hostRef, kOnTalkEnd, &message, "OnTalkEnd", false);
 }
 
+// The order's talk on its answered call A alone, when it has no side B to
+// connect it with; a talk already begun on that call goes on.
+Connection* Exchange::SideTalk(std::uint32_t hostRef) {
+    const auto blank = O.Blanks.find(hostRef);
+    if (blank == O.Blanks.end()) return nullptr;
+    const auto held = blank->second.Calls.find('A');
+    if (held == blank->second.Calls.end()) return nullptr;
+    const std::vector<std::uint32_t> calls{held->second};
+    if (const auto talk = SideTalks.find(hostRef); talk != SideTalks.end() && talk->second.Calls == calls &&
+                                                   talk->second.State == ConnectionStates::kConnected)
+        return &talk->second;
+    const auto call = O.Calls.find(held->second);
+    if (call == O.Calls.end() || call->second.State != CallStates::kAnswered ||
+        call->second.LineState != LineStates::kUp)
+        return nullptr;
+    if (const auto sides = SidesOf(hostRef); !sides || sides->find('B') != std::string::npos) return nullptr;
+    Connection& talk = SideTalks[hostRef] = Connection{};
+    talk.State = ConnectionStates::kConnected;
+    talk.Blank = hostRef;
+    talk.Calls = calls;
+    talk.Talking = true;
+    return &talk;
+}
+
+// The talk's first second: the order hears the talk clock, then the call put
+// through again, and starts charging it; refused, the call is hung up.
+bool Exchange::StartSideTalk(std::uint32_t hostRef, Connection& talk) {
+    const std::uint32_t call = talk.Calls.front();
+    ++talk.TalkSeconds;
+    Clock.Advance(kMsPerSecond);
+    Out << "  call " << IdOf(call) << " talks alone (the order has no side B)\n";
+    TellTalkDuration(hostRef, talk.TalkSeconds, false);
+    ByteRecord message(kCallMessageSize);
+    message.put<std::uint32_t>(kArgument, call);
+    if (const auto accepted = Ask(hostRef, kOnCallConnected, message, "OnCallConnected", false);
+        accepted && *accepted != 0)
+        return true;
+    Out << "  the order does not take the talk: the exchange hangs the call up\n";
+    HangUp(IdOf(call));
+    return false;
+}
+
 std::optional<std::string> Exchange::Talk(std::uint32_t hostRef, std::optional<std::int32_t> seconds) {
     const auto blank = O.Blanks.find(hostRef);
     const auto found =
         blank == O.Blanks.end() ? O.Connections.end() : O.Connections.find(blank->second.Connection);
-    if (found == O.Connections.end() || found->second.State != ConnectionStates::kConnected)
-        return "the order has no connection to talk on: connect its calls first";
-    Connection& connection = found->second;
-    if (!connection.Talking) return "the talk of this connection is over";
-    const std::int32_t start = connection.TalkSeconds;
+    Connection* connection =
+        found != O.Connections.end() && found->second.State == ConnectionStates::kConnected
+            ? &found->second
+            : SideTalk(hostRef);
+    if (!connection) return "the order has no connection to talk on: connect its calls first";
+    if (!connection->Talking) return "the talk of this connection is over";
+    const bool alone = IsSideTalk(*connection);
+    const std::int32_t start = connection->TalkSeconds;
     std::int32_t left = seconds.value_or(kLongestTalk);
+    if (alone && connection->TalkSeconds == 0 && left > 0) {
+        if (!StartSideTalk(hostRef, *connection)) return std::nullopt;
+        --left;
+    }
+    // A call whose line dropped (the module released or hung it up) breaks a
+    // talk it has alone; a connection's breaks with it.
+    const auto broken = [&] {
+        return connection->State != ConnectionStates::kConnected ||
+               std::any_of(connection->Calls.begin(), connection->Calls.end(), [&](std::uint32_t call) {
+                   const auto held = O.Calls.find(call);
+                   return held == O.Calls.end() || held->second.LineState == LineStates::kNone;
+               });
+    };
     for (;;) {
         const auto allowed = AllowedSeconds(hostRef);
-        if (allowed && connection.TalkSeconds >= *allowed) {
+        if (allowed && connection->TalkSeconds >= *allowed) {
             Out << "  the order allows " << *allowed << " s of talk\n";
-            EndTalk(hostRef, connection, TalkEnds::kTimeUp);
+            EndTalk(hostRef, *connection, TalkEnds::kTimeUp);
             break;
         }
         if (!seconds && !allowed) return "the order allows a talk without end: give the talk a duration";
@@ -433,15 +518,18 @@ std::optional<std::string> Exchange::Talk(std::uint32_t hostRef, std::optional<s
             if (!seconds) return "the talk did not stop within a day";
             break;
         }
-        Tick(hostRef, connection);
+        Tick(hostRef, *connection);
         --left;
-        if (connection.State != ConnectionStates::kConnected) {
-            Out << "  the connection was released during the talk\n";
-            EndTalk(hostRef, connection, TalkEnds::kCleared);
+        if (broken()) {
+            Out << (alone ? "  the call left the line during the talk\n"
+                          : "  the connection was released during the talk\n");
+            EndTalk(hostRef, *connection, TalkEnds::kCleared);
+            connection->State = ConnectionStates::kReleased;
             break;
         }
     }
-    Out << "  talked " << connection.TalkSeconds - start << " s, " << connection.TalkSeconds << " s in all\n";
+    Out << "  talked " << connection->TalkSeconds - start << " s, " << connection->TalkSeconds
+        << " s in all\n";
     return std::nullopt;
 }
 
@@ -451,7 +539,10 @@ void Exchange::Clear(std::uint32_t call, const char* why) {
     if (!connection) return;
     EndTalk(connection->Blank, *connection, TalkEnds::kCleared);
     connection->State = ConnectionStates::kReleased;
-    Out << "  the connection is released: a call " << why << '\n';
+    if (IsSideTalk(*connection))
+        Out << "  the talk on the call is over: the call " << why << '\n';
+    else
+        Out << "  the connection is released: a call " << why << '\n';
 }
 
 std::optional<std::string> Exchange::HangUp(const std::string& id) {

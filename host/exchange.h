@@ -100,7 +100,10 @@ public:
     // order keeps no connection.
     std::optional<std::string> Connect(const std::vector<std::string>& ids);
     // The talk clock of the order's connection runs `seconds`, or until the
-    // order's allowed duration is reached; it stops by itself there.
+    // order's allowed duration is reached; it stops by itself there. An order
+    // with no side B talks on its answered call A alone: the talk starts with
+    // its first second and the call is put through again (OnCallConnected);
+    // refused, the exchange hangs the call up.
     std::optional<std::string> Talk(std::uint32_t hostRef, std::optional<std::int32_t> seconds);
     // The subscriber puts the phone down: the line goes idle.
     std::optional<std::string> HangUp(const std::string& id);
@@ -112,6 +115,9 @@ public:
     std::optional<std::uint32_t> Handle(std::string_view id) const;
     // The order's connection, or null.
     const Connection* ConnectionOf(std::uint32_t hostRef) const;
+    // The order's talk: its connection's, else its talk on call A alone; null
+    // when it has talked on neither.
+    const Connection* TalkOf(std::uint32_t hostRef) const;
 
     // What the module's call and connection requests do to the exchange.
     static void ModuleReleasedCall(Office& office, Call& call);
@@ -134,6 +140,11 @@ private:
     std::optional<std::int32_t> Ask(std::uint32_t hostRef, std::uint32_t code, ByteRecord& message,
                                     const char* name, bool quiet, std::size_t answer = 9);
     std::optional<std::int32_t> AllowedSeconds(std::uint32_t hostRef);
+    Connection* SideTalk(std::uint32_t hostRef);
+    bool StartSideTalk(std::uint32_t hostRef, Connection& talk);
+    bool IsSideTalk(const Connection& talk) const;
+    void TellTalkDuration(std::uint32_t hostRef, std::int32_t seconds, bool quiet);
+    const std::string& IdOf(std::uint32_t call) const;
     void Tick(std::uint32_t hostRef, Connection& connection);
     void EndTalk(std::uint32_t hostRef, Connection& connection, std::int32_t kind);
     void Clear(std::uint32_t call, const char* why);
@@ -143,6 +154,9 @@ private:
     std::ostream& Out;
     ExchangeClock Clock;
     std::map<std::string, std::uint32_t, std::less<>> CallIds;
+    // The talks on call A alone, by order: no connection joins them, so the
+    // module never sees them as one.
+    std::map<std::uint32_t, Connection> SideTalks;
     std::uint32_t NextCall = 0x7001;
     std::uint32_t NextConnection = 0x8001;
 };

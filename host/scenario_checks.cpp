@@ -86,8 +86,8 @@ std::optional<std::string> ScenarioRunner::ExpectConnection(const ScenarioLine& 
 std::optional<std::string> ScenarioRunner::ExpectTalk(const ScenarioLine& line) {
     const BlankEntry* entry = Find(line.Words[2]);
     if (!entry) return "no blank named \"" + line.Words[2] + "\"";
-    const Connection* connection = Switchboard.ConnectionOf(entry->HostRef);
-    const std::string actual = std::to_string(connection ? connection->TalkSeconds : 0);
+    const Connection* talk = Switchboard.TalkOf(entry->HostRef);
+    const std::string actual = std::to_string(talk ? talk->TalkSeconds : 0);
     if (actual != line.Words[3]) return "talk of " + line.Words[2] + ": " + Mismatch(line.Words[3], actual);
     Out << "  talk of " << line.Words[2] << ": " << actual << " s\n";
     return std::nullopt;

@@ -152,9 +152,13 @@ std::int32_t tCustomMTF5::GetMaxDuration(std::int32_t& error) {
         items.clear();
         result = ServiceB->GetAllowedSeconds();
     }
+    // Without a running side B charge, a running side A charge is what
+    // limits the talk: an order with no side B talks on it alone, and its
+    // money runs out there.
     if (Running(ServiceA)) {
         channelA = kNoChannel;
         numberA.clear();
+        if (result < 0) result = ServiceA->GetAllowedSeconds();
     }
     if (!numberB.empty() || !numberA.empty() || !items.empty()) {
         const std::int32_t allowed =

@@ -66,6 +66,24 @@ TEST_F(CreditBlankTest, TheAlertIsReadAsTheStoredValuesNegation) {
     }
 }
 
+// The enquiry has side A alone: the charge on the subscriber's call is all
+// that limits the talk, so it answers what the money allows, and a talk that
+// used it all ends as the money running out (call A out of money, 9).
+TEST_F(CreditBlankTest, ARunningSideAChargeAloneLimitsTheTalk) {
+    AttachCall('A', kCallA, kPayer);
+    s.Office().Tariff.Tariffs.push_back({"495", -1, Units(10'000), host::Rating::PerStartedMinute});
+    Enquiry->SetCliPhone(kPayer);
+    ASSERT_TRUE(Enquiry->OpenServiceA());
+    ASSERT_TRUE(Enquiry->GetServiceA()->Start(3, 0, false, "", kPayer, platform::now()));
+    std::int32_t error = -1;
+    // 100.00 at 1.00 a started minute.
+    EXPECT_EQ(Enquiry->GetMaxDuration(error), 6000);
+    EXPECT_EQ(error, 0);
+    Enquiry->SetTalkDuration(6000);
+    Enquiry->OnTalkEnd(1, 0);
+    EXPECT_EQ(s.Office().Calls[kCallA].State, 9);
+}
+
 TEST_F(CreditBlankTest, ATypedNumberOpensItsAccountForViewing) {
     s.Office().Directory.NumberValues[kPayer] = {1, "VIP"};
     Enquiry->SetLocName("old name");

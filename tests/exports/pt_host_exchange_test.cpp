@@ -403,6 +403,127 @@ TEST_F(ExchangeTest, HangingUpAndReleasingEndTheTalkThenTellTheOrder) {
     EXPECT_EQ(Switch.HangUp("a"), "call \"a\" is released");
 }
 
+// An order with side A only (an enquiry) answered on call A.
+class SideTalkTest : public ExchangeTest {
+protected:
+    void Answered() {
+        Orders.Sides = "A";
+        ASSERT_EQ(Switch.Ring("a", 'A', "4952345678", true), std::nullopt);
+        ASSERT_EQ(Switch.Attach("a", kOrder), std::nullopt);
+        ASSERT_EQ(Switch.PutThrough("a"), std::nullopt);
+        Orders.Sent.clear();
+    }
+
+    std::size_t IndexOf(std::uint32_t code) const {
+        for (std::size_t i = 0; i < Orders.Sent.size(); ++i)
+            if (Orders.Sent[i].Code == code) return i;
+        return Orders.Sent.size();
+    }
+};
+
+// No side B, no connection: the talk runs on call A alone. Its first second
+// is told before the call is put through again, so the order starts its
+// charge for it; then the seconds go as in a connection's talk, until the
+// allowed duration ends it with kind 1.
+TEST_F(SideTalkTest, AnOrderWithoutSideBTalksOnCallAAloneUntilTheAllowedDuration) {
+    Answered();
+    Orders.Allowed = 90;
+    ASSERT_EQ(Switch.Talk(kOrder, std::nullopt), std::nullopt);
+    EXPECT_EQ(Switch.ConnectionOf(kOrder), nullptr);
+    EXPECT_TRUE(O.Connections.empty());
+    EXPECT_TRUE(Orders.Of(kCanConnectSides).empty());
+    const Connection* talk = Switch.TalkOf(kOrder);
+    ASSERT_NE(talk, nullptr);
+    EXPECT_EQ(talk->TalkSeconds, 90);
+    EXPECT_FALSE(talk->Talking);
+    EXPECT_EQ(ClockMs, 90'000);
+
+    const std::size_t connected = IndexOf(kOnCallConnected);
+    ASSERT_LT(connected, Orders.Sent.size());
+    EXPECT_EQ(Orders.Sent[connected].Int(9), static_cast<std::int32_t>(HandleOf("a")));
+    EXPECT_LT(IndexOf(kSetProperty), connected);
+    EXPECT_LT(connected, IndexOf(kOnTalkCheck));
+    ASSERT_EQ(Orders.Of(kOnCallConnected).size(), 1u);
+    const auto durations = Orders.Of(kSetProperty);
+    ASSERT_EQ(durations.size(), 90u);
+    EXPECT_EQ(durations.front().Int(9), 4);
+    EXPECT_EQ(durations.front().Int(21), 1);
+    EXPECT_EQ(durations.back().Int(21), 90);
+    EXPECT_EQ(Orders.Of(kOnTalkCheck).size(), 89u);
+    EXPECT_EQ(Orders.Of(kOnTimer).size(), 89u);
+    EXPECT_EQ(Orders.Of(kOnTalkEvent).size(), 1u);
+    ASSERT_EQ(Orders.Of(kOnTalkEnd).size(), 1u);
+    EXPECT_EQ(Orders.Of(kOnTalkEnd)[0].Int(9), TalkEnds::kTimeUp);
+    EXPECT_EQ(Switch.Talk(kOrder, 10), "the talk of this connection is over");
+
+    // The talk was told over once: leaving the line tells nothing more of it.
+    ASSERT_EQ(Switch.Release("a"), std::nullopt);
+    EXPECT_EQ(Orders.Of(kOnTalkEnd).size(), 1u);
+    EXPECT_EQ(Switch.TalkOf(kOrder)->State, ConnectionStates::kReleased);
+}
+
+// A talk given a duration goes on where it stopped; hanging up, or the
+// module dropping the line, ends it with kind 2.
+TEST_F(SideTalkTest, ATalkAloneGoesOnAndEndsWhenTheCallLeavesTheLine) {
+    Answered();
+    ASSERT_EQ(Switch.Talk(kOrder, 10), std::nullopt);
+    ASSERT_EQ(Switch.Talk(kOrder, 5), std::nullopt);
+    EXPECT_EQ(Switch.TalkOf(kOrder)->TalkSeconds, 15);
+    EXPECT_EQ(Orders.Of(kOnCallConnected).size(), 1u);
+    EXPECT_EQ(Orders.Of(kSetProperty).back().Int(21), 15);
+    Orders.Sent.clear();
+    ASSERT_EQ(Switch.HangUp("a"), std::nullopt);
+    ASSERT_EQ(Orders.Sent.size(), 2u);
+    EXPECT_EQ(Orders.Sent[0].Code, kOnTalkEnd);
+    EXPECT_EQ(Orders.Sent[0].Int(9), TalkEnds::kCleared);
+    EXPECT_EQ(Orders.Sent[1].Code, kOnCallStateChanged);
+}
+
+TEST_F(SideTalkTest, AModuleReleasingCallADuringTheTalkEndsItWithKindTwo) {
+    Answered();
+    Orders.OnMessage = [&](const SentMessage& m) {
+        if (m.Code == kOnTimer && Switch.TalkOf(kOrder)->TalkSeconds == 4)
+            HostSimulator::Callback(10, HandleOf("a"),
+                                    kv::plugin::ToCode(kv::plugin::RequestCode::rqCallRelease), nullptr,
+                                    nullptr);
+    };
+    ASSERT_EQ(Switch.Talk(kOrder, 60), std::nullopt);
+    EXPECT_EQ(Switch.TalkOf(kOrder)->TalkSeconds, 4);
+    EXPECT_EQ(Switch.TalkOf(kOrder)->State, ConnectionStates::kReleased);
+    ASSERT_EQ(Orders.Of(kOnTalkEnd).size(), 1u);
+    EXPECT_EQ(Orders.Of(kOnTalkEnd)[0].Int(9), TalkEnds::kCleared);
+}
+
+// Refused as the talk starts (the money allows no talk), the call is hung up
+// and the talk it just began is told over.
+TEST_F(SideTalkTest, AnOrderRefusingTheTalkHasTheCallHungUp) {
+    Answered();
+    Orders.Agree = false;
+    ASSERT_EQ(Switch.Talk(kOrder, 30), std::nullopt);
+    EXPECT_EQ(CallOf("a").State, CallStates::kIdle);
+    EXPECT_EQ(CallOf("a").LineState, LineStates::kNone);
+    EXPECT_EQ(Switch.TalkOf(kOrder)->TalkSeconds, 1);
+    EXPECT_TRUE(Orders.Of(kOnTalkCheck).empty());
+    ASSERT_EQ(Orders.Of(kOnTalkEnd).size(), 1u);
+    EXPECT_EQ(Orders.Of(kOnTalkEnd)[0].Int(9), TalkEnds::kCleared);
+}
+
+// Only an answered call A of an order without side B talks alone; an order
+// with side B still needs its connection.
+TEST_F(SideTalkTest, WithoutAnAnsweredCallAOrWithSideBThereIsNoTalkAlone) {
+    const std::string noConnection = "the order has no connection to talk on: connect its calls first";
+    Orders.Sides = "A";
+    EXPECT_EQ(Switch.Talk(kOrder, 10), noConnection); // no call
+    ASSERT_EQ(Switch.Ring("a", 'A', "4952345678", true), std::nullopt);
+    ASSERT_EQ(Switch.Attach("a", kOrder), std::nullopt);
+    EXPECT_EQ(Switch.Talk(kOrder, 10), noConnection); // waiting, not answered
+    ASSERT_EQ(Switch.PutThrough("a"), std::nullopt);
+    Orders.Sides = "AB";
+    EXPECT_EQ(Switch.Talk(kOrder, 10), noConnection);
+    EXPECT_EQ(Switch.TalkOf(kOrder), nullptr);
+    EXPECT_TRUE(Orders.Of(kSetProperty).empty());
+}
+
 TEST(ExchangeStateTextTest, KnownStatesByNameOthersByNumber) {
     EXPECT_EQ(CallStateText(CallStates::kBusy), "busy (12)");
     EXPECT_EQ(CallStateText(CallStates::kOutOfMoney), "out of money (9)");
