@@ -6,6 +6,7 @@
 #include "rtl/cp1251.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace kv::host {
 namespace {
@@ -129,12 +130,28 @@ void ScenarioRunner::ShowLedger() {
     const Tariffication& t = Host.GetOffice().Tariff;
     if (t.Ledger.empty()) Out << "  the office booked nothing\n";
     std::vector<std::string> touched;
-    for (const Booking& b : t.Ledger) {
-        const std::string account = cp1251::toUtf8(b.Account);
-        Out << "  charge " << b.Charge << ": " << account << " booked " << AmountText(b.Amount) << " ("
-            << b.Seconds << " s talked)\n";
-        if (std::find(touched.begin(), touched.end(), b.Account) == touched.end())
-            touched.push_back(b.Account);
+    // A long talk books the same amount each minute: such a run shows as one
+    // line with its count, its sum and the seconds it spans.
+    for (auto b = t.Ledger.begin(); b != t.Ledger.end();) {
+        const auto same = [&](const Booking& next) {
+            return next.Charge == b->Charge && next.Account == b->Account && next.Amount == b->Amount;
+        };
+        const auto end = std::find_if_not(b, t.Ledger.end(), same);
+        const auto count = end - b;
+        Out << "  charge " << b->Charge << ": " << cp1251::toUtf8(b->Account) << " booked "
+            << AmountText(b->Amount);
+        if (count == 1) {
+            Out << " (" << b->Seconds << " s talked)\n";
+        } else {
+            Money sum;
+            for (auto each = b; each != end; ++each)
+                sum += each->Amount;
+            Out << " x" << count << ", " << AmountText(sum) << " in all (" << b->Seconds << " s to "
+                << std::prev(end)->Seconds << " s talked)\n";
+        }
+        if (std::find(touched.begin(), touched.end(), b->Account) == touched.end())
+            touched.push_back(b->Account);
+        b = end;
     }
     for (const Account& a : t.Accounts)
         if (std::find(touched.begin(), touched.end(), a.Number) != touched.end())

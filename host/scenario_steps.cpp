@@ -161,7 +161,9 @@ const std::vector<StepForm>& StepForms() {
          "      ConnectSides)"},
         {"talk", 2, 2, "talk NAME DURATION|until-money",
          "the blank's connection talks second by second (TalkDuration, OnTalkCheck, OnTimer, a talk event\n"
-         "      a minute); the talk stops by itself at the blank's allowed duration (OnTalkEnd kind 1)"},
+         "      a minute); the talk stops by itself at the blank's allowed duration (OnTalkEnd kind 1); a "
+         "blank\n"
+         "      with no side B talks on its answered call A alone (put through again as the talk starts)"},
         {"channel", 4, kUnlimited, "channel N kind 2|3 TEXT",
          "what the host tells of channel N (rqChannelInfo): its type (2: ПА, МГЛ, АДАСЭ(д), СЛМ...) or\n"
          "      direction (3: исход)"},

@@ -215,4 +215,26 @@ TEST_F(TariffRequests, TheBalanceCheckAndTheLedgerShowWhatTheOfficeBooked) {
     }
 }
 
+// A long talk books the same amount each minute: the ledger folds a run of
+// equal bookings of one charge into a line, and shows any other one alone.
+TEST_F(TariffRequests, TheLedgerFoldsARunOfEqualBookingsOfOneCharge) {
+    kv::testing::LoadedModule module = kv::testing::LoadedModule::load();
+    ASSERT_TRUE(module.complete());
+    const Money minute = *kv::host::ParseAmount("1.50");
+    Host.GetOffice().Tariff.Ledger = {{2, "4952345678", minute, 1},
+                                      {2, "4952345678", minute, 61},
+                                      {2, "4952345678", minute, 121},
+                                      {2, "4952345678", *kv::host::ParseAmount("0.50"), 150},
+                                      {3, "4952345678", minute, 1}};
+    std::ostringstream out;
+    kv::host::ScenarioRunner runner({module.initialize, module.finalize, module.processMessage}, Host, out);
+    ASSERT_EQ(runner.Run("ledger\n"), std::nullopt) << out.str();
+    EXPECT_NE(out.str().find("  charge 2: 4952345678 booked 1.50 x3, 4.50 in all (1 s to 121 s talked)\n"
+                             "  charge 2: 4952345678 booked 0.50 (150 s talked)\n"
+                             "  charge 3: 4952345678 booked 1.50 (1 s talked)\n"
+                             "  account 4952345678: balance 150.00\n"),
+              std::string::npos)
+        << out.str();
+}
+
 } // namespace

@@ -90,7 +90,8 @@ protected:
 // The demo follows a credit enquiry through its life: the call brings the
 // paying number, the account opens for viewing, the order refuses to be
 // postponed, and a stored enquiry with services is archived, charged and
-// taken up again from the store.
+// taken up again from the store; last, a subscriber the office calls talks
+// on his call alone until his money runs out.
 TEST_F(PtHostRunnerTest, DemoRunsToItsEndAndTheHostKeepsTheSavedTexts) {
     // The demo takes an order up again from the store, as `pt-host demo` does
     // from its working directory.
@@ -120,6 +121,12 @@ TEST_F(PtHostRunnerTest, DemoRunsToItsEndAndTheHostKeepsTheSavedTexts) {
     EXPECT_TRUE(Says("value: date-time 14.12.2026 09:30:00"));
     EXPECT_TRUE(Says("description:\n    | VZ,KV\n"));
     EXPECT_TRUE(Says("wmFormOrigin (0x50003, key 0x0) -> true, result 0\n  origin "));
+    // 1.50 a started minute: the 100.00 left pay 66 minutes, and the talk
+    // ends there as the money running out.
+    EXPECT_TRUE(Says("  the order allows 3960 s of talk\n  the talk ends after 3960 s, kind 1\n"));
+    EXPECT_TRUE(Says("  call b: out of money (9)\n"));
+    EXPECT_TRUE(Says("  charge 4: 4952345678 booked 1.50 x66, 99.00 in all (1 s to 3901 s talked)\n"
+                     "  account 4952345678: balance 1.00\n"));
     EXPECT_TRUE(Says("blanks the host still holds: none"));
     EXPECT_FALSE(Says("[end] the module is still initialized")); // the demo finalizes by itself
 
