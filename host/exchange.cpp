@@ -406,8 +406,6 @@ std::optional<std::int32_t> Exchange::AllowedSeconds(std::uint32_t hostRef) {
     return allowed;
 }
 
-// One second of talk: the host's talk clock, the blank's talk check and
-// timer, and at each full minute the periodic talk event.
 void Exchange::TellTalkDuration(std::uint32_t hostRef, std::int32_t seconds, bool quiet) {
     ByteRecord duration = PropertyMessage(kTalkDurationProperty);
     duration.put<std::int32_t>(kPropertyValue, seconds);
@@ -415,6 +413,8 @@ void Exchange::TellTalkDuration(std::uint32_t hostRef, std::int32_t seconds, boo
     Line.SendToBlank(hostRef, kSetProperty, &duration, "SetProperty TalkDuration", quiet);
 }
 
+// One second of talk: the host's talk clock, the blank's talk check and
+// timer, and at each full minute the periodic talk event.
 void Exchange::Tick(std::uint32_t hostRef, Connection& connection) {
     ++connection.TalkSeconds;
     Clock.Advance(kMsPerSecond);
