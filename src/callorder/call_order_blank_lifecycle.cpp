@@ -285,11 +285,11 @@ bool tCustomMTF5::Postpone() {
         if (IsShown()) ShowMessage("Нельзя ставить в очередь бланки с суммой!"_w);
         return false;
     }
-    const bool hasConnection = GetConnection() != nullptr;
-    if (hasConnection)
+    // The host is asked each time: hanging up side A may end the connection.
+    if (GetConnection())
         if (const blank::CallRef call = GetCall(kSideA)) HangUpCall(call, ServiceA.get());
     CloseServiceA(TalkDuration, {}, false);
-    if (hasConnection)
+    if (GetConnection())
         if (const blank::CallRef call = GetCall(kSideB)) HangUpCall(call, ServiceB.get());
     CloseServiceB(TalkDuration, GetTarItems(), false);
     return DoPostpone();
@@ -339,7 +339,8 @@ bool tCustomMTF5::Execute() {
         result = tRMTBlank::Execute();
     };
     execute();
-    if (!hasConnection) {
+    // Asked again: executing may have given the order its connection.
+    if (!GetConnection()) {
         if (LastError != shown) ShowLastError();
         RefreshAccount(false);
     }

@@ -493,6 +493,19 @@ TEST_F(OrderLife, AnOrderWithMoneyIsExecutedAndItsAccountGoesBackToViewing) {
     EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(OrderLife, AnOrderTheHostConnectsWhileExecutingKeepsItsAccountActive) {
+    // The host may connect the sides while it carries the command out; the
+    // order then goes on talking on the account it just activated.
+    Complete();
+    s.Host.SetHook([this](host::HookContext& c) {
+        if (!c.Is(RequestCode::rqBlankExecute)) return;
+        HostOrder().Connection = kConnection;
+        s.Office().Connections[kConnection].State = 1;
+    });
+    EXPECT_TRUE(Order->Execute());
+    EXPECT_EQ(Order->GetAccountState(), blank::asActive);
+}
+
 TEST_F(OrderLife, WithoutMoneyACallOnSideAIsRefusedAndAnOrderWithoutOneIsExecuted) {
     Payer().Balance = Money();
     Complete();
