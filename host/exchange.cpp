@@ -11,23 +11,7 @@
 namespace kv::host {
 namespace {
 
-// The blank messages the exchange sends.
-enum : std::uint32_t {
-    kGetProperty = 0x30002,
-    kSetProperty = 0x30003,
-    kOnTimer = 0x30016,
-    kAttachCall = 0x30018,
-    kDetachCall = 0x30019,
-    kOnCallReleased = 0x3001A,
-    kOnCallStateChanged = 0x3001C,
-    kOnCallConnected = 0x3001E,
-    kGetDialList = 0x3001F,
-    kOnTalkCheck = 0x30022,
-    kCanConnectSides = 0x30024,
-    kConnectSides = 0x30025,
-    kOnTalkEvent = 0x30026,
-    kOnTalkEnd = 0x30027,
-};
+using namespace blank::message_codes;
 
 constexpr std::size_t kArgument = 9;
 constexpr std::size_t kSecondArgument = 13;

@@ -15,6 +15,8 @@
 
 namespace kv::callorder {
 
+using plugin::kOffLine;
+
 using namespace kv::literals;
 using blank::kSideA;
 using blank::kSideB;
@@ -31,7 +33,6 @@ constexpr std::int32_t kReleaseSlmBParam = 109;    // likewise for call B
 // The call states the blank acts on; the others are the host's own.
 constexpr std::int32_t kIdleState = 0;
 constexpr std::int32_t kWaitingState = 11;
-constexpr std::uint8_t kOffLine = 0;
 constexpr std::uint8_t kTalking = 2;
 
 // The two properties of a channel the host describes.

@@ -14,6 +14,8 @@
 
 namespace kv::callorder {
 
+using plugin::kNoChannel;
+
 using namespace kv::literals;
 using blank::kSideA;
 using blank::kSideB;
@@ -28,7 +30,6 @@ constexpr std::int32_t kConnectionState1 = 1;
 constexpr std::uint8_t kReturnedCallMode = 1;
 // Only a call on side A in this line state moves to a duplicate.
 constexpr std::uint8_t kKeptLineState = 2;
-constexpr std::int32_t kNoChannel = -1;
 constexpr std::int32_t kNoField = 0;
 
 enum tDuplicateKind : std::int32_t {

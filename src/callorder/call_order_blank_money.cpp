@@ -5,6 +5,7 @@
 #include "blank/blank_tar_service.h"
 #include "blank/blank_tar_session.h"
 #include "callorder/call_order_blank.h"
+#include "callorder/call_order_service_state.h"
 #include "callorder/call_order_tar_link.h"
 #include "platform/clock.h"
 #include "plugin/rmt_proxies.h"
@@ -18,6 +19,8 @@
 
 namespace kv::callorder {
 
+using plugin::kNoChannel;
+
 using namespace kv::literals;
 using blank::kSideA;
 using blank::kSideB;
@@ -26,7 +29,6 @@ namespace {
 
 // No tariff: one currency unit below zero, never a price.
 const Money kNoCost = Money::fromUnits(-Money::kUnitsPerCurrency);
-constexpr std::int32_t kNoChannel = -1;
 // Added to a side's end code when its own call ended the charge.
 constexpr std::int32_t kEndedByCall = 501;
 
@@ -70,14 +72,6 @@ tCachedAnswer SplitCached(std::string_view value) {
 
 std::string SecondsValue(std::int32_t seconds, std::int32_t error) {
     return kv::format("%d,%d", seconds, error);
-}
-
-bool Running(const std::shared_ptr<blank::tBlankTarService>& service) {
-    return service && service->IsRunning();
-}
-
-bool Opened(const std::shared_ptr<blank::tBlankTarService>& service) {
-    return service && service->GetState() == blank::tssOpened;
 }
 
 bool IncomingCall(const blank::CallRef& call) { return call && call->IsIncoming(); }

@@ -4,6 +4,7 @@
 #include "blank/blank_tar_service.h"
 #include "blank/blank_tar_session.h"
 #include "callorder/call_order_blank.h"
+#include "callorder/call_order_service_state.h"
 #include "callorder/comma_list.h"
 
 namespace kv::callorder {
@@ -106,7 +107,7 @@ bool tCustomMTF5::ChangeItems(std::string& field, std::string_view value) {
     const bool notes = &field == &SLNotes;
     const std::string combined = notes ? JoinedItems(chosen, Services) : JoinedItems(SLNotes, chosen);
     bool taken = true;
-    if (ServiceB && ServiceB->IsRunning()) {
+    if (Running(ServiceB)) {
         // The running charge answers at once what the new items leave; a
         // choice it cannot pay for is quietly undone.
         ServiceB->Update(TalkDuration, false, false, 0, combined);

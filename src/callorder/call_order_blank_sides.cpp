@@ -17,6 +17,8 @@
 
 namespace kv::callorder {
 
+using plugin::kNoChannel;
+
 using namespace kv::literals;
 
 namespace {
@@ -24,7 +26,6 @@ namespace {
 constexpr std::int32_t kPrefixParam = 111;
 constexpr std::string_view kDefaultPrefix = "8";
 constexpr std::int32_t kIdentifyParam = 4;
-constexpr std::int32_t kNoChannel = -1;
 // A money limit at or above this shows no limit.
 constexpr std::int32_t kUnlimitedSeconds = 2147483645;
 constexpr std::int32_t kSecondsPerMinute = 60;

@@ -12,6 +12,9 @@
 
 namespace kv::callorder {
 
+using plugin::kNoChannel;
+using plugin::kOffLine;
+
 using blank::kSideA;
 using blank::kSideB;
 
@@ -22,8 +25,6 @@ namespace {
 constexpr std::int32_t kExecuteParamA = 102;
 constexpr std::int32_t kExecuteParamB = 103;
 
-constexpr std::uint8_t kOffLine = 0;
-constexpr std::int32_t kNoChannel = -1;
 constexpr std::int32_t kConnectionTalking = 1;
 // A period this short would update the host every few seconds: it is left
 // to the talk's events and its end.

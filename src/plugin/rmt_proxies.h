@@ -18,6 +18,11 @@
 
 namespace kv::plugin {
 
+// A call's channel when it has none, and its line state when it is off the
+// line: what the rules of the blanks compare with.
+inline constexpr std::int32_t kNoChannel = -1;
+inline constexpr std::uint8_t kOffLine = 0;
+
 class tRMTCall : public tInternalClass {
 public:
     using tInternalClass::tInternalClass;

@@ -122,6 +122,17 @@ protected:
         return InnerRecord(all.empty() ? std::vector<std::uint8_t>{} : all.back().Sent);
     }
 
+    // A call of the office on one side of the blank under kHostRef.
+    void AttachCall(char side, std::uint32_t key, std::string number, std::int32_t channel = 3) {
+        host::Call& call = s.Office().Calls[key];
+        call.Number = std::move(number);
+        call.Channel = channel;
+        call.Side = side;
+        s.Office().Blanks[kHostRef].Calls[side] = key;
+    }
+    // What the blank had the host show the operator.
+    std::vector<std::string>& Messages() { return s.Office().Blanks[kHostRef].Messages; }
+
     Money LedgerOf(std::int32_t charge) const {
         Money sum;
         for (const host::Booking& b : s.Host.GetOffice().Tariff.Ledger)

@@ -74,14 +74,6 @@ protected:
         Order = std::static_pointer_cast<PaidOrder>(Class.Create(kHostRef, 0, kTarHigh, kTarLow));
     }
 
-    void AttachCall(char side, std::uint32_t key, std::string number, std::int32_t channel) {
-        host::Call& call = s.Office().Calls[key];
-        call.Number = std::move(number);
-        call.Channel = channel;
-        call.Side = side;
-        s.Office().Blanks[kHostRef].Calls[side] = key;
-    }
-
     // Both sides called, the account active, the items allowed.
     void ReadyToTalk() {
         AttachCall('A', kCallA, "84951234567", 3);
@@ -94,7 +86,6 @@ protected:
     std::int32_t Count(std::int32_t service) const {
         return static_cast<std::int32_t>(Service(service).size());
     }
-    const std::vector<std::string>& Messages() { return s.Office().Blanks[kHostRef].Messages; }
     host::TarCharge& ChargeOf(std::int32_t id) {
         return s.Office().Tariff.Charges.at(static_cast<std::size_t>(id - 1));
     }

@@ -21,15 +21,7 @@ std::string Value(const std::string& text, std::string_view key) {
 
 class CreditBlankTest : public CreditOffice {
 protected:
-    void AttachCall(char side, std::uint32_t key, std::string number) {
-        host::Call& call = s.Office().Calls[key];
-        call.Number = std::move(number);
-        call.Side = side;
-        call.Channel = 3;
-        s.Office().Blanks[kHostRef].Calls[side] = key;
-    }
     std::size_t Opened() const { return Service(20).size(); }
-    std::vector<std::string>& Messages() { return s.Office().Blanks[kHostRef].Messages; }
 };
 
 TEST_F(CreditBlankTest, StoresThePayingNumberTheSecondTextAndTheAlertAfterTheOrdersKeys) {

@@ -2,6 +2,7 @@
 // move by the host's rules, and it tells a stand-in for the module what a
 // host tells an order. The module's requests reach it through the host
 // simulator's answers.
+#include "blank/blank_message.h"
 #include "host/exchange.h"
 #include "host/host_simulator.h"
 #include "plugin/dial_address.h"
@@ -23,22 +24,7 @@ constexpr std::uint32_t kOrder = 0x9001;
 constexpr std::uint32_t kOtherOrder = 0x9002;
 constexpr std::int32_t kSidesProperty = 7;
 
-enum : std::uint32_t {
-    kGetProperty = 0x30002,
-    kSetProperty = 0x30003,
-    kOnTimer = 0x30016,
-    kAttachCall = 0x30018,
-    kDetachCall = 0x30019,
-    kOnCallReleased = 0x3001A,
-    kOnCallStateChanged = 0x3001C,
-    kOnCallConnected = 0x3001E,
-    kGetDialList = 0x3001F,
-    kOnTalkCheck = 0x30022,
-    kCanConnectSides = 0x30024,
-    kConnectSides = 0x30025,
-    kOnTalkEvent = 0x30026,
-    kOnTalkEnd = 0x30027,
-};
+using namespace kv::blank::message_codes;
 
 struct SentMessage {
     std::uint32_t HostRef;
