@@ -1,0 +1,51 @@
+#include "forms/font_adjustment.h"
+
+#include "rtl/cp1251.h"
+#include "toolkit/edit.h"
+#include "toolkit/rich_edit.h"
+
+namespace kv::forms {
+
+namespace {
+
+constexpr int kStandardDpi = 96;
+constexpr int kShrinkAbovePoints = 9;
+constexpr int kShrinkByPoints = 2;
+
+int SizeInPoints(const toolkit::TFont& font, int dots_per_inch) {
+    if (font.unit == winsys::FontUnit::points) return font.size;
+    if (dots_per_inch <= 0) return font.size;
+    return (font.size * 72 + dots_per_inch / 2) / dots_per_inch;
+}
+
+// Edits keep the size the operator types in; only their face changes.
+bool IsEditControl(const toolkit::TControl& control) {
+    return dynamic_cast<const toolkit::TEdit*>(&control) != nullptr ||
+           dynamic_cast<const toolkit::TRichEdit*>(&control) != nullptr;
+}
+
+} // namespace
+
+bool IsStandardDpi(const winsys::ScreenInfo& screen) { return screen.dots_per_inch == kStandardDpi; }
+
+void AdjustFont(toolkit::TFont& font, bool shrink, const winsys::ScreenInfo& screen) {
+    if (!cp1251::sameText(font.face, "MS Sans Serif")) return;
+    font.face = "Arial";
+    if (!shrink) return;
+    const int points = SizeInPoints(font, screen.dots_per_inch);
+    if (points <= kShrinkAbovePoints) return;
+    font.size = points - kShrinkByPoints;
+    font.unit = winsys::FontUnit::points;
+}
+
+void AdjustFonts(toolkit::TControl& control, bool shrink, const winsys::ScreenInfo& screen) {
+    if (IsStandardDpi(screen)) return;
+    AdjustFont(control.Font, false, screen);
+    for (int i = 0; i < control.ControlCount(); ++i) {
+        toolkit::TControl& child = control.Controls(i);
+        if (!child.ParentFont) AdjustFont(child.Font, shrink && !IsEditControl(child), screen);
+        if (child.ControlCount() > 0) AdjustFonts(child, shrink, screen);
+    }
+}
+
+} // namespace kv::forms
