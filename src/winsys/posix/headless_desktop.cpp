@@ -337,6 +337,4 @@ Image HeadlessDesktop::picture() {
     return screen;
 }
 
-std::unique_ptr<Desktop> makeDesktop() { return std::make_unique<HeadlessDesktop>(); }
-
 } // namespace kv::winsys

@@ -21,7 +21,7 @@ namespace kv::winsys {
 
 class HeadlessWindow;
 
-class HeadlessDesktop final : public Desktop, public ScriptedInput {
+class HeadlessDesktop : public Desktop, public ScriptedInput {
 public:
     // With a clock override, the module's clock moves with the virtual time
     // the desktop's timers run on.
