@@ -140,42 +140,46 @@ void TShowListForm::Place(const TListPlacement& placement, const StringList& ite
         const Rect point = ScreenRect(*anchor, Rect::fromSize(at, {0, 0}));
         at = {point.left, point.top};
     }
+    const bool above = anchor && (placement.HeightRule == list_size::kAbove ||
+                                  placement.HeightRule == list_size::kAnchorSizeAbove);
+    const bool anchor_height = anchor && (placement.HeightRule == list_size::kAnchorSize ||
+                                          placement.HeightRule == list_size::kAnchorSizeAbove);
     int width = Width();
-    int height = Height();
     if (placement.WidthRule >= 0)
         width = placement.WidthRule;
     else if (placement.WidthRule == list_size::kAnchorSize && anchor)
         width = anchor->Width();
+    int height = Height();
     if (placement.HeightRule >= 0)
         height = placement.HeightRule;
-    else if ((placement.HeightRule == list_size::kAnchorSize ||
-              placement.HeightRule == list_size::kAnchorSizeAbove) &&
-             anchor)
+    else if (anchor_height)
         height = anchor->Height();
     SetClientSize(width, height);
+    // The items decide the height whatever the rule: it only says above or below.
     SetItems(&items);
-    height = Height();
-    if (anchor &&
-        (placement.HeightRule == list_size::kAbove || placement.HeightRule == list_size::kAnchorSizeAbove))
-        at.y -= height + 2;
-    if (placement.WidthRule == list_size::kFitWidest) {
-        TListBox& list = *VisibleList();
-        int widest = 0;
-        for (int i = 0; i < static_cast<int>(list.Items.size()); ++i)
-            widest = std::max(widest, list.ItemTextWidth(i));
-        // The check list's rows start after their tick boxes.
-        if (&list == &clbItems) widest += list.ItemHeight;
-        width = widest + 2 * kBorderWidth + kFitMargin;
-    }
-    const winsys::ScreenInfo screen = Application().Desktop().screen();
-    const Rect bounds =
-        placement.Bounds
-            ? ScreenRect(*placement.Bounds,
-                         Rect::fromSize({}, {placement.Bounds->Width(), placement.Bounds->Height()}))
-            : Rect{0, 0, screen.width, screen.height};
-    const Rect fitted = FitInto(Rect::fromSize(at, {width, height}), bounds);
+    if (above) at.y -= Height() + 2;
+    if (placement.WidthRule == list_size::kFitWidest)
+        width = WidestItemWidth() + 2 * kBorderWidth + kFitMargin;
+    const Rect fitted = FitInto(Rect::fromSize(at, {width, Height()}), BoundsOnScreen(placement.Bounds));
     SetScreenPosition({fitted.left, fitted.top});
     SetClientSize(fitted.width(), fitted.height());
+}
+
+int TShowListForm::WidestItemWidth() const {
+    TListBox* list = VisibleList();
+    if (!list) return 0;
+    int widest = 0;
+    for (int i = 0; i < static_cast<int>(list->Items.size()); ++i)
+        widest = std::max(widest, list->ItemTextWidth(i));
+    // The check list's texts start after their tick boxes.
+    if (list == &clbItems) widest += list->ItemHeight;
+    return widest;
+}
+
+Rect TShowListForm::BoundsOnScreen(const toolkit::TControl* bounds) const {
+    if (bounds) return ScreenRect(*bounds, Rect::fromSize({}, {bounds->Width(), bounds->Height()}));
+    const winsys::ScreenInfo screen = Application().Desktop().screen();
+    return {0, 0, screen.width, screen.height};
 }
 
 void TShowListForm::FormActivate() {

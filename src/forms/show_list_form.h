@@ -55,6 +55,10 @@ public:
 
 private:
     toolkit::TListBox* VisibleList() const;
+    // The widest text of the visible list's items, as drawn.
+    int WidestItemWidth() const;
+    // The client area of `bounds` on the screen, or the whole screen.
+    winsys::Rect BoundsOnScreen(const toolkit::TControl* bounds) const;
     void FormActivate();
     void LbItemsMouseDown(toolkit::TListBox& list, winsys::Point at, winsys::MouseButton button);
     void Close(bool confirmed);

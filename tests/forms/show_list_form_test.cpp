@@ -113,6 +113,12 @@ TEST_F(ShowList, OpensAtTheAnchorPointBySizeRules) {
     const Rect fitted = Placed(popup, {field, 23, 0, size_rule::kFitWidest, 0, nullptr}, columns);
     EXPECT_EQ(fitted.width(), popup.lbItems.ItemTextWidth(0) + 10) << "the widest item's text and a margin";
     EXPECT_GT(popup.lbItems.ItemTextWidth(0), popup.lbItems.ItemTextWidth(1));
+
+    TShowListForm ticks(app);
+    ticks.UseCheckList();
+    const Rect ticks_fitted = Placed(ticks, {field, 23, 0, size_rule::kFitWidest, 0, nullptr}, columns);
+    EXPECT_EQ(ticks_fitted.width(), ticks.clbItems.ItemTextWidth(0) + 16 + 10)
+        << "and the tick boxes' column";
 }
 
 TEST_F(ShowList, ShrunkIntoTheScreenOrTheBoundsButNeverMovedUpOrLeft) {
