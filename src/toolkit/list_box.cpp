@@ -1,6 +1,8 @@
 #include "toolkit/list_box.h"
 
 #include "toolkit/classic_look.h"
+#include "toolkit/form.h"
+#include "toolkit/tabbed_text.h"
 
 #include <algorithm>
 
@@ -30,6 +32,24 @@ void TListBox::SetItemIndex(int index) {
             SetTopIndex(item_index_ - VisibleRows() + 1);
     }
     Invalidate();
+}
+
+void TListBox::SetItems(std::vector<std::string> items) {
+    Items = std::move(items);
+    item_index_ = -1;
+    top_index_ = 0;
+    Invalidate();
+}
+
+int TListBox::ItemTextWidth(int index) {
+    TForm* form = OwnerForm();
+    if (!form || index < 0 || index >= static_cast<int>(Items.size())) return 0;
+    winsys::Image scratch(1, 1);
+    const auto canvas = form->Application().Desktop().imageCanvas(scratch);
+    canvas->setFont(EffectiveFont());
+    const std::string& text = Items[static_cast<std::size_t>(index)];
+    if (TabWidth > 0) return TabbedTextWidth(*canvas, text, TabWidth);
+    return canvas->textRect(text, 0, winsys::text::expand_tabs).width;
 }
 
 Rect TListBox::ItemRect(int index) const {
@@ -85,11 +105,12 @@ void TListBox::KeyDown(int& key, shift_state shift) {
 }
 
 void TListBox::MouseDown(Point at, winsys::MouseButton button) {
-    if (button != winsys::MouseButton::left) return;
-    const int index = ItemAtPos(at);
-    if (index < 0) return;
-    SetItemIndex(index);
-    if (OnClick) OnClick(*this);
+    const int index = button == winsys::MouseButton::left ? ItemAtPos(at) : -1;
+    if (index >= 0) {
+        SetItemIndex(index);
+        if (OnClick) OnClick(*this);
+    }
+    if (OnMouseDown) OnMouseDown(*this, at, button);
 }
 
 void TListBox::DblClick(Point at, winsys::MouseButton button) {
@@ -100,13 +121,24 @@ void TListBox::DrawItem(Canvas& canvas, int index, const Rect& area, bool select
     TFont font = EffectiveFont();
     if (selected) font.color = kSelectionTextColor;
     canvas.setFont(font);
-    canvas.drawText(area.inflate(-2, 0), Items[static_cast<std::size_t>(index)],
-                    winsys::text::vcenter | winsys::text::expand_tabs);
+    const std::string& text = Items[static_cast<std::size_t>(index)];
+    const Rect inside = area.inflate(-2, 0);
+    if (TabWidth <= 0) {
+        canvas.drawText(inside, text, winsys::text::vcenter | winsys::text::expand_tabs);
+        return;
+    }
+    canvas.pushClip(inside);
+    TabbedTextOut(canvas, {inside.left, inside.top + (inside.height() - canvas.textExtent(text).height) / 2},
+                  text, TabWidth);
+    canvas.popClip();
 }
 
 void TListBox::Paint(Canvas& canvas, const Rect& area) {
     const Color fill = EffectiveColor();
-    if (Border)
+    if (Border && Flat) {
+        canvas.fillRect(area, fill);
+        canvas.frameRect(area, winsys::colors::black);
+    } else if (Border)
         DrawSunkenField(canvas, area, fill);
     else
         canvas.fillRect(area, fill);
@@ -135,6 +167,11 @@ void TCheckListBox::SetChecked(int index, bool checked) {
     if (checked_.size() < Items.size()) checked_.resize(Items.size());
     checked_[static_cast<std::size_t>(index)] = checked;
     Invalidate();
+}
+
+void TCheckListBox::SetItems(std::vector<std::string> items) {
+    checked_.assign(items.size(), false);
+    TListBox::SetItems(std::move(items));
 }
 
 void TCheckListBox::Toggle(int index) {

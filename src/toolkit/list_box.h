@@ -21,9 +21,22 @@ public:
     TListBoxStyle Style = TListBoxStyle::lbStandard;
     int ItemHeight = 16;
     bool Border = true;
+    // With a border, a one-pixel frame instead of the sunken one.
+    bool Flat = false;
+    // Pixels between the tab stops of the item texts, counted from the text's
+    // start; 0 leaves them every eight average characters.
+    int TabWidth = 0;
     // Draws item `index` in `area`; the control has filled the background.
     std::function<void(TListBox&, int index, Canvas&, const Rect& area, bool selected)> OnDrawItem;
     std::function<void(TListBox&)> OnClick;
+    // A button pressed over the box, after the press has selected the item under it.
+    std::function<void(TListBox&, Point at, winsys::MouseButton button)> OnMouseDown;
+
+    // Replaces the items; nothing is selected and the first one is at the top.
+    virtual void SetItems(std::vector<std::string> items);
+    // The width of an item's text in the list's font, tabs expanded as drawn;
+    // 0 for an index outside the items or a box on no form.
+    int ItemTextWidth(int index);
 
     int ItemIndex() const { return item_index_; }
     // -1 selects nothing; an index outside the items does too.
@@ -47,7 +60,7 @@ public:
 
 protected:
     virtual void DrawItem(Canvas& canvas, int index, const Rect& area, bool selected);
-    int Inset() const { return Border ? 2 : 0; }
+    int Inset() const { return Border ? (Flat ? 1 : 2) : 0; }
 
 private:
     int item_index_ = -1;
@@ -59,6 +72,8 @@ class TCheckListBox : public TListBox {
 public:
     bool Checked(int index) const;
     void SetChecked(int index, bool checked);
+    // The new items come unticked.
+    void SetItems(std::vector<std::string> items) override;
     std::function<void(TCheckListBox&, int index)> OnClickCheck;
 
     void KeyPress(char& typed) override;

@@ -72,6 +72,57 @@ TEST_F(Controls, ListSelectionByKeysScrollsToKeepItInView) {
     EXPECT_EQ(list.ItemIndex(), -1) << "no item, no selection";
 }
 
+TEST_F(Controls, NewItemsComeUnselectedAndUnticked) {
+    TCheckListBox& notes = Place<TCheckListBox>(form, 10, 10, 200, 4 + 16 * 2, "lbxSLNotes");
+    notes.SetItems({"a", "b", "c", "d"});
+    notes.SetItemIndex(3);
+    notes.SetChecked(3, true);
+    ASSERT_EQ(notes.TopIndex(), 2);
+    notes.SetItems({"e", "f", "g", "h", "i"});
+    EXPECT_EQ(notes.ItemIndex(), -1);
+    EXPECT_EQ(notes.TopIndex(), 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(notes.Checked(i)) << i;
+}
+
+TEST_F(Controls, ListMouseDownComesAfterThePressSelectedTheItemUnderIt) {
+    TListBox& list = Place<TListBox>(form, 10, 10, 200, 2 + 16 * 5);
+    list.Border = true;
+    list.Flat = true; // a one-pixel frame: the rows start one pixel in
+    list.SetItems({"first", "second"});
+    std::vector<std::pair<int, Point>> seen;
+    list.OnMouseDown = [&](TListBox& box, Point at, kv::winsys::MouseButton button) {
+        if (button == kv::winsys::MouseButton::left) seen.emplace_back(box.ItemIndex(), at);
+    };
+    form.Show();
+    Click(list, {20, 1 + 16 + 2});
+    Click(list, {20, 1 + 16 * 4}); // below the items: the selection stays
+    Click(list, {20, 1 + 2}, kv::winsys::MouseButton::right);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], std::make_pair(1, Point{20, 19}));
+    EXPECT_EQ(seen[1].first, 1);
+    EXPECT_EQ(list.ItemIndex(), 1) << "the right button selects nothing";
+}
+
+TEST_F(Controls, ItemTabsAdvanceToTheListsTabStops) {
+    TListBox& list = Place<TListBox>(form, 10, 10, 200, 100);
+    list.Font = {"Courier New", 13, kv::winsys::FontUnit::pixels};
+    list.ParentFont = false;
+    list.SetItems({"abc", "X", "abc\tX", "\tX", "abc\t\tX", "abc     X"});
+    const int abc = list.ItemTextWidth(0);
+    const int x = list.ItemTextWidth(1);
+    ASSERT_GT(abc, 0);
+    EXPECT_EQ(list.ItemTextWidth(2), list.ItemTextWidth(5)) << "by default every eight characters";
+    list.TabWidth = 100;
+    EXPECT_EQ(list.ItemTextWidth(2), 100 + x);
+    EXPECT_EQ(list.ItemTextWidth(3), 100 + x) << "a tab at the start goes to the first stop";
+    EXPECT_EQ(list.ItemTextWidth(4), 200 + x);
+    list.TabWidth = 1;
+    EXPECT_EQ(list.ItemTextWidth(2), abc + 1 + x) << "a one-pixel stop: the next pixel";
+    list.TabWidth = 0;
+    EXPECT_EQ(list.ItemTextWidth(6), 0) << "no such item";
+}
+
 TEST_F(Controls, PopupMenuByKeyboardAndMouseSkipsSeparatorsAndDisabledItems) {
     TPopupMenu menu;
     std::string ran;
