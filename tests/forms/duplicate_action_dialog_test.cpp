@@ -37,11 +37,17 @@ TEST_F(DuplicateAction, KeysAnswerTheChosenItemOrCancel) {
         {{keys::down, keys::down, keys::down, keys::down, keys::enter}, kDuplicateAnnul},
         {{keys::down, keys::up, keys::escape}, kDuplicateCancelled},
     };
+    // Space as the keyboard sends it: the key and the blank it types.
+    const auto press = [this](int key) {
+        if (key != keys::space) return screen.pressKey(key);
+        screen.keyDown(key);
+        screen.type(" ");
+        screen.keyUp(key);
+    };
     form.Show();
     for (const auto& c : cases) {
         for (const int key : c.keys)
-            key == keys::space ? (screen.keyDown(key), screen.type(" "), screen.keyUp(key))
-                               : screen.pressKey(key);
+            press(key);
         EXPECT_EQ(AskDuplicateAction(app), c.answer) << "after " << c.keys.size() << " keys";
         screen.deliverInput(); // what the last key typed after the dialog closed
     }
