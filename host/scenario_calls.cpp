@@ -1,6 +1,7 @@
 // The office's side of a scenario: its exchange (calls, connections, the
 // talk, channel kinds), its clock and its store. The exchange tells the blank
 // what a host would, through the runner's messages.
+#include "host/module_screen.h"
 #include "host/request_names.h"
 #include "host/scenario_runner.h"
 #include "host/scenario_steps.h"
@@ -51,15 +52,17 @@ void ScenarioRunner::ShowHostTime() {
 }
 
 // The host's clock: the times it answers (order, host and call times). The
-// module's own clock is its process's, which a host cannot set.
+// module's own clock is its process's; only where pt-host owns the module's
+// screen (see module_screen.h) does it follow, with the screen's timers.
 std::optional<std::string> ScenarioRunner::ClockStep(const ScenarioLine& line) {
     if (line.Command() == "at") {
         Clock = *ParseMoment(line.Words[1], line.ArgCount() == 2 ? line.Words[2] : "00:00");
+        for (auto& [ref, blank] : Host.GetOffice().Blanks)
+            blank.HostTime = *Clock;
+        SyncScreenClock();
     } else {
-        Clock = HostNow() + static_cast<double>(*ParseDuration(line.Words[1])) / kMsPerDay;
+        AdvanceClock(*ParseDuration(line.Words[1]));
     }
-    for (auto& [ref, blank] : Host.GetOffice().Blanks)
-        blank.HostTime = *Clock;
     ShowHostTime();
     return std::nullopt;
 }
@@ -68,6 +71,7 @@ void ScenarioRunner::AdvanceClock(std::int64_t ms) {
     Clock = HostNow() + static_cast<double>(ms) / kMsPerDay;
     for (auto& [ref, blank] : Host.GetOffice().Blanks)
         blank.HostTime = *Clock;
+    if (const KvScreenLink* screen = ModuleScreen()) screen->advance(screen->screen, ms);
 }
 
 // The exchange's messages go to the blank the host keeps under the reference.

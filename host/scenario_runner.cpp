@@ -112,6 +112,9 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioLine& line) {
     if (command == "talk") return TalkStep(line);
     if (command == "channel") return ChannelStep(line);
     if (command == "advance" || command == "at") return ClockStep(line);
+    if (command == "press" || command == "type" || command == "alt" || command == "click" ||
+        command == "windows" || command == "picture")
+        return OperatorStep(line);
     if (command == "ledger") {
         ShowLedger();
         return std::nullopt;
@@ -175,6 +178,7 @@ std::optional<std::string> ScenarioRunner::Init() {
     Out << "  PT_Initialize -> " << (ok ? "true" : "false") << ", result " << result << '\n';
     if (ok) {
         Initialized = true;
+        SyncScreenClock();
         Out << "  payment type " << paymentType << ", name " << Quoted(typeName ? typeName : "") << '\n';
     }
     return std::nullopt;

@@ -109,6 +109,11 @@ private:
     bool SendToBlank(std::uint32_t hostRef, std::uint32_t code, ByteRecord* message, std::string_view name,
                      bool quiet) override;
     std::optional<std::string> ClockStep(const ScenarioLine& line);
+    // Operator input and pictures on the module's screen.
+    std::optional<std::string> OperatorStep(const ScenarioLine& line);
+    std::optional<std::string> ShowWindows();
+    // The module's clock follows the host's where the host owns the screen.
+    void SyncScreenClock();
     double HostNow() const;
     void AdvanceClock(std::int64_t ms);
     void ShowHostTime();

@@ -2,6 +2,8 @@
 
 #include "blank/blank_message.h"
 #include "host/office_amount.h"
+#include "host/operator_keys.h"
+#include "rtl/cp1251.h"
 #include "rtl/date_time.h"
 
 #include <charconv>
@@ -117,6 +119,19 @@ std::optional<std::string> CheckArguments(const ScenarioLine& line, const StepFo
         if (!ParseInt(line.Words[1]) || line.Words[2] != "kind" || (kind != 2 && kind != 3))
             return "usage: channel N kind 2|3 TEXT (2 the channel's type, 3 its direction)";
     }
+    if (name == "press")
+        for (std::size_t i = 1; i <= args; ++i)
+            if (!ParseKeyChord(line.Words[i])) return "unknown key \"" + line.Words[i] + "\"";
+    if (name == "type" || name == "alt") {
+        const std::string_view text = line.RestAfter(1);
+        if (cp1251::toUtf8(cp1251::fromUtf8(text)) != text)
+            return "the text holds characters Windows-1251 has not";
+        if (name == "alt" && cp1251::fromUtf8(text).size() != 1) return "usage: alt CHARACTER";
+    }
+    if (name == "click") {
+        if (!ParseInt(line.Words[1]) || !ParseInt(line.Words[2])) return "usage: click X Y [right]";
+        if (args == 3 && line.Words[3] != "right") return "usage: click X Y [right]";
+    }
     if (name == "advance" && !ParseDuration(line.Words[1]))
         return "usage: advance DURATION (90s, 5m, 2h, 1d)";
     if (name == "at" && !ParseMoment(line.Words[1], args == 2 ? line.Words[2] : "00:00"))
@@ -176,8 +191,16 @@ const std::vector<StepForm>& StepForms() {
          "      module had the host show),\n"
          "      balance ACCOUNT AMOUNT, booked ACCOUNT AMOUNT (booked on the account's charges so far),\n"
          "      call ID state STATE, connection NAME STATE|none, talk NAME SECONDS (the host's talk clock)"},
-        // Operator input joins here when the forms land: typing into a field,
-        // keys, menu commands and pictures of the window.
+        // Operator input, on the module's own screen where the system has none.
+        {"press", 1, kUnlimited, "press KEY...",
+         "keys pressed in turn: Tab, Enter, Esc, Space, Back, F1-F24, PgUp, PgDn, Home, End, Ins, Del,\n"
+         "      arrows (Up...), Pause, Apps, a letter or digit; modifiers in front: Shift+Tab, Ctrl+PgUp, "
+         "Alt+Down"},
+        {"type", 1, kUnlimited, "type TEXT", "the text typed where the keyboard is"},
+        {"alt", 1, 1, "alt CHARACTER", "a character typed with Alt held (a hot key: alt 3, alt И)"},
+        {"click", 2, 3, "click X Y [right]", "a mouse click at a point of the screen"},
+        {"windows", 0, 0, "windows", "the module's visible windows, topmost first, with their places"},
+        {"picture", 1, 1, "picture FILE", "the screen with the module's windows, as a PNG file"},
     };
     return forms;
 }

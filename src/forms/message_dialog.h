@@ -4,9 +4,13 @@
 #pragma once
 
 #include "toolkit/application.h"
+#include "toolkit/form.h"
 #include "toolkit/modal_result.h"
+#include "toolkit/timer.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string_view>
 
 namespace kv::forms {
@@ -35,6 +39,35 @@ inline constexpr TMsgDlgButtons mbNoToAll = 1u << 8;
 inline constexpr TMsgDlgButtons mbYesToAll = 1u << 9;
 inline constexpr TMsgDlgButtons mbHelp = 1u << 10;
 } // namespace buttons
+
+// The dialog: a dialog-bordered form whose countdown, once running, ends it
+// with `TimeoutResult` when it reaches zero.
+class TMessageForm : public toolkit::TForm {
+public:
+    explicit TMessageForm(toolkit::TApplication& application);
+    ~TMessageForm() override;
+
+    // Seconds left; 0 or less: no countdown.
+    std::int32_t Countdown = 0;
+    toolkit::TModalResult TimeoutResult = toolkit::mrNone;
+    // What the Help button shows; the dialog stays open.
+    std::function<void(TMessageForm&)> OnHelp;
+
+    toolkit::TTimer& CountdownTimer() { return *timer_; }
+    void HelpButtonClick();
+
+private:
+    void CountdownTick();
+
+    std::unique_ptr<toolkit::TTimer> timer_;
+};
+
+// The dialog laid out for the text and buttons, not yet shown, its countdown
+// running from `timeout_seconds`.
+std::unique_ptr<TMessageForm> CreateMessageDialog(toolkit::TApplication& application, std::string_view text,
+                                                  TMsgDlgType kind, TMsgDlgButtons shown,
+                                                  toolkit::TModalResult timeout_result,
+                                                  std::int32_t timeout_seconds);
 
 // Asks and waits: the result of the button pressed (Esc presses the cancel
 // button, Enter the default one), `timeout_result` when `timeout_seconds`

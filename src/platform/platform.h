@@ -57,6 +57,10 @@ private:
     void* handle_;
 };
 
+// An entry point the program that loaded the module exports about itself, or
+// null: how a host that offers more than the callback is found.
+void* hostProgramSymbol(const char* name);
+
 struct ScreenMetrics {
     int width = 1280;
     int height = 1024;

@@ -116,6 +116,8 @@ public:
     // Mouse, in the control's own coordinates.
     virtual void MouseDown(Point at, winsys::MouseButton button) { (void)at, (void)button; }
     virtual void MouseUp(Point at, winsys::MouseButton button) { (void)at, (void)button; }
+    // The second press of a double click, after its MouseDown.
+    virtual void DblClick(Point at, winsys::MouseButton button) { (void)at, (void)button; }
     // The deepest showing, enabled control under a form point.
     TControl* ControlAt(Point form_point);
 

@@ -94,6 +94,12 @@ TModalResult TForm::ShowModal() {
     return ModalResult == mrNone ? mrCancel : ModalResult;
 }
 
+void TForm::BeginWindowMove() {
+    // The move takes the release: the control pressed never sees it.
+    pressed_ = nullptr;
+    if (window_) window_->startMove();
+}
+
 bool TForm::FocusControl(TControl* control) {
     if (!control || control->OwnerForm() != this || !control->CanFocus()) return false;
     if (control != active_) SetFocusedControl(control);
@@ -264,6 +270,14 @@ void TForm::onMouseUp(const winsys::MouseEvent& mouse) {
     if (!target) return;
     const Rect at = target->FormRect();
     target->MouseUp({mouse.position.x - at.left, mouse.position.y - at.top}, mouse.button);
+}
+
+void TForm::onMouseDoubleClick(const winsys::MouseEvent& mouse) {
+    onMouseDown(mouse);
+    TControl* hit = ControlAt(mouse.position);
+    if (!hit || hit == this) return;
+    const Rect at = hit->FormRect();
+    hit->DblClick({mouse.position.x - at.left, mouse.position.y - at.top}, mouse.button);
 }
 
 void TForm::onActivate(bool active) {

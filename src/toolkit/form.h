@@ -44,6 +44,9 @@ public:
 
     void Show();
     void Hide();
+    // While a mouse button is held on the form: the window follows the mouse
+    // until the button is released, as when its caption is dragged.
+    void BeginWindowMove();
     // Shows the form and runs the desktop's loop until ModalResult is set or
     // the form is hidden; the module's other forms are disabled meanwhile.
     // mrNone when the loop ended without the form's say (nothing left to
@@ -100,6 +103,7 @@ private:
     void onAltChar(char typed) override;
     void onMouseDown(const winsys::MouseEvent& mouse) override;
     void onMouseUp(const winsys::MouseEvent& mouse) override;
+    void onMouseDoubleClick(const winsys::MouseEvent& mouse) override;
     void onActivate(bool active) override;
     void onCloseRequest() override;
     bool DefaultDialogKey(int key, shift_state shift);

@@ -9,6 +9,7 @@ winsys::text_flags TLabel::Flags() const {
     if (WordWrap) flags |= winsys::text::word_break;
     if (Alignment == TAlignment::taCenter) flags |= winsys::text::center;
     if (Alignment == TAlignment::taRightJustify) flags |= winsys::text::right;
+    if (Layout == TTextLayout::tlCenter) flags |= winsys::text::vcenter;
     return flags;
 }
 
@@ -23,6 +24,10 @@ void TLabel::AdjustBounds(Canvas& measuring) {
 TControl* TLabel::HotKeyTarget(bool& acted) {
     (void)acted;
     return FocusControl && FocusControl->CanFocus() ? FocusControl : nullptr;
+}
+
+void TLabel::MouseDown(Point at, winsys::MouseButton button) {
+    if (OnMouseDown) OnMouseDown(*this, at, button);
 }
 
 void TLabel::Paint(Canvas& canvas, const Rect& area) {

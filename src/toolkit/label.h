@@ -5,9 +5,13 @@
 
 #include "toolkit/control.h"
 
+#include <functional>
+
 namespace kv::toolkit {
 
 enum class TAlignment { taLeftJustify, taCenter, taRightJustify };
+// Where a single line sits in the label's height.
+enum class TTextLayout { tlTop, tlCenter };
 
 class TLabel : public TControl {
 public:
@@ -18,12 +22,15 @@ public:
     bool AutoSize = false;
     bool Transparent = false;
     TAlignment Alignment = TAlignment::taLeftJustify;
+    TTextLayout Layout = TTextLayout::tlTop;
+    std::function<void(TLabel&, Point at, winsys::MouseButton button)> OnMouseDown;
 
     // With AutoSize, fits the bounds to the caption (wrapped at the current
     // width when WordWrap is set).
     void AdjustBounds(Canvas& measuring);
 
     TControl* HotKeyTarget(bool& acted) override;
+    void MouseDown(Point at, winsys::MouseButton button) override;
     void Paint(Canvas& canvas, const Rect& area) override;
 
 private:

@@ -92,6 +92,10 @@ void TListBox::MouseDown(Point at, winsys::MouseButton button) {
     if (OnClick) OnClick(*this);
 }
 
+void TListBox::DblClick(Point at, winsys::MouseButton button) {
+    if (button == winsys::MouseButton::left && OnDblClick) OnDblClick(*this, at);
+}
+
 void TListBox::DrawItem(Canvas& canvas, int index, const Rect& area, bool selected) {
     TFont font = EffectiveFont();
     if (selected) font.color = kSelectionTextColor;

@@ -40,6 +40,9 @@ public:
     bool WantsKey(int key, shift_state shift) const override;
     void KeyDown(int& key, shift_state shift) override;
     void MouseDown(Point at, winsys::MouseButton button) override;
+    // A double click anywhere on the box, after its press selected the item under it.
+    std::function<void(TListBox&, Point at)> OnDblClick;
+    void DblClick(Point at, winsys::MouseButton button) override;
     void Paint(Canvas& canvas, const Rect& area) override;
 
 protected:

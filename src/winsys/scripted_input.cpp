@@ -46,6 +46,12 @@ void ScriptedInput::click(Point screen, MouseButton button) {
     mouseUp(screen, button);
 }
 
+void ScriptedInput::doubleClick(Point screen, MouseButton button) {
+    click(screen, button);
+    input_.push_back({InputKind::mouse_double_click, 0, shift::none, screen, button});
+    mouseUp(screen, button);
+}
+
 bool ScriptedInput::deliverNext() {
     if (input_.empty()) return false;
     // Taken off first: delivering may run a nested loop that takes the rest.

@@ -19,7 +19,16 @@
 
 namespace kv::winsys {
 
-enum class InputKind { key_down, key_up, character, alt_character, mouse_down, mouse_up, mouse_move };
+enum class InputKind {
+    key_down,
+    key_up,
+    character,
+    alt_character,
+    mouse_down,
+    mouse_up,
+    mouse_move,
+    mouse_double_click, // the second press of a double click
+};
 
 struct InputEvent {
     InputKind kind = InputKind::key_down;
@@ -51,6 +60,8 @@ public:
     void mouseUp(Point screen, MouseButton button = MouseButton::left, shift_state state = shift::none);
     void mouseMove(Point screen, shift_state state = shift::none);
     void click(Point screen, MouseButton button = MouseButton::left);
+    // Two clicks in quick succession: down, up, the double click, up.
+    void doubleClick(Point screen, MouseButton button = MouseButton::left);
 
     std::size_t pendingInput() const { return input_.size(); }
     // Delivers every queued event now, and what the windows make of each

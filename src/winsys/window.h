@@ -45,6 +45,8 @@ public:
     virtual void onMouseDown(const MouseEvent& mouse) { (void)mouse; }
     virtual void onMouseUp(const MouseEvent& mouse) { (void)mouse; }
     virtual void onMouseMove(const MouseEvent& mouse) { (void)mouse; }
+    // The second press of a double click, in place of its onMouseDown.
+    virtual void onMouseDoubleClick(const MouseEvent& mouse) { (void)mouse; }
     virtual void onActivate(bool active) { (void)active; }
     virtual void onFocus(bool focused) { (void)focused; }
     // The close box, Alt+F4 or the system asked the window to close; the
@@ -92,6 +94,10 @@ public:
     virtual bool active() const = 0;
     // The keyboard goes to this window (activating it).
     virtual void setFocus() = 0;
+
+    // While a mouse button is held down on the window: the window follows the
+    // mouse until the button is released, as when its caption is dragged.
+    virtual void startMove() = 0;
 
     // A disabled window takes no input and cannot be activated.
     virtual void setEnabled(bool enabled) = 0;

@@ -3,6 +3,7 @@
 #include "host/demo_scenario.h"
 #include "host/host_simulator.h"
 #include "host/office_json.h"
+#include "host/operator_keys.h"
 #include "host/scenario.h"
 #include "host/scenario_runner.h"
 #include "host/scenario_steps.h"
@@ -172,6 +173,12 @@ TEST_F(PtHostRunnerTest, BadLinesStopTheScriptBeforeAnythingIsSent) {
         {"channel 5 type 2 МГЛ\n", 1, "usage: channel N kind 2|3 TEXT"},
         {"expect call c1 state busy\n", 1, "usage: expect result CODE"},
         {"expect booked 4952345678 lots\n", 1, "usage: expect booked ACCOUNT AMOUNT"},
+        {"press Tab Hyper+Q\n", 1, "unknown key \"Hyper+Q\""},
+        {"press F25\n", 1, "unknown key \"F25\""},
+        {"type 日本\n", 1, "characters Windows-1251 has not"},
+        {"alt ИЙ\n", 1, "usage: alt CHARACTER"},
+        {"click 10 ten\n", 1, "usage: click X Y [right]"},
+        {"click 10 20 middle\n", 1, "usage: click X Y [right]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Script);
@@ -183,6 +190,52 @@ TEST_F(PtHostRunnerTest, BadLinesStopTheScriptBeforeAnythingIsSent) {
         EXPECT_EQ(Out.str(), "");
         EXPECT_TRUE(Host.Requests().empty());
     }
+}
+
+TEST(PtHostOperatorKeysTest, ChordsNameTheKeyAndItsModifiers) {
+    // The window system's shift bits.
+    constexpr unsigned kShift = 1, kCtrl = 2, kAlt = 4;
+    struct Case {
+        std::string_view Text;
+        bool Valid;
+        int Key = 0;
+        unsigned Shift = 0;
+    };
+    const Case cases[] = {
+        {"Tab", true, 0x09},
+        {"Shift+Tab", true, 0x09, kShift},
+        {"Ctrl+PgDn", true, 0x22, kCtrl},
+        {"Alt+Shift+Down", true, 0x28, kAlt | kShift},
+        {"F1", true, 0x70},
+        {"F24", true, 0x87},
+        {"a", true, 'A'},
+        {"7", true, '7'},
+        {"Pause", true, 0x13},
+        {"F0", false},
+        {"F25", false},
+        {"Shift+", false},
+        {"+", false},
+        {"Meta+Tab", false},
+        {"tab", false},
+        {"", false},
+        {"Ctrl++", false},
+    };
+    for (const Case& c : cases) {
+        const std::optional<kv::host::KeyChord> chord = kv::host::ParseKeyChord(c.Text);
+        ASSERT_EQ(chord.has_value(), c.Valid) << c.Text;
+        if (!chord) continue;
+        EXPECT_EQ(chord->Key, c.Key) << c.Text;
+        EXPECT_EQ(chord->Shift, c.Shift) << c.Text;
+    }
+}
+
+// This test program offers the module no screen, as a host with a real one
+// would not: operator steps say so and stop.
+TEST_F(PtHostRunnerTest, OperatorInputNeedsTheModulesScreen) {
+    const auto failure = Run("init\npress Tab\n");
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->Line, 2);
+    EXPECT_EQ(failure->Message, "the module shows no windows on this screen");
 }
 
 // A step that names no known blank stops the run, and the module is still

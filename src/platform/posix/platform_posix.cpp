@@ -17,6 +17,11 @@ bool hasMode(const std::string& path, mode_t type) {
     return ::stat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == type;
 }
 
+std::string resolvedPath(const char* path) {
+    char resolved[PATH_MAX];
+    return ::realpath(path, resolved) ? std::string(resolved) : std::string(path);
+}
+
 } // namespace
 
 std::string moduleFilePath() {
@@ -24,8 +29,7 @@ std::string moduleFilePath() {
     // Any address inside this binary names it.
     if (::dladdr(reinterpret_cast<void*>(&moduleFilePath), &info) == 0 || info.dli_fname == nullptr)
         return {};
-    char resolved[PATH_MAX];
-    return ::realpath(info.dli_fname, resolved) ? std::string(resolved) : std::string(info.dli_fname);
+    return resolvedPath(info.dli_fname);
 }
 
 std::string hostProgramPath() {
@@ -57,6 +61,19 @@ std::unique_ptr<DynamicLibrary> DynamicLibrary::open(const std::string& path) {
 DynamicLibrary::~DynamicLibrary() { ::dlclose(handle_); }
 
 void* DynamicLibrary::symbol(const char* name) const { return ::dlsym(handle_, name); }
+
+void* hostProgramSymbol(const char* name) {
+    // The program's own symbols, and only those: a library loaded beside the
+    // module must not be able to offer itself as the host.
+    void* program = ::dlopen(nullptr, RTLD_NOW | RTLD_NOLOAD);
+    if (!program) return nullptr;
+    void* found = ::dlsym(program, name);
+    Dl_info info{};
+    const bool in_program = found && ::dladdr(found, &info) != 0 && info.dli_fname &&
+                            hostProgramPath() == resolvedPath(info.dli_fname);
+    ::dlclose(program);
+    return in_program ? found : nullptr;
+}
 
 struct Lock::State {
     std::mutex mutex;

@@ -98,6 +98,13 @@ void* DynamicLibrary::symbol(const char* name) const {
     return reinterpret_cast<void*>(::GetProcAddress(static_cast<HMODULE>(handle_), name));
 }
 
+void* hostProgramSymbol(const char* name) {
+    // The program's own exports: a library loaded beside the module cannot
+    // offer itself as the host.
+    HMODULE program = ::GetModuleHandleW(nullptr);
+    return program ? reinterpret_cast<void*>(::GetProcAddress(program, name)) : nullptr;
+}
+
 struct Lock::State {
     CRITICAL_SECTION section;
 };

@@ -60,6 +60,7 @@ public:
     }
     bool active() const override { return desktop_.active_ == this; }
     void setFocus() override { activate(); }
+    void startMove() override { desktop_.startMove(this); }
 
     void setEnabled(bool enabled) override { enabled_ = enabled; }
     bool enabled() const override { return enabled_; }
@@ -179,6 +180,7 @@ void HeadlessDesktop::attach(HeadlessWindow* created) { windows_.push_back(creat
 
 void HeadlessDesktop::detach(HeadlessWindow* gone) {
     std::erase(windows_, gone);
+    if (moving_ == gone) moving_ = nullptr;
     if (active_ == gone) {
         active_ = nullptr;
         activateNext(gone);
@@ -237,20 +239,54 @@ Window* HeadlessDesktop::windowAt(Point screen) const { return targetAt(screen);
 
 // Input.
 
+void HeadlessDesktop::deliverMouse(const InputEvent& event) {
+    if (moving_) {
+        followMove(event);
+        return;
+    }
+    const bool press = event.kind == InputKind::mouse_down || event.kind == InputKind::mouse_double_click;
+    mouse_at_ = event.position;
+    if (press) mouse_held_ = true;
+    if (event.kind == InputKind::mouse_up) mouse_held_ = false;
+    HeadlessWindow* target = targetAt(event.position);
+    if (!target || !target->enabled()) return;
+    if (press) target->activate();
+    const Point origin = target->clientToScreen({});
+    const MouseEvent mouse{
+        {event.position.x - origin.x, event.position.y - origin.y}, event.button, event.state};
+    switch (event.kind) {
+    case InputKind::mouse_down:
+        target->events().onMouseDown(mouse);
+        break;
+    case InputKind::mouse_double_click:
+        target->events().onMouseDoubleClick(mouse);
+        break;
+    case InputKind::mouse_up:
+        target->events().onMouseUp(mouse);
+        break;
+    default:
+        target->events().onMouseMove(mouse);
+        break;
+    }
+}
+
+void HeadlessDesktop::startMove(HeadlessWindow* target) {
+    if (mouse_held_ && target->visible()) moving_ = target;
+}
+
+void HeadlessDesktop::followMove(const InputEvent& event) {
+    const Rect from = moving_->bounds();
+    moving_->setBounds(from.offset(event.position.x - mouse_at_.x, event.position.y - mouse_at_.y));
+    mouse_at_ = event.position;
+    if (event.kind == InputKind::mouse_up) {
+        mouse_held_ = false;
+        moving_ = nullptr;
+    }
+}
+
 void HeadlessDesktop::deliver(const InputEvent& event) {
     if (event.mouse()) {
-        HeadlessWindow* target = targetAt(event.position);
-        if (!target || !target->enabled()) return;
-        if (event.kind == InputKind::mouse_down) target->activate();
-        const Point origin = target->clientToScreen({});
-        const MouseEvent mouse{
-            {event.position.x - origin.x, event.position.y - origin.y}, event.button, event.state};
-        if (event.kind == InputKind::mouse_down)
-            target->events().onMouseDown(mouse);
-        else if (event.kind == InputKind::mouse_up)
-            target->events().onMouseUp(mouse);
-        else
-            target->events().onMouseMove(mouse);
+        deliverMouse(event);
         return;
     }
     HeadlessWindow* target = active_;
@@ -338,7 +374,5 @@ Image HeadlessDesktop::picture() {
     }
     return screen;
 }
-
-std::unique_ptr<Desktop> makeDesktop() { return std::make_unique<HeadlessDesktop>(); }
 
 } // namespace kv::winsys

@@ -21,7 +21,7 @@ namespace kv::winsys {
 
 class HeadlessWindow;
 
-class HeadlessDesktop final : public Desktop, public ScriptedInput {
+class HeadlessDesktop : public Desktop, public ScriptedInput {
 public:
     // With a clock override, the module's clock moves with the virtual time
     // the desktop's timers run on.
@@ -67,6 +67,10 @@ private:
     };
 
     void deliver(const InputEvent& event) override;
+    void deliverMouse(const InputEvent& event);
+    void startMove(HeadlessWindow* target);
+    // Moves the window being dragged with the mouse; the release ends the move.
+    void followMove(const InputEvent& event);
     void attach(HeadlessWindow* created);
     void detach(HeadlessWindow* gone);
     void raise(HeadlessWindow* target);
@@ -82,6 +86,10 @@ private:
     std::uintptr_t owner_ = 0;
     std::vector<HeadlessWindow*> windows_; // bottom first
     HeadlessWindow* active_ = nullptr;
+    // The mouse as last delivered, and the window it drags, if any.
+    Point mouse_at_;
+    bool mouse_held_ = false;
+    HeadlessWindow* moving_ = nullptr;
     std::map<timer_id, Timer> timers_;
     timer_id next_timer_id_ = 1;
     // Window handles are numbered as the windows are made.

@@ -23,7 +23,7 @@ WPARAM mouseFlags(const InputEvent& event) {
     WPARAM flags = 0;
     if (event.state & shift::shift) flags |= MK_SHIFT;
     if (event.state & shift::ctrl) flags |= MK_CONTROL;
-    if (event.kind == InputKind::mouse_down) {
+    if (event.kind == InputKind::mouse_down || event.kind == InputKind::mouse_double_click) {
         flags |= event.button == MouseButton::left    ? MK_LBUTTON
                  : event.button == MouseButton::right ? MK_RBUTTON
                                                       : MK_MBUTTON;
@@ -32,16 +32,15 @@ WPARAM mouseFlags(const InputEvent& event) {
 }
 
 UINT mouseButtonMessage(const InputEvent& event) {
-    const bool down = event.kind == InputKind::mouse_down;
-    switch (event.button) {
-    case MouseButton::left:
-        return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-    case MouseButton::right:
-        return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-    case MouseButton::middle:
-        return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-    }
-    return WM_NULL;
+    // Down, up and double click by button.
+    static constexpr UINT kMessages[3][3] = {
+        {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK},
+        {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK},
+        {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK},
+    };
+    const int action = event.kind == InputKind::mouse_down ? 0 : event.kind == InputKind::mouse_up ? 1 : 2;
+    const int button = event.button == MouseButton::left ? 0 : event.button == MouseButton::right ? 1 : 2;
+    return kMessages[button][action];
 }
 
 } // namespace

@@ -36,6 +36,7 @@ LRESULT CALLBACK windowProcedure(HWND handle, UINT message, WPARAM wparam, LPARA
 void registerClasses() {
     WNDCLASSEXW windows{};
     windows.cbSize = sizeof(windows);
+    windows.style = CS_DBLCLKS;
     windows.lpfnWndProc = windowProcedure;
     windows.hInstance = platform::win32::thisModule();
     windows.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)) /* the arrow */;
@@ -121,6 +122,12 @@ public:
     }
     bool active() const override { return ::GetActiveWindow() == handle_; }
     void setFocus() override { ::SetFocus(handle_); }
+    void startMove() override {
+        // The system's own move loop, as for a press on the caption; it ends
+        // when the button is released.
+        ::ReleaseCapture();
+        ::SendMessageW(handle_, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+    }
 
     void setEnabled(bool enabled) override { ::EnableWindow(handle_, enabled ? TRUE : FALSE); }
     bool enabled() const override { return ::IsWindowEnabled(handle_) != FALSE; }
@@ -214,6 +221,15 @@ public:
             return 0;
         case WM_MBUTTONUP:
             events_.onMouseUp(mouse(lparam, MouseButton::middle));
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            events_.onMouseDoubleClick(mouse(lparam, MouseButton::left));
+            return 0;
+        case WM_RBUTTONDBLCLK:
+            events_.onMouseDoubleClick(mouse(lparam, MouseButton::right));
+            return 0;
+        case WM_MBUTTONDBLCLK:
+            events_.onMouseDoubleClick(mouse(lparam, MouseButton::middle));
             return 0;
         case WM_MOUSEMOVE:
             events_.onMouseMove(mouse(lparam, MouseButton::left));
@@ -409,7 +425,8 @@ void Win32Desktop::deliver(const InputEvent& event) {
     Win32Window* target = event.mouse() ? windowAt(event.position) : windowOf(::GetFocus());
     if (!target || !target->enabled()) return;
     // A button pressed on a window activates it, as the system does before it tells the window.
-    if (event.kind == InputKind::mouse_down && !target->active()) target->activate();
+    const bool press = event.kind == InputKind::mouse_down || event.kind == InputKind::mouse_double_click;
+    if (press && !target->active()) target->activate();
     InputMessage posted;
     if (event.mouse()) {
         POINT client{event.position.x, event.position.y};

@@ -1,0 +1,17 @@
+// Keys as a scenario names them: "Tab", "Enter", "F1", "PgUp", a letter or
+// digit, with modifiers in front ("Shift+Tab", "Ctrl+PgDn", "Alt+Down").
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace kv::host {
+
+struct KeyChord {
+    int Key = 0;        // the virtual-key code the forms speak of
+    unsigned Shift = 0; // winsys shift bits
+};
+
+std::optional<KeyChord> ParseKeyChord(std::string_view text);
+
+} // namespace kv::host

@@ -1,0 +1,103 @@
+#include "winsys/posix/linked_headless_desktop.h"
+
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kv::winsys {
+
+// The table's entries: the desktop's own operations under the link's plain calls.
+namespace link_calls {
+namespace {
+
+LinkedHeadlessDesktop& on(void* screen) { return *static_cast<LinkedHeadlessDesktop*>(screen); }
+
+void pressKey(void* screen, std::int32_t key, std::uint32_t state) { on(screen).pressKey(key, state); }
+
+void type(void* screen, const char* text, std::uint32_t length) {
+    if (text) on(screen).type(std::string_view(text, length));
+}
+
+void typeAlt(void* screen, char typed) { on(screen).typeAlt(typed); }
+
+void mouse(void* screen, std::int32_t kind, std::int32_t x, std::int32_t y, std::int32_t button) {
+    const MouseButton which = button == 1 ? MouseButton::right : MouseButton::left;
+    switch (kind) {
+    case 0:
+        on(screen).mouseDown({x, y}, which);
+        break;
+    case 1:
+        on(screen).mouseUp({x, y}, which);
+        break;
+    case 2:
+        on(screen).mouseMove({x, y});
+        break;
+    default:
+        break; // a kind this module does not know moves nothing
+    }
+}
+
+void deliver(void* screen) { on(screen).deliverInput(); }
+
+void advance(void* screen, std::int64_t milliseconds) {
+    if (milliseconds > 0) on(screen).advance(std::chrono::milliseconds(milliseconds));
+}
+
+std::int32_t savePicture(void* screen, const char* path) {
+    return path && writePicture(on(screen).picture(), path) ? 1 : 0;
+}
+
+std::int32_t windowCount(void* screen) { return static_cast<std::int32_t>(on(screen).zOrder().size()); }
+
+std::int32_t windowInfo(void* screen, std::int32_t index, char* caption, std::uint32_t capacity,
+                        std::int32_t* bounds) {
+    const std::vector<Window*> windows = on(screen).zOrder();
+    if (index < 0 || static_cast<std::size_t>(index) >= windows.size()) return 0;
+    const Window& window = *windows[static_cast<std::size_t>(index)];
+    if (caption && capacity > 0) {
+        const std::string text = window.caption();
+        const std::size_t n = std::min<std::size_t>(text.size(), capacity - 1);
+        std::memcpy(caption, text.data(), n);
+        caption[n] = '\0';
+    }
+    if (bounds) {
+        const Rect r = window.bounds();
+        const std::int32_t edges[4] = {r.left, r.top, r.right, r.bottom};
+        std::memcpy(bounds, edges, sizeof edges);
+    }
+    return 1;
+}
+
+} // namespace
+} // namespace link_calls
+
+LinkedHeadlessDesktop::LinkedHeadlessDesktop(KvAttachScreenFunction attach_screen)
+    : detail::OwnClock{platform::ScopedClockOverride(platform::now())}, HeadlessDesktop(&clock),
+      attach_(attach_screen) {
+    link_.size = sizeof link_;
+    link_.screen = this;
+    link_.pressKey = &link_calls::pressKey;
+    link_.type = &link_calls::type;
+    link_.typeAlt = &link_calls::typeAlt;
+    link_.mouse = &link_calls::mouse;
+    link_.deliver = &link_calls::deliver;
+    link_.advance = &link_calls::advance;
+    link_.setTime = [](void* screen, double day_count) { link_calls::on(screen).clock.set(day_count); };
+    link_.savePicture = &link_calls::savePicture;
+    link_.windowCount = &link_calls::windowCount;
+    link_.windowInfo = &link_calls::windowInfo;
+    attach_(&link_);
+}
+
+LinkedHeadlessDesktop::~LinkedHeadlessDesktop() { attach_(nullptr); }
+
+std::unique_ptr<Desktop> makeDesktop() {
+    // A program that offers to look at the module's screen gets it.
+    const auto attach_screen =
+        reinterpret_cast<KvAttachScreenFunction>(platform::hostProgramSymbol(attach_screen_symbol));
+    if (attach_screen) return std::make_unique<LinkedHeadlessDesktop>(attach_screen);
+    return std::make_unique<HeadlessDesktop>();
+}
+
+} // namespace kv::winsys

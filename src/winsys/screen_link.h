@@ -1,0 +1,49 @@
+// Where the system has no screen (the office simulator on Linux), the program
+// that loads the module can still look at the module's windows and work them
+// as an operator would: it exports `KvAttachScreen`, and the module's
+// headless desktop hands it this table when the desktop is made and null
+// when it goes. Plain C types only, as the program and the module are built
+// apart; a program reads no field beyond `size`.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+struct KvScreenLink {
+    std::uint32_t size; // of the table as the module was built
+    void* screen;
+
+    // Operator input, queued until `deliver`: a key pressed and released, text
+    // typed (Windows-1251), a character typed with Alt, and the mouse (kind:
+    // 0 down, 1 up, 2 move; button: 0 left, 1 right) at a screen point.
+    void (*pressKey)(void* screen, std::int32_t key, std::uint32_t shift);
+    void (*type)(void* screen, const char* text, std::uint32_t length);
+    void (*typeAlt)(void* screen, char typed);
+    void (*mouse)(void* screen, std::int32_t kind, std::int32_t x, std::int32_t y, std::int32_t button);
+    // Delivers the queued input and what the windows make of each event.
+    void (*deliver)(void* screen);
+
+    // The screen's clock: timers fall due on the way, and the module's "now"
+    // moves with it. `setTime` takes a day count since 1899-12-30.
+    void (*advance)(void* screen, std::int64_t milliseconds);
+    void (*setTime)(void* screen, double day_count);
+
+    // The screen with the module's visible windows, written to a file (PNG);
+    // 0 when it could not be written.
+    std::int32_t (*savePicture)(void* screen, const char* path);
+    // Visible windows, topmost first: how many, and one's caption (cut to
+    // fit `capacity` with its terminating zero) and outer bounds (left, top,
+    // right, bottom); 0 for an index out of range.
+    std::int32_t (*windowCount)(void* screen);
+    std::int32_t (*windowInfo)(void* screen, std::int32_t index, char* caption, std::uint32_t capacity,
+                               std::int32_t* bounds);
+};
+
+using KvAttachScreenFunction = void (*)(const KvScreenLink* link);
+
+} // extern "C"
+
+namespace kv::winsys {
+inline constexpr char attach_screen_symbol[] = "KvAttachScreen";
+} // namespace kv::winsys
