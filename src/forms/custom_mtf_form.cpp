@@ -13,6 +13,7 @@
 #include "toolkit/list_box.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -95,6 +96,19 @@ std::string OrderTimeText(double time) {
 }
 
 } // namespace
+
+// Raises the form's update depth for as long as it lives, however the
+// reload it brackets ends.
+class TfmCustomMTF::tUpdating {
+public:
+    explicit tUpdating(TfmCustomMTF& form) : Form(form) { Form.SetUpdateDepth(Form.FUpdateDepth + 1); }
+    ~tUpdating() { Form.SetUpdateDepth(Form.FUpdateDepth - 1); }
+    tUpdating(const tUpdating&) = delete;
+    tUpdating& operator=(const tUpdating&) = delete;
+
+private:
+    TfmCustomMTF& Form;
+};
 
 TfmCustomMTF::TfmCustomMTF(toolkit::TApplication& application) : TForm(application) {
     OnShow = [this](TForm&) { FormShow(); };
@@ -311,7 +325,7 @@ void TfmCustomMTF::BindBlank(blank::tRMTBlank* blank) {
         Hide();
         return;
     }
-    SetUpdateDepth(FUpdateDepth + 1);
+    std::optional<tUpdating> updating(std::in_place, *this);
     SetEnabled(true);
     tbsPages->SetEnabled(true);
     pcPages->SetEnabled(true);
@@ -331,7 +345,7 @@ void TfmCustomMTF::BindBlank(blank::tRMTBlank* blank) {
     SetCaption(typeName);
     ReloadView();
     UpdateMenu();
-    SetUpdateDepth(FUpdateDepth - 1);
+    updating.reset();
     CountDisplay();
     Show();
 }
@@ -400,18 +414,16 @@ void TfmCustomMTF::LoadFromBlank() {
 bool TfmCustomMTF::FocusField(std::int32_t /*kind*/) { return false; }
 
 void TfmCustomMTF::ReloadView() {
-    SetUpdateDepth(FUpdateDepth + 1);
+    const tUpdating updating(*this);
     ShowSourceIcon();
     LoadFromBlank();
     UpdateEnabling();
-    SetUpdateDepth(FUpdateDepth - 1);
 }
 
 void TfmCustomMTF::RefreshFromBlank() {
-    SetUpdateDepth(FUpdateDepth + 1);
+    const tUpdating updating(*this);
     ReloadView();
     UpdateMenu();
-    SetUpdateDepth(FUpdateDepth - 1);
 }
 
 void TfmCustomMTF::ShowSourceIcon() {

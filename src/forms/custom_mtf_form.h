@@ -177,6 +177,7 @@ private:
     // Set while BindBlank lets the bound blank go.
     bool Releasing = false;
 
+    class tUpdating;
     // Each menu action: its permission, its question (none: asked nothing),
     // and what it does on OK.
     struct tMenuAction;

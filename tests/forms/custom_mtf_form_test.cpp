@@ -155,6 +155,31 @@ TEST_F(BlankForm, ViewModeShowsAStoredBlanksHistoryOnlyAndEscHidesIt) {
     EXPECT_EQ(Form->CurrentBlank(), Enquiry.get());
 }
 
+// The host's text is outside input: whatever it holds, the form ends either
+// showing the view blank or hidden with nothing bound, and a failure is an
+// exception the frame turns into a result code.
+TEST_F(BlankForm, AMalformedStoredTextLeavesTheFormConsistent) {
+    const std::string texts[] = {
+        std::string("\xFF\xFE=\r\n==\r\n\r\n"),
+        std::string("H.Count=2\r\nH.0=H2024133199\r\nH.1=I9999x\r\n"), // an hour no calendar has
+        std::string(5000, '='),
+    };
+    int refused = 0;
+    for (const std::string& text : texts) {
+        try {
+            Form->ShowBlankText(text.data(), static_cast<std::int32_t>(text.size()));
+        } catch (const std::exception&) {
+            ++refused;
+        }
+        if (Form->Visible())
+            EXPECT_EQ(Form->CurrentBlank(), Form->ViewBlank());
+        else
+            EXPECT_EQ(Form->CurrentBlank(), nullptr);
+        EXPECT_EQ(Form->UpdateDepth(), 0);
+    }
+    EXPECT_EQ(refused, 1) << "the impossible hour";
+}
+
 TEST_F(BlankForm, RefusedPermissionShowsTheBlanksReasonAndAsksNothing) {
     Enquiry->ShowForm(0);
     Press(keys::page_up); // execute: no paying number yet

@@ -83,5 +83,52 @@ TEST_F(BlankFormPicture, AQuestionNobodyAnswersCountsAsCancelAfterTenSeconds) {
     EXPECT_EQ(Form->CurrentBlank(), Enquiry.get());
 }
 
+// Another of the module's own windows taking the activation unbinds the
+// blank; a question (modal) does not, as the test above shows.
+TEST_F(BlankFormPicture, AnotherOfTheModulesWindowsTakingOverUnbindsTheBlank) {
+    Enquiry->ShowForm(0);
+    toolkit::TForm other{App};
+    other.SetClientSize(100, 60);
+    other.Show();
+    EXPECT_EQ(Form->CurrentBlank(), nullptr);
+    EXPECT_FALSE(Form->Visible());
+    EXPECT_EQ(s.Office().FormHidden, 1);
+}
+
+TEST_F(BlankFormPicture, ActivationWaitsWhileTheHostIsBusy) {
+    struct Counting : TfmCustomMTF {
+        explicit Counting(toolkit::TApplication& application) : TfmCustomMTF(application) {}
+        void OnActivated() override { ++Activations; }
+        int Activations = 0;
+    };
+    plugin::Descriptor().Form.reset();
+    auto made = TfmCustomMTF::Create<Counting>(App);
+    Counting& form = *made;
+    plugin::Descriptor().Form = std::move(made);
+
+    s.Office().Busy = 1;
+    Enquiry->ShowForm(0);
+    EXPECT_EQ(form.Activations, 0);
+    EXPECT_GE(Count(host::RequestCode::rqHostBusy), 1);
+    form.Hide();
+    s.Office().Busy = 0;
+    Enquiry->ShowForm(0);
+    EXPECT_EQ(form.Activations, 1);
+}
+
+// Below 1024 pixels across the whole window shrinks with the screen.
+TEST(BlankFormScreen, ShrinksOnANarrowScreen) {
+    winsys::HeadlessDesktop desktop;
+    winsys::ScreenInfo narrow;
+    narrow.width = 800;
+    narrow.height = 600;
+    desktop.setScreen(narrow);
+    toolkit::TApplication app{desktop};
+    const auto form = TfmCustomMTF::Create<TfmCustomMTF>(app);
+    EXPECT_EQ(form->Width(), TfmCustomMTF::kClientWidth * 800 / 1024);
+    EXPECT_EQ(form->Height(), TfmCustomMTF::kClientHeight * 800 / 1024);
+    EXPECT_EQ(form->pnlRShadow->Left() + form->pnlRShadow->Width(), form->Width());
+}
+
 } // namespace
 } // namespace kv::testing
