@@ -119,10 +119,10 @@ TfmCustomMTF::TfmCustomMTF(toolkit::TApplication& application) : TForm(applicati
 
 TfmCustomMTF::~TfmCustomMTF() {
     OnShow = OnHide = OnActivate = OnDeactivate = nullptr;
-    // The bound blank lets go of the form without writing into it; the view
-    // blank goes while the form can still be asked about it.
-    if (blank::tRMTBlank* bound = std::exchange(FCurrentBlank, nullptr))
-        if (bound->GetForm() == this) bound->SetForm(nullptr);
+    // The bound blank lets go of the form without writing into it (and
+    // keeps no pointer to it, whether or not it is still the module's form);
+    // the view blank goes while the form can still be asked about it.
+    if (blank::tRMTBlank* bound = std::exchange(FCurrentBlank, nullptr)) bound->SetForm(nullptr);
     FViewBlank.reset();
 }
 

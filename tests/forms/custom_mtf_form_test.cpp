@@ -380,5 +380,19 @@ TEST_F(BlankForm, TheHostFindsTheFormsWindowAndItsContent) {
     EXPECT_FALSE(Form->Visible());
 }
 
+TEST_F(BlankForm, AFormFreedWithABlankShownLeavesTheBlankWithNoForm) {
+    Enquiry->ShowForm(0);
+    plugin::Descriptor().Form.reset();
+    EXPECT_EQ(Enquiry->GetForm(), nullptr);
+    // A new form, wherever it is made, is not the one the blank knew.
+    auto made = TfmCustomMTF::Create<TfmFieldsTest>(App);
+    Form = made.get();
+    plugin::Descriptor().Form = std::move(made);
+    EXPECT_EQ(Enquiry->GetForm(), nullptr);
+    EXPECT_FALSE(Enquiry->IsShown());
+    Enquiry->ShowForm(0);
+    EXPECT_EQ(Enquiry->GetForm(), Form);
+}
+
 } // namespace
 } // namespace kv::testing
