@@ -33,7 +33,9 @@ void TLabel::MouseDown(Point at, winsys::MouseButton button) {
 void TLabel::Paint(Canvas& canvas, const Rect& area) {
     if (!Transparent) canvas.fillRect(area, EffectiveColor());
     TFont font = EffectiveFont();
-    if (!EffectivelyEnabled()) font.color = kGrayTextColor;
+    // Only a label disabled itself is greyed: on a disabled panel it keeps
+    // its colour, as the system's labels do.
+    if (!Enabled()) font.color = kGrayTextColor;
     canvas.setFont(font);
     DrawCaption(canvas, area, Caption(), Flags(), font.color);
 }

@@ -1,5 +1,6 @@
 // A label: a caption, wrapped or not, sized to its text or not; its "&"
-// hot key sends the keyboard to the control it names.
+// hot key sends the keyboard to the control it names. It is greyed only when
+// disabled itself, not by a disabled parent.
 #pragma once
 
 #include "toolkit/control.h"

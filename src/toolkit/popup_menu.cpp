@@ -24,6 +24,10 @@ std::string ShortCutText(const TShortCut& shortcut) {
     if (key == keys::enter) return text + "Enter";
     if (key == keys::insert) return text + "Ins";
     if (key == keys::del) return text + "Del";
+    if (key == keys::home) return text + "Home";
+    if (key == keys::end) return text + "End";
+    if (key == keys::page_up) return text + "PgUp";
+    if (key == keys::page_down) return text + "PgDn";
     if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return text + static_cast<char>(key);
     return text;
 }
@@ -178,6 +182,8 @@ bool TPopupMenu::IsShortCut(int key, shift_state shift) {
 }
 
 TMenuItem* TPopupMenu::Popup(TForm& owner, Point screen) {
+    if (showing_) return nullptr;
+    if (OnPopup) OnPopup(*this);
     std::vector<TMenuItem*> shown;
     for (const auto& item : items_)
         if (item->Visible) shown.push_back(item.get());

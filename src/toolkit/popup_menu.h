@@ -47,6 +47,9 @@ public:
     // only then is the key consumed.
     bool IsShortCut(int key, shift_state shift);
 
+    // Before the menu shows, so its owner can set its items up.
+    std::function<void(TPopupMenu&)> OnPopup;
+
     // Shows the menu with its top-left corner at `screen` (moved to stay on
     // the screen) and runs until it closes; the chosen item, or nothing.
     TMenuItem* Popup(TForm& owner, Point screen);

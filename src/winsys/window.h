@@ -7,6 +7,7 @@
 #include "winsys/image.h"
 #include "winsys/keys.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -82,6 +83,10 @@ public:
 
     virtual void setCaption(std::string_view caption) = 0;
     virtual std::string caption() const = 0;
+
+    // What the system calls the window, for a host that keeps it (a window
+    // handle on Windows); never 0, the same for the window's whole life.
+    virtual std::uintptr_t nativeHandle() const = 0;
 
     // To the top of the z-order without taking the activation.
     virtual void bringToTop() = 0;

@@ -39,6 +39,23 @@ TEST(Window, KeepsCaptionBoundsVisibilityAndEnabling) {
     EXPECT_FALSE(w->visible());
 }
 
+TEST(Window, HasANativeHandleOfItsOwnForItsWholeLife) {
+    const std::unique_ptr<Desktop> screen = makeDesktop();
+    WindowEvents quiet;
+    const std::unique_ptr<Window> a =
+        screen->createWindow({"a", Border::dialog, {0, 0, 100, 80}, nullptr}, quiet);
+    const std::unique_ptr<Window> b =
+        screen->createWindow({"b", Border::none, {0, 0, 100, 80}, nullptr}, quiet);
+    if (a->bounds().empty()) GTEST_SKIP() << "no display to make windows on";
+    const std::uintptr_t first = a->nativeHandle();
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(first, b->nativeHandle());
+    a->show();
+    a->setCaption("c");
+    a->hide();
+    EXPECT_EQ(a->nativeHandle(), first);
+}
+
 TEST(Window, TheDesktopsOwnerIsReplacedAndRestored) {
     const std::unique_ptr<Desktop> screen = makeDesktop();
     const std::uintptr_t original = screen->owner();

@@ -15,7 +15,7 @@ class HeadlessWindow final : public Window {
 public:
     HeadlessWindow(HeadlessDesktop& owner_desktop, const WindowOptions& options, WindowEvents& events)
         : desktop_(owner_desktop), events_(events), caption_(options.caption), border_(options.border),
-          bounds_(options.bounds), owner_(options.owner) {}
+          bounds_(options.bounds), owner_(options.owner), handle_(++owner_desktop.last_handle_) {}
     ~HeadlessWindow() override { desktop_.detach(this); }
 
     void show(bool activate_it) override {
@@ -48,6 +48,7 @@ public:
 
     void setCaption(std::string_view caption) override { caption_ = caption; }
     std::string caption() const override { return caption_; }
+    std::uintptr_t nativeHandle() const override { return handle_; }
 
     void bringToTop() override {
         if (visible_) desktop_.raise(this);
@@ -146,6 +147,7 @@ private:
     Border border_;
     Rect bounds_;
     Window* owner_;
+    std::uintptr_t handle_;
     winsys::Region region_;
     bool visible_ = false;
     bool enabled_ = true;

@@ -92,6 +92,8 @@ private:
     HeadlessWindow* moving_ = nullptr;
     std::map<timer_id, Timer> timers_;
     timer_id next_timer_id_ = 1;
+    // Window handles are numbered as the windows are made.
+    std::uintptr_t last_handle_ = 0x10000;
     std::chrono::milliseconds elapsed_{0};
     std::chrono::milliseconds idle_limit_ = std::chrono::hours(24);
 };

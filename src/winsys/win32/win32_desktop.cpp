@@ -101,6 +101,7 @@ public:
     void setCaption(std::string_view caption) override {
         ::SetWindowTextW(handle_, toUtf16(caption).c_str());
     }
+    std::uintptr_t nativeHandle() const override { return reinterpret_cast<std::uintptr_t>(handle_); }
     std::string caption() const override {
         const int length = ::GetWindowTextLengthW(handle_);
         std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');

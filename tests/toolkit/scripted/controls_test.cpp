@@ -130,7 +130,9 @@ TEST_F(Controls, PopupMenuByKeyboardAndMouseSkipsSeparatorsAndDisabledItems) {
     menu.AddSeparator();
     TMenuItem& locked = menu.Add("Удалить"_w, {keys::del}, [&](TMenuItem&) { ran += "delete "; });
     locked.Enabled = false;
-    menu.Add("Печать"_w, {}, [&](TMenuItem&) { ran += "print "; });
+    TMenuItem& print = menu.Add("Печать"_w, {}, [&](TMenuItem&) { ran += "print "; });
+    print.Visible = false;
+    menu.OnPopup = [&](TPopupMenu&) { print.Visible = true; }; // set up before it shows
     form.PopupMenu = &menu;
     form.Show();
 

@@ -1,0 +1,52 @@
+// The field-exit protocol's table: each field of a blank form registers one
+// handler, which the form runs when the field is left (by a key, or by focus
+// moving any other way) instead of the toolkit's exit events. A handler may
+// name the control that should take the focus next.
+#pragma once
+
+#include "toolkit/control.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+namespace kv::forms {
+
+// Why a field is left.
+enum tExitReason : std::int32_t {
+    ExitByKey = 0,   // Tab, Enter or an Alt hot key
+    ExitByFocus = 1, // the mouse, or the form committing its input
+};
+
+// A field's handler: the field, the reason, and the control to focus next
+// (in: none; a handler may set it).
+using tExitProc =
+    std::function<void(toolkit::TControl& control, std::int32_t reason, toolkit::TControl*& next)>;
+
+class tExitProcHolder {
+public:
+    explicit tExitProcHolder(tExitProc proc) : Proc(std::move(proc)) {}
+    void Run(toolkit::TControl& control, std::int32_t reason, toolkit::TControl*& next) const {
+        Proc(control, reason, next);
+    }
+
+private:
+    tExitProc Proc;
+};
+
+// One holder per control, keyed by the control's identity, owned here.
+class tExitHandlers {
+public:
+    // No handler: ignored. A control registered again gets the new handler.
+    void Register(const toolkit::TControl& control, tExitProc proc);
+    // Runs the control's handler when it has one; whatever the handler
+    // throws is swallowed, so the focus still moves. Answers whether one ran.
+    bool Run(toolkit::TControl& control, std::int32_t reason, toolkit::TControl*& next) const;
+    bool Has(const toolkit::TControl& control) const { return Holders.contains(&control); }
+
+private:
+    std::unordered_map<const toolkit::TControl*, std::unique_ptr<tExitProcHolder>> Holders;
+};
+
+} // namespace kv::forms
