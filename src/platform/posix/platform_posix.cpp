@@ -28,6 +28,8 @@ std::string moduleFilePath() {
     return ::realpath(info.dli_fname, resolved) ? std::string(resolved) : std::string(info.dli_fname);
 }
 
+std::string libraryFileName(std::string_view base) { return std::string(base) + ".so"; }
+
 std::string hostProgramPath() {
     char buffer[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
