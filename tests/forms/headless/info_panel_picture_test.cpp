@@ -77,6 +77,31 @@ TEST_F(InfoPanelPicture, TheCreditEnquirysDefaultPageWithAnAccount) {
     EXPECT_LT(text.right, 440) << "every line fits the panel";
 }
 
+TEST_F(InfoPanelPicture, APageWithATable) {
+    const auto library = THtmlLibrary::LoadBesideModule(app.Desktop());
+    TInfoPanel panel(*image, library.get());
+    panel.RenderInfoPanel(
+        "<html><head><style>body { background-color: #FFFFC0; font-family: Verdana; font-size: 12px;"
+        " margin: 3px 0px 0px 4px }</style></head><body>"
+        "<center><b>Счет 4952345678</b></center>"
+        "<table border=1 cellspacing=0 cellpadding=3 width=100% bordercolor=#2F6DFF>"
+        "<tr bgcolor=#7297CE><th><font color=white>Услуга</font></th><th><font "
+        "color=white>Сумма</font></th></tr>"
+        "<tr><td>Справка о&nbsp;задолженности по&nbsp;счету</td><td align=right>25.00</td></tr>"
+        "<tr><td bgcolor=#D4D0C8><i>Итого</i></td><td align=right><b>25.00</b></td></tr></table>"
+        "<font color=red>Внимание:</font> <u>кредит исчерпан</u></body></html>"_w);
+    Save("info_panel_table.png");
+    const winsys::Image& picture = image->Picture();
+    // The header row's colour under its cells, and the sheet's background below the table.
+    const winsys::Rect header = picture.boundsOfNot(winsys::Color{0xFFFFC0});
+    EXPECT_LE(header.left, 4);
+    bool header_colour = false;
+    for (int y = 0; y < 60 && !header_colour; ++y)
+        header_colour = picture.pixel(200, y) == winsys::Color{0x7297CE};
+    EXPECT_TRUE(header_colour);
+    EXPECT_EQ(picture.pixel(430, 125), (winsys::Color{0xFFFFC0}));
+}
+
 TEST_F(InfoPanelPicture, TheErrorLineWithoutTheLibrary) {
     TInfoPanel panel(*image, nullptr);
     panel.RenderInfoPanel("x");
