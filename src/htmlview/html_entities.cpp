@@ -19,9 +19,29 @@ constexpr std::array<std::pair<std::string_view, char32_t>, 22> kNamed{{
 // The longest numeric reference read: more digits cannot name a character.
 constexpr std::size_t kMaxDigits = 8;
 
+// The character's Windows-1251 byte, '?' for one the code page lacks (and for none at all).
 void appendCodePoint(std::string& out, char32_t cp) {
-    const int byte = cp == 0 ? -1 : cp1251::detail::encode(cp);
-    out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        out.push_back('?');
+        return;
+    }
+    std::string utf8;
+    if (cp < 0x80) {
+        utf8.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        utf8.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        utf8.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        utf8.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        utf8.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        utf8.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        utf8.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        utf8.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        utf8.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        utf8.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+    out += cp1251::fromUtf8(utf8, '?');
 }
 
 bool isAsciiAlnum(char c) {
@@ -53,7 +73,7 @@ std::size_t readNumeric(std::string_view rest, std::string& out) {
         cp = cp * static_cast<char32_t>(base) + static_cast<char32_t>(digitValue(rest[i++], base));
     if (i == first) return 0;
     if (i < rest.size() && rest[i] == ';') ++i;
-    appendCodePoint(out, cp > 0x10FFFF ? 0 : cp);
+    appendCodePoint(out, cp);
     return i;
 }
 

@@ -1,5 +1,4 @@
 #include "htmlview/html_token.h"
-#include "rtl/cp1251.h"
 
 #include <algorithm>
 #include <array>

@@ -19,8 +19,9 @@ TEST(DecodeEntities, NamedNumericAndUnknownReferences) {
         {"&amp;&lt;&gt;&quot;", "&<>\""},
         {"&AMP &nbsp", "& \xA0"},                // the common ones without their semicolon, case ignored
         {"&#1040;&#x431;", std::string("Аб"_w)}, // Cyrillic by number, in Windows-1251
-        {"&#8364;&#x1F600;&#0;", "\x88??"},      // a character the code page lacks, and none at all
-        {"&#99999999999999;x", "?999999;x"},     // too many digits: no overflow, the rest is text
+        {"&#8364;&#x1F600;&#0;&#xD800;",
+         "\x88???"},                         // a character the code page lacks, none at all, half of one
+        {"&#99999999999999;x", "?999999;x"}, // too many digits: no overflow, the rest is text
         {"&bogus; & &# &#x;", "&bogus; & &# &#x;"},
         {"&", "&"},
     };
