@@ -10,7 +10,7 @@ seconds="${1:-30}"
 # clang 14 crashes on some of the compile-time text conversions; 16 does not.
 scripts/install-deps.sh clang-16 libclang-rt-16-dev
 scripts/build.sh fuzz
-for fuzzer in fuzz_messages fuzz_host_answers fuzz_stored_texts; do
+for fuzzer in fuzz_messages fuzz_host_answers fuzz_stored_texts fuzz_html_view; do
     corpus="build/fuzz/corpus/$fuzzer"
     findings="build/fuzz/findings/$fuzzer"
     mkdir -p "$corpus" "$findings"

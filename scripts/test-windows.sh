@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The Windows half of the tests. Builds the module for i686 (the production
-# target) and x86_64 with MinGW-w64, checks what each DLL exports and imports,
-# and runs the x86_64 test programs under Wine, in a fresh Wine prefix that is
-# removed afterwards. Installs what is missing first.
+# target) and x86_64 with MinGW-w64, with the library that draws its panel,
+# checks what each DLL exports and imports, and runs the x86_64 test programs
+# under Wine, in a fresh Wine prefix that is removed afterwards. Installs what
+# is missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 readonly exports="PT_Finalize PT_Initialize PT_ProcessMessage"
+readonly html_library_exports="DrawHTMLEx"
 # DLLs every Windows installation has; the module may import nothing else.
 readonly system_dlls=(advapi32 comctl32 comdlg32 gdi32 imm32 kernel32 msimg32 msvcrt ole32 oleaut32 shell32
     shlwapi user32 uxtheme version winmm)
@@ -29,15 +31,16 @@ build() { # preset
     cmake --build --preset "$1"
 }
 
-check_module() { # preset objdump
-    local dll="build/$1/bin/pt_Kolvane.dll" table
+# check_binary DLL OBJDUMP EXPORTS: the DLL exports exactly those plain names and imports only system DLLs.
+check_binary() {
+    local dll="$1" table
     table="$("$2" -p "$dll")"
 
     local names
     names="$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/s/^[[:space:]]*\[ *[0-9]*\] //p' <<<"$table" |
         sort | xargs)"
-    if [ "$names" != "$exports" ]; then
-        echo "$dll exports: ${names:-nothing}; expected exactly: $exports" >&2
+    if [ "$names" != "$3" ]; then
+        echo "$dll exports: ${names:-nothing}; expected exactly: $3" >&2
         return 1
     fi
 
@@ -49,14 +52,22 @@ check_module() { # preset objdump
         fi
     done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$table")
     [ "$bad" -eq 0 ] || return 1
+    echo "$dll: exports $names; imports only system DLLs"
+}
+
+check_module() { # preset objdump
+    local dll="build/$1/bin/pt_Kolvane.dll"
+    check_binary "$dll" "$2" "$exports"
 
     # The version resource keeps its field names in UTF-16.
     if [ "$(strings -e l "$dll" | grep -cxE 'FileDescription|FileVersion|ProductVersion')" -ne 3 ]; then
         echo "$dll has no version resource with description, file and product version" >&2
         return 1
     fi
+    echo "$dll: has its version resource"
 
-    echo "$dll: exports $names; imports only system DLLs; has its version resource"
+    # The library that draws the information panel, shipped beside the module.
+    check_binary "build/$1/bin/Pirvex.dll" "$2" "$html_library_exports"
 }
 
 start_wine() {

@@ -35,6 +35,9 @@ std::optional<std::string> readFile(const std::string& path);
 // Creates the folder and every missing parent; true when it exists afterwards.
 bool forceDirectories(const std::string& path);
 
+// The file name of a dynamic library named `base` on this system ("base.dll", "base.so").
+std::string libraryFileName(std::string_view base);
+
 // A loaded dynamic library, unloaded when the object is destroyed.
 class DynamicLibrary {
 public:

@@ -9,6 +9,7 @@
 #include "winsys/geometry.h"
 #include "winsys/image.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace kv::winsys {
@@ -65,6 +66,14 @@ public:
 
     virtual void drawIcon(Point origin, SystemIcon icon) = 0;
     virtual void drawImage(Point origin, const Image& picture) = 0;
+
+    // The number another binary draws on this canvas by
+    // (winsys/device_context.h): the device context on Windows, the desktop's
+    // number for an image canvas on the headless one; 0 for a canvas no other
+    // binary can reach.
+    virtual std::uint32_t deviceContext() const { return 0; }
+    // The screen resolution the canvas scales point sizes by.
+    virtual int dotsPerInch() const = 0;
 
 protected:
     Canvas() = default;

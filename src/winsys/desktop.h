@@ -3,6 +3,7 @@
 // (`make_desktop`) and hands it down; there is no global one.
 #pragma once
 
+#include "winsys/device_context.h"
 #include "winsys/image.h"
 #include "winsys/scripted_input.h"
 #include "winsys/window.h"
@@ -55,6 +56,11 @@ public:
     // control keeps, or text measured before any window shows. What it drew
     // is in the image when the canvas is destroyed.
     virtual std::unique_ptr<Canvas> imageCanvas(Image& target) = 0;
+
+    // What a library in another binary needs to reach this desktop's canvases
+    // by their device contexts; nothing where the system's own device
+    // contexts serve (Windows). Valid while the desktop lives.
+    virtual DeviceContextSource deviceContextSource() const { return {}; }
 
     // Nothing when no window of this desktop is active (or focused).
     virtual Window* activeWindow() const = 0;

@@ -32,6 +32,8 @@ std::string moduleFilePath() {
     return resolvedPath(info.dli_fname);
 }
 
+std::string libraryFileName(std::string_view base) { return std::string(base) + ".so"; }
+
 std::string hostProgramPath() {
     char buffer[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);

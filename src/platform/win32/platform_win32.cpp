@@ -58,6 +58,8 @@ std::string moduleFilePath() {
     return module ? moduleFileName(module) : std::string();
 }
 
+std::string libraryFileName(std::string_view base) { return std::string(base) + ".dll"; }
+
 std::string hostProgramPath() { return moduleFileName(nullptr); }
 
 bool fileExists(const std::string& path) {

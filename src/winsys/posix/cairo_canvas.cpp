@@ -34,25 +34,46 @@ IconStyle styleOf(SystemIcon icon) {
 
 } // namespace
 
-CairoCanvas::CairoCanvas(Image& target, Point origin, int dots_per_inch)
+CairoCanvas::CairoCanvas(Image& target, Point origin, int dots_per_inch, SurfaceTable* table)
     : surface_(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.data()),
                                                    CAIRO_FORMAT_ARGB32, target.width(), target.height(),
                                                    target.stride())),
-      cr_(cairo_create(surface_)), layout_(pango_cairo_create_layout(cr_)), dots_per_inch_(dots_per_inch) {
+      cr_(cairo_create(surface_)), layout_(pango_cairo_create_layout(cr_)), dots_per_inch_(dots_per_inch),
+      table_(table) {
     cairo_translate(cr_, origin.x, origin.y);
+    setUp();
+    if (table_) device_context_ = table_->add({cr_, dots_per_inch_});
+}
+
+CairoCanvas::CairoCanvas(cairo_t* borrowed, int dots_per_inch)
+    : surface_(nullptr), cr_(cairo_reference(borrowed)), layout_(nullptr), dots_per_inch_(dots_per_inch) {
+    cairo_save(cr_);
+    layout_ = pango_cairo_create_layout(cr_);
+    setUp();
+}
+
+void CairoCanvas::setUp() {
     cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
     pango_cairo_context_set_font_options(pango_layout_get_context(layout_), options);
-    pango_cairo_context_set_resolution(pango_layout_get_context(layout_), dots_per_inch);
+    pango_cairo_context_set_resolution(pango_layout_get_context(layout_), dots_per_inch_);
     cairo_font_options_destroy(options);
     pango_layout_context_changed(layout_);
     fontChanged();
 }
 
 CairoCanvas::~CairoCanvas() {
+    if (table_) table_->remove(device_context_);
     g_object_unref(layout_);
+    while (clip_depth_ > 0)
+        popClip();
+    if (!surface_) {
+        cairo_restore(cr_);
+        cairo_destroy(cr_);
+        return;
+    }
     cairo_destroy(cr_);
     cairo_surface_flush(surface_);
     cairo_surface_destroy(surface_);

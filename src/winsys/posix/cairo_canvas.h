@@ -3,6 +3,7 @@
 #pragma once
 
 #include "winsys/canvas.h"
+#include "winsys/posix/surface_table.h"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -13,7 +14,12 @@ class CairoCanvas final : public Canvas {
 public:
     // Draws into `target` (which must outlive the canvas) with (0, 0) of the
     // canvas at `origin` of the image, on a screen of `dots_per_inch`.
-    explicit CairoCanvas(Image& target, Point origin = {}, int dots_per_inch = 96);
+    // With a table, the canvas has a number in it while it lives.
+    explicit CairoCanvas(Image& target, Point origin = {}, int dots_per_inch = 96,
+                         SurfaceTable* table = nullptr);
+    // Draws on a context another canvas made (in this binary or another),
+    // leaving its state as it found it.
+    CairoCanvas(cairo_t* borrowed, int dots_per_inch);
     ~CairoCanvas() override;
 
     void fillRect(const Rect& area, Color fill) override;
@@ -24,8 +30,11 @@ public:
     void popClip() override;
     void drawIcon(Point origin, SystemIcon icon) override;
     void drawImage(Point origin, const Image& picture) override;
+    int dotsPerInch() const override { return dots_per_inch_; }
+    std::uint32_t deviceContext() const override { return device_context_; }
 
 private:
+    void setUp();
     void fontChanged() override;
     void setColor(Color c);
     void setLayoutText(std::string_view text);
@@ -35,6 +44,8 @@ private:
     PangoLayout* layout_;
     int dots_per_inch_;
     int clip_depth_ = 0;
+    SurfaceTable* table_ = nullptr;
+    std::uint32_t device_context_ = 0;
 };
 
 } // namespace kv::winsys::headless

@@ -37,6 +37,7 @@ public:
         bounds_ = outer;
     }
     Rect bounds() const override { return bounds_; }
+    std::uintptr_t nativeHandle() const override { return reinterpret_cast<std::uintptr_t>(this); }
     Size clientSize() const override {
         const Rect client = clientArea();
         return {std::max(client.width(), 0), std::max(client.height(), 0)};
@@ -166,7 +167,13 @@ std::unique_ptr<Window> HeadlessDesktop::createWindow(const WindowOptions& optio
 }
 
 std::unique_ptr<Canvas> HeadlessDesktop::imageCanvas(Image& target) {
-    return std::make_unique<headless::CairoCanvas>(target, Point{}, screen_.dots_per_inch);
+    return std::make_unique<headless::CairoCanvas>(target, Point{}, screen_.dots_per_inch, &surfaces_);
+}
+
+DeviceContextSource HeadlessDesktop::deviceContextSource() const {
+    return {this, [](const void* desktop, std::uint32_t device_context) {
+                return static_cast<const HeadlessDesktop*>(desktop)->surfaces_.find(device_context);
+            }};
 }
 
 std::uintptr_t HeadlessDesktop::setOwner(std::uintptr_t native_window) {

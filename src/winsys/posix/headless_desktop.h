@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "winsys/desktop.h"
+#include "winsys/posix/surface_table.h"
 
 #include <chrono>
 #include <functional>
@@ -33,6 +34,7 @@ public:
 
     std::unique_ptr<Window> createWindow(const WindowOptions& options, WindowEvents& events) override;
     std::unique_ptr<Canvas> imageCanvas(Image& target) override;
+    DeviceContextSource deviceContextSource() const override;
     std::uintptr_t setOwner(std::uintptr_t native_window) override;
     std::uintptr_t owner() const override { return owner_; }
     Window* activeWindow() const override;
@@ -82,6 +84,7 @@ private:
     void fire(Timer& due);
 
     ScreenInfo screen_;
+    headless::SurfaceTable surfaces_;
     platform::ScopedClockOverride* clock_;
     std::uintptr_t owner_ = 0;
     std::vector<HeadlessWindow*> windows_; // bottom first

@@ -29,6 +29,10 @@ public:
     void popClip() override;
     void drawIcon(Point origin, SystemIcon icon) override;
     void drawImage(Point origin, const Image& picture) override;
+    int dotsPerInch() const override { return dots_per_inch_; }
+    std::uint32_t deviceContext() const override {
+        return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(dc_));
+    }
 
 protected:
     HDC dc() const { return dc_; }

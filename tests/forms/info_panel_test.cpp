@@ -1,0 +1,96 @@
+#include "forms/info_panel.h"
+#include "platform/platform.h"
+#include "rtl/cp1251.h"
+#include "toolkit/panel.h"
+#include "toolkit/scripted/form_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace kv::forms {
+namespace {
+
+using namespace kv::literals;
+
+constexpr std::string_view kHead =
+    "<body scroll=\"no\" color=\"black\" bgcolor=\"#FFFFC0\" "
+    "style=\"scrollbar-3dlight-color:#FFFFC0;scrollbar-arrow-color:#FFFFC0;scrollbar-base-color:#FFFFC0;"
+    "scrollbar-darkshadow-color:#FFFFC0;scrollbar-face-color:#FFFFC0;scrollbar-highlight-color:#FFFFC0;"
+    "scrollbar-shadow-color:#FFFFC0;\"  topmargin=\"3\" leftmargin=\"5\" rightmargin=\"0\" "
+    "bottommargin=\"0\">"
+    "<font face=\"serif,tahoma\"><b>";
+constexpr std::string_view kTail = "</b></font></body>";
+
+TEST(InfoPanelHtml, PlainTextIsFramedAndAPageIsPassedOn) {
+    struct Case {
+        std::string_view text;
+        std::string expected;
+    };
+    const std::string head(kHead);
+    const Case cases[] = {
+        {"", head + std::string(kTail)},
+        {" \r\n ", head + std::string(kTail)},
+        {"first\r\nsecond", head + "first<br>second<br>" + std::string(kTail)},
+        {"  one  \n\n  two \r\n", head + "one<br><br>two<br>" + std::string(kTail)},
+        {"  <p>x</p></body> ", "  <p>x</p></body> "}, // untouched, blanks included
+        {"<BODY>x</BODY>",
+         head + "<BODY>x</BODY><br>" + std::string(kTail)}, // the end tag is looked for as written
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InfoPanelHtml(c.text), c.expected) << c.text;
+}
+
+TEST(HtmlLibraryPath, BesideTheModuleOrByItsBareName) {
+    const std::string name = platform::libraryFileName("Pirvex");
+    EXPECT_EQ(HtmlLibraryPath(""), name);
+    const std::string module = platform::moduleFilePath();
+    EXPECT_EQ(HtmlLibraryPath(module), platform::extractFileDir(module) + name);
+    EXPECT_NE(platform::extractFileDir(module), "");
+}
+
+class InfoPanelTest : public toolkit::test::FormFixture {
+protected:
+    InfoPanelTest() {
+        toolkit::TPanel& pnlAddInfo = Place<toolkit::TPanel>(form, 10, 10, 280, 80, "pnlAddInfo");
+        image = &Place<toolkit::TImage>(pnlAddInfo, 0, 0, 280, 80, "imgAdditionalInfo");
+    }
+    toolkit::TImage* image = nullptr;
+};
+
+TEST_F(InfoPanelTest, DrawsThroughTheLibraryBesideTheModule) {
+    const auto library = THtmlLibrary::LoadBesideModule(app.Desktop());
+    ASSERT_TRUE(library->CanDraw());
+    TInfoPanel panel(*image, library.get());
+    panel.RenderInfoPanel("  Баланс: 120.50\r\n  Владелец: Иванов  "_w);
+    EXPECT_EQ(panel.GetInfoPanelText(), "Баланс: 120.50\r\n  Владелец: Иванов"_w);
+    const winsys::Image& picture = image->Picture();
+    ASSERT_EQ(picture.width(), 290);
+    ASSERT_EQ(picture.height(), 95);
+    EXPECT_EQ(picture.pixel(280, 90), (winsys::Color{0xFFFFC0})) << "the page's background to the corner";
+    EXPECT_EQ(picture.pixel(0, 0), (winsys::Color{0xFFFFC0}));
+    // Text in the first two lines, none below them.
+    EXPECT_FALSE(winsys::Rect::fromSize({0, 0}, {290, 40})
+                     .intersect(picture.boundsOfNot(winsys::Color{0xFFFFC0}))
+                     .empty());
+    EXPECT_GE(picture.boundsOfNot(winsys::Color{0xFFFFC0}).top, 0);
+    EXPECT_LE(picture.boundsOfNot(winsys::Color{0xFFFFC0}).bottom, 45);
+}
+
+TEST_F(InfoPanelTest, WithoutTheLibraryShowsTheErrorLine) {
+    const THtmlLibrary missing(platform::extractFileDir(platform::moduleFilePath()) + "missing_library",
+                               app.Desktop());
+    EXPECT_FALSE(missing.CanDraw());
+    for (const THtmlLibrary* library : {&missing, static_cast<const THtmlLibrary*>(nullptr)}) {
+        TInfoPanel panel(*image, library);
+        panel.RenderInfoPanel("<body>x</body>");
+        const winsys::Image& picture = image->Picture();
+        const winsys::Rect drawn = picture.boundsOfNot(winsys::colors::white);
+        EXPECT_EQ(drawn.left, 0) << "the line starts left of the picture";
+        EXPECT_EQ(drawn.top, 0);
+        EXPECT_GT(drawn.right, 100);
+        EXPECT_LT(drawn.bottom, 15);
+        EXPECT_EQ(picture.pixel(200, 50), winsys::colors::white);
+    }
+}
+
+} // namespace
+} // namespace kv::forms
