@@ -111,10 +111,6 @@ public:
     virtual void invalidate() = 0;
     virtual void update() = 0;
 
-    // The system's handle of the window (a number of the desktop's own where
-    // there is no system), for a library that asks for it.
-    virtual std::uintptr_t nativeHandle() const = 0;
-
     // The window as the screen shows it: frame, caption and client, with
     // what lies outside its region left transparent.
     virtual Image picture() = 0;

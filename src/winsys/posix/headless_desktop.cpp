@@ -37,7 +37,6 @@ public:
         bounds_ = outer;
     }
     Rect bounds() const override { return bounds_; }
-    std::uintptr_t nativeHandle() const override { return reinterpret_cast<std::uintptr_t>(this); }
     Size clientSize() const override {
         const Rect client = clientArea();
         return {std::max(client.width(), 0), std::max(client.height(), 0)};

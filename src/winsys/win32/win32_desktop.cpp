@@ -82,7 +82,6 @@ public:
         ::SetWindowPos(handle_, nullptr, outer.left, outer.top, outer.width(), outer.height(),
                        SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    std::uintptr_t nativeHandle() const override { return reinterpret_cast<std::uintptr_t>(handle_); }
     Rect bounds() const override {
         RECT r{};
         ::GetWindowRect(handle_, &r);
