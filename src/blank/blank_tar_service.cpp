@@ -78,7 +78,7 @@ tBlankTarService::tBlankTarService(tTarBlankLink& blank, std::int32_t sideKind, 
                                    double time, std::string_view tarNumber, std::string_view dialledNumber,
                                    std::string_view items, std::int32_t channel) {
     using namespace OpenRecord;
-    ByteRecord record(kSize);
+    plugin::ServiceRecord record(kSize);
     const ByteView r = record.view();
     const double sent = CutToSecond(time);
     r.put<std::int32_t>(kSideKind, sideKind);
@@ -109,7 +109,7 @@ bool tBlankTarService::Start(std::int32_t channel, std::int32_t value, bool flag
                              std::string_view tarNumber, double time) {
     using namespace StartRecord;
     if (State != tssOpened) return false;
-    ByteRecord record(kSize);
+    plugin::ServiceRecord record(kSize);
     const ByteView r = record.view();
     r.put<std::int32_t>(kServiceId, ServiceId);
     r.put<double>(kStartTime, flag ? kNoStartTime : CutToSecond(platform::now()));
@@ -137,7 +137,7 @@ bool tBlankTarService::Update(std::int32_t seconds, bool mark, bool force, std::
     if (!force && !mark && seconds == LastSeconds && items == Items && extra == LastFlags && !LastMark)
         return LastOk;
 
-    ByteRecord record(kSize);
+    plugin::ServiceRecord record(kSize);
     const ByteView r = record.view();
     r.put<std::int32_t>(kServiceId, ServiceId);
     r.put<std::int32_t>(kSeconds, seconds);
@@ -172,7 +172,7 @@ bool tBlankTarService::Finish(std::int32_t seconds, std::int32_t endCode, std::i
                               std::string_view items) {
     using namespace FinishRecord;
     if (State == tssNotOpened) return false;
-    ByteRecord record(kSize);
+    plugin::ServiceRecord record(kSize);
     const ByteView r = record.view();
     r.put<std::int32_t>(kServiceId, ServiceId);
     r.put<std::int32_t>(kSeconds, seconds);

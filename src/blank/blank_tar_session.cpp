@@ -127,7 +127,8 @@ std::int64_t ItemMarks(std::string_view name) {
 
 tBlankTarSession::tBlankTarSession(tTarBlankLink& blank) : Blank(&blank) { ResetAccountRecord(); }
 
-bool tBlankTarSession::Request(std::int32_t service, ByteRecord& record, std::int32_t& hostResult) {
+bool tBlankTarSession::Request(std::int32_t service, plugin::ServiceRecord& record,
+                               std::int32_t& hostResult) {
     return SendTariffService(*Blank, service, record, hostResult);
 }
 
@@ -146,7 +147,7 @@ bool tBlankTarSession::Identify(std::int32_t channel, std::string_view callerNum
                                 std::string_view identText, double time) {
     using namespace IdentifyRecord;
     EmptyCaches();
-    ByteRecord record(kSize);
+    plugin::ServiceRecord record(kSize);
     const ByteView r = record.view();
     r.put<double>(kTime, time > 0 ? time : platform::now());
     r.put<std::int32_t>(kIdentCode, identCode);
@@ -164,7 +165,7 @@ bool tBlankTarSession::Identify(std::int32_t channel, std::string_view callerNum
 }
 
 bool tBlankTarSession::QueryAccount(const ByteView* destination) {
-    ByteRecord record(AccountRecord::kSize);
+    plugin::ServiceRecord record(AccountRecord::kSize);
     record.view().copyFrom(0, Account.data(), Account.size());
     std::int32_t hostResult = 0;
     if (!Request(tsAccount, record, hostResult)) {
@@ -184,7 +185,7 @@ bool tBlankTarSession::QueryAccount(const ByteView* destination) {
 
 bool tBlankTarSession::QueryAllowedItems(std::int32_t paymentType, StringList& items) {
     using namespace AllowedItemsRecord;
-    ByteRecord record(kSize);
+    plugin::ServiceRecord record(kSize);
     const ByteView r = record.view();
     r.put<std::int32_t>(kPaymentType, paymentType);
     r.put<std::int32_t>(kCount, static_cast<std::int32_t>(kRoom));
@@ -216,7 +217,7 @@ std::int32_t tBlankTarSession::QueryServiceSeconds(std::int32_t serviceType, std
         hostResult = c.HostResult;
         return c.Answer;
     }
-    ByteRecord record(kSize);
+    plugin::ServiceRecord record(kSize);
     const ByteView r = record.view();
     r.put<std::int32_t>(kServiceType, serviceType);
     r.put<double>(kTime, MiddleOfMinute(time));
@@ -244,7 +245,7 @@ std::int32_t tBlankTarSession::QueryTalkSeconds(std::int32_t serviceType, std::i
     hostResult = 0;
     const plugin::tTarSessionId id = GetTarSessionId();
     if (id.None()) return 0;
-    ByteRecord record(kSize);
+    plugin::ServiceRecord record(kSize);
     const ByteView r = record.view();
     std::int32_t sides = 0;
     for (const tTalkSide* side : {&first, &second}) {
@@ -284,7 +285,7 @@ Money tBlankTarSession::QueryCost(std::int32_t serviceType, std::string_view ite
         hostResult = c.HostResult;
         return c.Answer;
     }
-    ByteRecord record(kSize);
+    plugin::ServiceRecord record(kSize);
     const ByteView r = record.view();
     r.put<std::int32_t>(kServiceType, serviceType);
     r.put<std::int32_t>(kSideKind, sideKind);
@@ -323,7 +324,7 @@ Money tBlankTarSession::QueryServicesCost(std::int32_t serviceType, std::string_
     const plugin::tTarSessionId id = GetTarSessionId();
     if (id.None()) return kNoCost;
     if (items.empty() && number.empty()) return Money();
-    ByteRecord record(kSize);
+    plugin::ServiceRecord record(kSize);
     const ByteView r = record.view();
     r.put<std::int32_t>(kSessionLow, id.Low);
     r.put<std::int32_t>(kServiceType, serviceType);

@@ -144,7 +144,7 @@ protected:
     void ResetAccountRecord();
     // Sends a record as `service` keyed by the blank's tariff session id;
     // status 0 is success.
-    bool Request(std::int32_t service, ByteRecord& record, std::int32_t& hostResult);
+    bool Request(std::int32_t service, plugin::ServiceRecord& record, std::int32_t& hostResult);
     void EmptyCaches();
 
 private:

@@ -23,7 +23,7 @@ tCreditBlankTarSession::tCreditBlankTarSession(blank::tTarBlankLink& blank) : tB
 // that room read: the entries behind it were never prepared for an answer.
 void tCreditBlankTarSession::ReadGroups() {
     using namespace AccountGroupsRecord;
-    ByteRecord record(kSize);
+    plugin::ServiceRecord record(kSize);
     const ByteView r = record.view();
     r.put<std::int32_t>(kKind, kGroupListKind);
     r.put<std::int32_t>(kCount, static_cast<std::int32_t>(kRoom));
@@ -53,7 +53,7 @@ bool tCreditBlankTarSession::OpenAccount(std::string_view number, bool viewOnly,
         SetState(blank::asNone);
         return false;
     }
-    ByteRecord record(kSize);
+    plugin::ServiceRecord record(kSize);
     const ByteView r = record.view();
     r.put<double>(kTime, time);
     r.put<std::int32_t>(kViewOnly, viewOnly ? 1 : 0);

@@ -138,8 +138,8 @@ std::string CommaText(std::initializer_list<std::string_view> items) {
 }
 
 // An inner record with its entry area prepared: every entry carries its size.
-ByteRecord PrepareEntries(const EntryArea& area) {
-    ByteRecord inner(area.End());
+ServiceRecord PrepareEntries(const EntryArea& area) {
+    ServiceRecord inner(area.End());
     const ByteView v = inner.view();
     v.put<std::int32_t>(area.roomField, area.room);
     v.put<std::int32_t>(area.offsetField, static_cast<std::int32_t>(area.first));
@@ -156,14 +156,14 @@ void ForEachEntry(const ByteView& inner, const EntryArea& area, Visit visit) {
         visit(area.first + i * area.entrySize);
 }
 
-std::int32_t Send(ByteRecord& inner, std::int32_t service, std::int32_t keyHigh) {
-    return ServiceRequest(service, inner.view(), kNoLimit, nullptr, kBaseKeyLow, keyHigh);
+std::int32_t Send(ServiceRecord& inner, std::int32_t service, std::int32_t keyHigh) {
+    return inner.Send(service, kNoLimit, nullptr, kBaseKeyLow, keyHigh);
 }
 
 std::int32_t LookupNamedIds(std::int32_t service, const EntryArea& area, Text name, StringList& list) {
     using namespace NamedIdRecord;
     list.clear();
-    ByteRecord inner = PrepareEntries(area);
+    ServiceRecord inner = PrepareEntries(area);
     const std::int32_t status = Send(inner, service, BaseKeyHigh(0));
     if (status != kServiceOk) return status;
     const ByteView v = inner.view();
@@ -175,7 +175,7 @@ std::int32_t LookupNamedIds(std::int32_t service, const EntryArea& area, Text na
 
 // The code and the name look-ups send one request: the search text in its
 // field, a reserved zero and the mode.
-std::int32_t AskCodes(ByteRecord& inner, Text search, std::string_view text, std::int32_t mode,
+std::int32_t AskCodes(ServiceRecord& inner, Text search, std::string_view text, std::int32_t mode,
                       std::int32_t baseIndex) {
     using namespace CodeRecord;
     const ByteView v = inner.view();
@@ -191,7 +191,7 @@ std::int32_t LookupCode(std::int32_t baseIndex, std::string_view code, StringLis
                         tCodeLookup& info) {
     using namespace CodeRecord;
     places.clear();
-    ByteRecord inner = PrepareEntries(kOneEntry);
+    ServiceRecord inner = PrepareEntries(kOneEntry);
     const ByteView v = inner.view();
     const std::int32_t status = AskCodes(inner, kSearch, code, kByCode, baseIndex);
     if (status != kServiceOk) return status;
@@ -208,7 +208,7 @@ std::int32_t LookupCode(std::int32_t baseIndex, std::string_view code, StringLis
 std::int32_t LookupPlaces(std::int32_t baseIndex, std::string_view text, StringList& lines) {
     using namespace CodeRecord;
     lines.clear();
-    ByteRecord inner = PrepareEntries(kPlaceEntries);
+    ServiceRecord inner = PrepareEntries(kPlaceEntries);
     const ByteView v = inner.view();
     const std::int32_t status = AskCodes(inner, kNameSearch, text, kByName, baseIndex);
     if (status != kServiceOk) return status;
@@ -233,7 +233,7 @@ std::int32_t LookupPlaces(std::int32_t baseIndex, std::string_view text, StringL
 std::int32_t LookupSubscribers(std::int32_t baseIndex, std::string_view text, StringList& lines) {
     using namespace SubscriberRecord;
     lines.clear();
-    ByteRecord inner = PrepareEntries(kEntries);
+    ServiceRecord inner = PrepareEntries(kEntries);
     const ByteView v = inner.view();
     v.put<std::int32_t>(kKind, 1);
     PutText(v, kSearch, text);
@@ -263,7 +263,7 @@ std::int32_t LookupInputZones(StringList& zones) {
 
 std::int32_t LookupNumberValue(std::string_view number, std::string& text) {
     using namespace NumberValueRecord;
-    ByteRecord inner(kSize);
+    ServiceRecord inner(kSize);
     const ByteView v = inner.view();
     PutText(v, kNumber, number);
     v.put<std::int32_t>(kReserved, 0);
@@ -274,7 +274,7 @@ std::int32_t LookupNumberValue(std::string_view number, std::string& text) {
 
 std::int32_t LookupNumberForms(std::int32_t inputZone, std::string_view number, tNumberForms& forms) {
     using namespace NumberFormsRecord;
-    ByteRecord inner(kSize);
+    ServiceRecord inner(kSize);
     const ByteView v = inner.view();
     v.put<std::int32_t>(kInputZone, inputZone);
     v.put<std::int32_t>(kReserved, 0);
