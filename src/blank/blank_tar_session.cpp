@@ -133,8 +133,8 @@ bool tBlankTarSession::Request(std::int32_t service, plugin::ServiceRecord& reco
 }
 
 void tBlankTarSession::EmptyCaches() {
-    TalkSecondsCache = {};
-    CostCache = {};
+    TalkSecondsCache.reset();
+    CostCache.reset();
 }
 
 void tBlankTarSession::ResetAccountRecord() {
@@ -211,11 +211,11 @@ std::int32_t tBlankTarSession::QueryServiceSeconds(std::int32_t serviceType, std
     using namespace ServiceSecondsRecord;
     hostResult = 0;
     if (GetTarSessionId().None() || (items.empty() && number.empty())) return 0;
-    tSecondsCache& c = TalkSecondsCache;
-    if (c.ServiceType != -1 && c.ServiceType == serviceType && c.Time == time && c.Items == items &&
-        c.Number == number && c.SideKind == sideKind && c.Channel == channel) {
-        hostResult = c.HostResult;
-        return c.Answer;
+    if (const tSecondsCache* c = TalkSecondsCache.get();
+        c && c->ServiceType != -1 && c->ServiceType == serviceType && c->Time == time && c->Items == items &&
+        c->Number == number && c->SideKind == sideKind && c->Channel == channel) {
+        hostResult = c->HostResult;
+        return c->Answer;
     }
     plugin::ServiceRecord record(kSize);
     const ByteView r = record.view();
@@ -231,10 +231,11 @@ std::int32_t tBlankTarSession::QueryServiceSeconds(std::int32_t serviceType, std
     }
     const std::int32_t seconds = std::max(r.get<std::int32_t>(kSeconds), 0);
     if (seconds > 0)
-        c = {serviceType, time,    std::string(items), std::string(number), channel,
-             sideKind,    seconds, hostResult};
+        TalkSecondsCache = std::make_unique<const tSecondsCache>(
+            tSecondsCache{serviceType, time, std::string(items), std::string(number), channel, sideKind,
+                          seconds, hostResult});
     else
-        c = {};
+        TalkSecondsCache.reset();
     return seconds;
 }
 
@@ -279,11 +280,11 @@ Money tBlankTarSession::QueryCost(std::int32_t serviceType, std::string_view ite
     if (GetTarSessionId().None()) return kNoCost;
     const bool priced = (!number.empty() || serviceType == kServiceWithoutNumber) && seconds > 0;
     if (!priced && items.empty()) return Money();
-    tCostCache& c = CostCache;
-    if (c.ServiceType != -1 && c.ServiceType == serviceType && c.Time == time && c.Items == items &&
-        c.Number == number && c.Channel == channel && c.Seconds == seconds && c.SideKind == sideKind) {
-        hostResult = c.HostResult;
-        return c.Answer;
+    if (const tCostCache* c = CostCache.get();
+        c && c->ServiceType != -1 && c->ServiceType == serviceType && c->Time == time && c->Items == items &&
+        c->Number == number && c->Channel == channel && c->Seconds == seconds && c->SideKind == sideKind) {
+        hostResult = c->HostResult;
+        return c->Answer;
     }
     plugin::ServiceRecord record(kSize);
     const ByteView r = record.view();
@@ -306,14 +307,15 @@ Money tBlankTarSession::QueryCost(std::int32_t serviceType, std::string_view ite
     }
     const Money cost = GetMoney(r, kCost);
     if (!IsPlausibleAmount(cost)) {
-        c = {};
+        CostCache.reset();
         return kNoCost;
     }
     if (cost >= Money())
-        c = {serviceType, time, std::string(items), std::string(number), channel, seconds,
-             sideKind,    cost, hostResult};
+        CostCache = std::make_unique<const tCostCache>(tCostCache{serviceType, time, std::string(items),
+                                                                  std::string(number), channel, seconds,
+                                                                  sideKind, cost, hostResult});
     else
-        c = {};
+        CostCache.reset();
     return cost;
 }
 
