@@ -79,7 +79,7 @@ tBlankTarService::tBlankTarService(tTarBlankLink& blank, std::int32_t sideKind, 
                                    std::string_view items, std::int32_t channel) {
     using namespace OpenRecord;
     plugin::ServiceRecord record(kSize);
-    const ByteView r = record.view();
+    const ByteView r = record.View();
     const double sent = CutToSecond(time);
     r.put<std::int32_t>(kSideKind, sideKind);
     r.put<std::int32_t>(kServiceType, serviceType);
@@ -110,7 +110,7 @@ bool tBlankTarService::Start(std::int32_t channel, std::int32_t value, bool flag
     using namespace StartRecord;
     if (State != tssOpened) return false;
     plugin::ServiceRecord record(kSize);
-    const ByteView r = record.view();
+    const ByteView r = record.View();
     r.put<std::int32_t>(kServiceId, ServiceId);
     r.put<double>(kStartTime, flag ? kNoStartTime : CutToSecond(platform::now()));
     r.put<std::int32_t>(kChannel, channel);
@@ -138,7 +138,7 @@ bool tBlankTarService::Update(std::int32_t seconds, bool mark, bool force, std::
         return LastOk;
 
     plugin::ServiceRecord record(kSize);
-    const ByteView r = record.view();
+    const ByteView r = record.View();
     r.put<std::int32_t>(kServiceId, ServiceId);
     r.put<std::int32_t>(kSeconds, seconds);
     r.put<double>(kTime, CutToSecond(platform::now()));
@@ -173,7 +173,7 @@ bool tBlankTarService::Finish(std::int32_t seconds, std::int32_t endCode, std::i
     using namespace FinishRecord;
     if (State == tssNotOpened) return false;
     plugin::ServiceRecord record(kSize);
-    const ByteView r = record.view();
+    const ByteView r = record.View();
     r.put<std::int32_t>(kServiceId, ServiceId);
     r.put<std::int32_t>(kSeconds, seconds);
     r.put<double>(kTime, seconds == LastSeconds ? TarTime : CutToSecond(platform::now()));

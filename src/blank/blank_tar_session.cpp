@@ -148,7 +148,7 @@ bool tBlankTarSession::Identify(std::int32_t channel, std::string_view callerNum
     using namespace IdentifyRecord;
     EmptyCaches();
     plugin::ServiceRecord record(kSize);
-    const ByteView r = record.view();
+    const ByteView r = record.View();
     r.put<double>(kTime, time > 0 ? time : platform::now());
     r.put<std::int32_t>(kIdentCode, identCode);
     r.put<std::int32_t>(kChannel, channel);
@@ -166,7 +166,7 @@ bool tBlankTarSession::Identify(std::int32_t channel, std::string_view callerNum
 
 bool tBlankTarSession::QueryAccount(const ByteView* destination) {
     plugin::ServiceRecord record(AccountRecord::kSize);
-    record.view().copyFrom(0, Account.data(), Account.size());
+    record.View().copyFrom(0, Account.data(), Account.size());
     std::int32_t hostResult = 0;
     if (!Request(tsAccount, record, hostResult)) {
         EmptyCaches();
@@ -174,7 +174,7 @@ bool tBlankTarSession::QueryAccount(const ByteView* destination) {
     }
     // The answer is the session's account now; only its size field stays
     // the session's own, whatever the host wrote there.
-    record.view().copyTo(0, Account.data(), Account.size());
+    record.View().copyTo(0, Account.data(), Account.size());
     ByteView(Account.data(), Account.size()).put<std::uint32_t>(0, AccountRecord::kSize);
     if (destination && destination->fits(0, sizeof(std::uint32_t))) {
         const std::size_t wanted = std::min<std::size_t>(destination->get<std::uint32_t>(0), Account.size());
@@ -186,7 +186,7 @@ bool tBlankTarSession::QueryAccount(const ByteView* destination) {
 bool tBlankTarSession::QueryAllowedItems(std::int32_t paymentType, StringList& items) {
     using namespace AllowedItemsRecord;
     plugin::ServiceRecord record(kSize);
-    const ByteView r = record.view();
+    const ByteView r = record.View();
     r.put<std::int32_t>(kPaymentType, paymentType);
     r.put<std::int32_t>(kCount, static_cast<std::int32_t>(kRoom));
     r.put<std::int32_t>(kFirstOffset, kFirst);
@@ -218,7 +218,7 @@ std::int32_t tBlankTarSession::QueryServiceSeconds(std::int32_t serviceType, std
         return c->Answer;
     }
     plugin::ServiceRecord record(kSize);
-    const ByteView r = record.view();
+    const ByteView r = record.View();
     r.put<std::int32_t>(kServiceType, serviceType);
     r.put<double>(kTime, MiddleOfMinute(time));
     PutText(r, kItemsText, items);
@@ -247,7 +247,7 @@ std::int32_t tBlankTarSession::QueryTalkSeconds(std::int32_t serviceType, std::i
     const plugin::tTarSessionId id = GetTarSessionId();
     if (id.None()) return 0;
     plugin::ServiceRecord record(kSize);
-    const ByteView r = record.view();
+    const ByteView r = record.View();
     std::int32_t sides = 0;
     for (const tTalkSide* side : {&first, &second}) {
         if (side->Number.empty() && side->Items.empty()) continue;
@@ -287,7 +287,7 @@ Money tBlankTarSession::QueryCost(std::int32_t serviceType, std::string_view ite
         return c->Answer;
     }
     plugin::ServiceRecord record(kSize);
-    const ByteView r = record.view();
+    const ByteView r = record.View();
     r.put<std::int32_t>(kServiceType, serviceType);
     r.put<std::int32_t>(kSideKind, sideKind);
     PutText(r, kNumberText, number);
@@ -327,7 +327,7 @@ Money tBlankTarSession::QueryServicesCost(std::int32_t serviceType, std::string_
     if (id.None()) return kNoCost;
     if (items.empty() && number.empty()) return Money();
     plugin::ServiceRecord record(kSize);
-    const ByteView r = record.view();
+    const ByteView r = record.View();
     r.put<std::int32_t>(kSessionLow, id.Low);
     r.put<std::int32_t>(kServiceType, serviceType);
     r.put<double>(kTime, MiddleOfMinute(time));

@@ -25,7 +25,7 @@ tCreditBlankTarSession::tCreditBlankTarSession(blank::tTarBlankLink& blank) : tB
 void tCreditBlankTarSession::ReadGroups() {
     using namespace AccountGroupsRecord;
     plugin::ServiceRecord record(kSize);
-    const ByteView r = record.view();
+    const ByteView r = record.View();
     r.put<std::int32_t>(kKind, kGroupListKind);
     r.put<std::int32_t>(kCount, static_cast<std::int32_t>(kRoom));
     r.put<std::int32_t>(kFirstOffset, static_cast<std::int32_t>(kFirst));
@@ -52,7 +52,7 @@ bool tCreditBlankTarSession::OpenAccount(std::string_view number, bool viewOnly,
         return false;
     }
     plugin::ServiceRecord record(kSize);
-    const ByteView r = record.view();
+    const ByteView r = record.View();
     r.put<double>(kTime, time);
     r.put<std::int32_t>(kViewOnly, viewOnly ? 1 : 0);
     r.put<std::int32_t>(kPaymentType, paymentType);

@@ -140,7 +140,7 @@ std::string CommaText(std::initializer_list<std::string_view> items) {
 // An inner record with its entry area prepared: every entry carries its size.
 ServiceRecord PrepareEntries(const EntryArea& area) {
     ServiceRecord inner(area.End());
-    const ByteView v = inner.view();
+    const ByteView v = inner.View();
     v.put<std::int32_t>(area.roomField, area.room);
     v.put<std::int32_t>(area.offsetField, static_cast<std::int32_t>(area.first));
     for (std::size_t i = 0; i < area.prepared; ++i)
@@ -166,7 +166,7 @@ std::int32_t LookupNamedIds(std::int32_t service, const EntryArea& area, Text na
     ServiceRecord inner = PrepareEntries(area);
     const std::int32_t status = Send(inner, service, BaseKeyHigh(0));
     if (status != kServiceOk) return status;
-    const ByteView v = inner.view();
+    const ByteView v = inner.View();
     ForEachEntry(v, area, [&](std::size_t entry) {
         list.add(cp1251::upperCase(ReadText(v, entry, name)), v.get<std::int32_t>(entry + kId));
     });
@@ -178,7 +178,7 @@ std::int32_t LookupNamedIds(std::int32_t service, const EntryArea& area, Text na
 std::int32_t AskCodes(ServiceRecord& inner, Text search, std::string_view text, std::int32_t mode,
                       std::int32_t baseIndex) {
     using namespace CodeRecord;
-    const ByteView v = inner.view();
+    const ByteView v = inner.View();
     PutText(v, search, text);
     v.put<std::int32_t>(kReserved, 0);
     v.put<std::int32_t>(kMode, mode);
@@ -192,7 +192,7 @@ std::int32_t LookupCode(std::int32_t baseIndex, std::string_view code, StringLis
     using namespace CodeRecord;
     places.clear();
     ServiceRecord inner = PrepareEntries(kOneEntry);
-    const ByteView v = inner.view();
+    const ByteView v = inner.View();
     const std::int32_t status = AskCodes(inner, kSearch, code, kByCode, baseIndex);
     if (status != kServiceOk) return status;
     const std::size_t entry = kOneEntry.first;
@@ -209,7 +209,7 @@ std::int32_t LookupPlaces(std::int32_t baseIndex, std::string_view text, StringL
     using namespace CodeRecord;
     lines.clear();
     ServiceRecord inner = PrepareEntries(kPlaceEntries);
-    const ByteView v = inner.view();
+    const ByteView v = inner.View();
     const std::int32_t status = AskCodes(inner, kNameSearch, text, kByName, baseIndex);
     if (status != kServiceOk) return status;
 
@@ -234,7 +234,7 @@ std::int32_t LookupSubscribers(std::int32_t baseIndex, std::string_view text, St
     using namespace SubscriberRecord;
     lines.clear();
     ServiceRecord inner = PrepareEntries(kEntries);
-    const ByteView v = inner.view();
+    const ByteView v = inner.View();
     v.put<std::int32_t>(kKind, 1);
     PutText(v, kSearch, text);
     v.put<std::int32_t>(kReserved, 0);
@@ -264,7 +264,7 @@ std::int32_t LookupInputZones(StringList& zones) {
 std::int32_t LookupNumberValue(std::string_view number, std::string& text) {
     using namespace NumberValueRecord;
     ServiceRecord inner(kSize);
-    const ByteView v = inner.view();
+    const ByteView v = inner.View();
     PutText(v, kNumber, number);
     v.put<std::int32_t>(kReserved, 0);
     if (Send(inner, svNumberValue, BaseKeyHigh(0)) != kServiceOk) return -1;
@@ -275,7 +275,7 @@ std::int32_t LookupNumberValue(std::string_view number, std::string& text) {
 std::int32_t LookupNumberForms(std::int32_t inputZone, std::string_view number, tNumberForms& forms) {
     using namespace NumberFormsRecord;
     ServiceRecord inner(kSize);
-    const ByteView v = inner.view();
+    const ByteView v = inner.View();
     v.put<std::int32_t>(kInputZone, inputZone);
     v.put<std::int32_t>(kReserved, 0);
     PutText(v, kNumber, number);

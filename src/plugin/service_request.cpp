@@ -54,28 +54,28 @@ void KeepUnansweredPresets(const ByteView& inner, std::size_t answered) {
 
 ServiceRecord::ServiceRecord(std::size_t size) : Outer(CheckedSize(size) + kEnvelope) {
     Outer.view().put<std::int32_t>(kOuterInnerSize, static_cast<std::int32_t>(size));
-    view().put<std::uint32_t>(0, static_cast<std::uint32_t>(size));
+    View().put<std::uint32_t>(0, static_cast<std::uint32_t>(size));
 }
 
-ByteView ServiceRecord::view() { return Outer.view().sub(kOuterInner, size()); }
+ByteView ServiceRecord::View() { return Outer.view().sub(kOuterInner, Size()); }
 
-std::size_t ServiceRecord::size() const { return Outer.size() - kEnvelope; }
+std::size_t ServiceRecord::Size() const { return Outer.size() - kEnvelope; }
 
 std::int32_t ServiceRecord::Send(std::int32_t service, std::int32_t limit, std::int32_t* result,
                                  std::int32_t keyLow, std::int32_t keyHigh) {
-    const ByteView inner = view();
+    const ByteView inner = View();
     // The record's true size, whatever its bytes were set to since.
-    inner.put<std::uint32_t>(0, static_cast<std::uint32_t>(size()));
+    inner.put<std::uint32_t>(0, static_cast<std::uint32_t>(Size()));
     PutHeader(inner, service, limit, keyLow, keyHigh);
     const ByteView envelope = Outer.view();
-    envelope.put<std::int32_t>(kOuterInnerSize, static_cast<std::int32_t>(size()));
+    envelope.put<std::int32_t>(kOuterInnerSize, static_cast<std::int32_t>(Size()));
     AnsweredBytes = 0;
     if (!SendRecord(0, RequestCode::rqService, Outer)) {
         SetResult(result, rcFailed);
         return kServiceNoAnswer;
     }
     const std::int32_t answered = envelope.get<std::int32_t>(kOuterInnerSize);
-    AnsweredBytes = std::min<std::size_t>(answered > 0 ? static_cast<std::size_t>(answered) : 0, size());
+    AnsweredBytes = std::min<std::size_t>(answered > 0 ? static_cast<std::size_t>(answered) : 0, Size());
     KeepUnansweredPresets(inner, AnsweredBytes);
     SetResult(result, inner.get<std::int32_t>(kServiceResult));
     return inner.get<std::int32_t>(kServiceStatus);
@@ -95,9 +95,9 @@ std::int32_t ServiceRequest(std::int32_t service, const ByteView& inner, std::in
         const ByteView own = inner.sub(0, size);
         PutHeader(own, service, limit, keyLow, keyHigh);
         ServiceRecord record(size);
-        record.view().copyFrom(0, own.data(), size);
+        record.View().copyFrom(0, own.data(), size);
         const std::int32_t status = record.Send(service, limit, result, keyLow, keyHigh);
-        record.view().copyTo(0, own.data(), record.Answered());
+        record.View().copyTo(0, own.data(), record.Answered());
         return status;
     } catch (...) {
         SetResult(result, rcFailed);

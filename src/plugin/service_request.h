@@ -34,8 +34,8 @@ public:
     explicit ServiceRecord(std::size_t size);
 
     // The inner record; after Send, the host's answer.
-    ByteView view();
-    std::size_t size() const;
+    ByteView View();
+    std::size_t Size() const;
 
     // Sends the record as `service` and answers the host's status: 3 (result
     // 1) when the host did not answer. The host's answer stays in the record;

@@ -170,7 +170,7 @@ TEST_F(ServiceRequestTest, InPlaceRecordKeepsPresetsTheHostDidNotAnswer) {
         EXPECT_EQ(record.Send(kTariffService, 0x7FFFFFFF, &result, -1, 0), c.status);
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(record.Answered(), static_cast<std::size_t>(std::clamp(c.answered, 0, 64)));
-        EXPECT_EQ(record.view().get<std::uint8_t>(48), 'a') << "the answer is read in place";
+        EXPECT_EQ(record.View().get<std::uint8_t>(48), 'a') << "the answer is read in place";
     }
 }
 
@@ -179,12 +179,12 @@ TEST_F(ServiceRequestTest, InPlaceRecordSizesAndASilentHost) {
     EXPECT_THROW(ServiceRecord(0x7FFFFFFF), std::length_error) << "refused before anything is allocated";
     s.Host.AnswerFalseToAll();
     ServiceRecord record(48);
-    EXPECT_EQ(record.view().get<std::uint32_t>(0), 48u);
+    EXPECT_EQ(record.View().get<std::uint32_t>(0), 48u);
     std::int32_t result = 0;
     EXPECT_EQ(record.Send(kTariffService, 0x7FFFFFFF, &result, -1, 0), 3);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(record.Answered(), 0u);
-    EXPECT_EQ(record.view().get<std::int32_t>(28), 3);
+    EXPECT_EQ(record.View().get<std::int32_t>(28), 3);
 }
 
 } // namespace
