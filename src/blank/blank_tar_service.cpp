@@ -78,8 +78,8 @@ tBlankTarService::tBlankTarService(tTarBlankLink& blank, std::int32_t sideKind, 
                                    double time, std::string_view tarNumber, std::string_view dialledNumber,
                                    std::string_view items, std::int32_t channel) {
     using namespace OpenRecord;
-    ByteRecord record(kSize);
-    const ByteView r = record.view();
+    plugin::ServiceRecord record(kSize);
+    const ByteView r = record.View();
     const double sent = CutToSecond(time);
     r.put<std::int32_t>(kSideKind, sideKind);
     r.put<std::int32_t>(kServiceType, serviceType);
@@ -109,8 +109,8 @@ bool tBlankTarService::Start(std::int32_t channel, std::int32_t value, bool flag
                              std::string_view tarNumber, double time) {
     using namespace StartRecord;
     if (State != tssOpened) return false;
-    ByteRecord record(kSize);
-    const ByteView r = record.view();
+    plugin::ServiceRecord record(kSize);
+    const ByteView r = record.View();
     r.put<std::int32_t>(kServiceId, ServiceId);
     r.put<double>(kStartTime, flag ? kNoStartTime : CutToSecond(platform::now()));
     r.put<std::int32_t>(kChannel, channel);
@@ -137,8 +137,8 @@ bool tBlankTarService::Update(std::int32_t seconds, bool mark, bool force, std::
     if (!force && !mark && seconds == LastSeconds && items == Items && extra == LastFlags && !LastMark)
         return LastOk;
 
-    ByteRecord record(kSize);
-    const ByteView r = record.view();
+    plugin::ServiceRecord record(kSize);
+    const ByteView r = record.View();
     r.put<std::int32_t>(kServiceId, ServiceId);
     r.put<std::int32_t>(kSeconds, seconds);
     r.put<double>(kTime, CutToSecond(platform::now()));
@@ -172,8 +172,8 @@ bool tBlankTarService::Finish(std::int32_t seconds, std::int32_t endCode, std::i
                               std::string_view items) {
     using namespace FinishRecord;
     if (State == tssNotOpened) return false;
-    ByteRecord record(kSize);
-    const ByteView r = record.view();
+    plugin::ServiceRecord record(kSize);
+    const ByteView r = record.View();
     r.put<std::int32_t>(kServiceId, ServiceId);
     r.put<std::int32_t>(kSeconds, seconds);
     r.put<double>(kTime, seconds == LastSeconds ? TarTime : CutToSecond(platform::now()));

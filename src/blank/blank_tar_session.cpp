@@ -127,13 +127,14 @@ std::int64_t ItemMarks(std::string_view name) {
 
 tBlankTarSession::tBlankTarSession(tTarBlankLink& blank) : Blank(&blank) { ResetAccountRecord(); }
 
-bool tBlankTarSession::Request(std::int32_t service, ByteRecord& record, std::int32_t& hostResult) {
+bool tBlankTarSession::Request(std::int32_t service, plugin::ServiceRecord& record,
+                               std::int32_t& hostResult) {
     return SendTariffService(*Blank, service, record, hostResult);
 }
 
 void tBlankTarSession::EmptyCaches() {
-    TalkSecondsCache = {};
-    CostCache = {};
+    TalkSecondsCache.reset();
+    CostCache.reset();
 }
 
 void tBlankTarSession::ResetAccountRecord() {
@@ -146,8 +147,8 @@ bool tBlankTarSession::Identify(std::int32_t channel, std::string_view callerNum
                                 std::string_view identText, double time) {
     using namespace IdentifyRecord;
     EmptyCaches();
-    ByteRecord record(kSize);
-    const ByteView r = record.view();
+    plugin::ServiceRecord record(kSize);
+    const ByteView r = record.View();
     r.put<double>(kTime, time > 0 ? time : platform::now());
     r.put<std::int32_t>(kIdentCode, identCode);
     r.put<std::int32_t>(kChannel, channel);
@@ -164,8 +165,8 @@ bool tBlankTarSession::Identify(std::int32_t channel, std::string_view callerNum
 }
 
 bool tBlankTarSession::QueryAccount(const ByteView* destination) {
-    ByteRecord record(AccountRecord::kSize);
-    record.view().copyFrom(0, Account.data(), Account.size());
+    plugin::ServiceRecord record(AccountRecord::kSize);
+    record.View().copyFrom(0, Account.data(), Account.size());
     std::int32_t hostResult = 0;
     if (!Request(tsAccount, record, hostResult)) {
         EmptyCaches();
@@ -173,7 +174,7 @@ bool tBlankTarSession::QueryAccount(const ByteView* destination) {
     }
     // The answer is the session's account now; only its size field stays
     // the session's own, whatever the host wrote there.
-    record.view().copyTo(0, Account.data(), Account.size());
+    record.View().copyTo(0, Account.data(), Account.size());
     ByteView(Account.data(), Account.size()).put<std::uint32_t>(0, AccountRecord::kSize);
     if (destination && destination->fits(0, sizeof(std::uint32_t))) {
         const std::size_t wanted = std::min<std::size_t>(destination->get<std::uint32_t>(0), Account.size());
@@ -184,8 +185,8 @@ bool tBlankTarSession::QueryAccount(const ByteView* destination) {
 
 bool tBlankTarSession::QueryAllowedItems(std::int32_t paymentType, StringList& items) {
     using namespace AllowedItemsRecord;
-    ByteRecord record(kSize);
-    const ByteView r = record.view();
+    plugin::ServiceRecord record(kSize);
+    const ByteView r = record.View();
     r.put<std::int32_t>(kPaymentType, paymentType);
     r.put<std::int32_t>(kCount, static_cast<std::int32_t>(kRoom));
     r.put<std::int32_t>(kFirstOffset, kFirst);
@@ -210,14 +211,14 @@ std::int32_t tBlankTarSession::QueryServiceSeconds(std::int32_t serviceType, std
     using namespace ServiceSecondsRecord;
     hostResult = 0;
     if (GetTarSessionId().None() || (items.empty() && number.empty())) return 0;
-    tSecondsCache& c = TalkSecondsCache;
-    if (c.ServiceType != -1 && c.ServiceType == serviceType && c.Time == time && c.Items == items &&
-        c.Number == number && c.SideKind == sideKind && c.Channel == channel) {
-        hostResult = c.HostResult;
-        return c.Answer;
+    if (const tSecondsCache* c = TalkSecondsCache.get();
+        c && c->ServiceType != -1 && c->ServiceType == serviceType && c->Time == time && c->Items == items &&
+        c->Number == number && c->SideKind == sideKind && c->Channel == channel) {
+        hostResult = c->HostResult;
+        return c->Answer;
     }
-    ByteRecord record(kSize);
-    const ByteView r = record.view();
+    plugin::ServiceRecord record(kSize);
+    const ByteView r = record.View();
     r.put<std::int32_t>(kServiceType, serviceType);
     r.put<double>(kTime, MiddleOfMinute(time));
     PutText(r, kItemsText, items);
@@ -230,10 +231,11 @@ std::int32_t tBlankTarSession::QueryServiceSeconds(std::int32_t serviceType, std
     }
     const std::int32_t seconds = std::max(r.get<std::int32_t>(kSeconds), 0);
     if (seconds > 0)
-        c = {serviceType, time,    std::string(items), std::string(number), channel,
-             sideKind,    seconds, hostResult};
+        TalkSecondsCache = std::make_unique<const tSecondsCache>(
+            tSecondsCache{serviceType, time, std::string(items), std::string(number), channel, sideKind,
+                          seconds, hostResult});
     else
-        c = {};
+        TalkSecondsCache.reset();
     return seconds;
 }
 
@@ -244,8 +246,8 @@ std::int32_t tBlankTarSession::QueryTalkSeconds(std::int32_t serviceType, std::i
     hostResult = 0;
     const plugin::tTarSessionId id = GetTarSessionId();
     if (id.None()) return 0;
-    ByteRecord record(kSize);
-    const ByteView r = record.view();
+    plugin::ServiceRecord record(kSize);
+    const ByteView r = record.View();
     std::int32_t sides = 0;
     for (const tTalkSide* side : {&first, &second}) {
         if (side->Number.empty() && side->Items.empty()) continue;
@@ -278,14 +280,14 @@ Money tBlankTarSession::QueryCost(std::int32_t serviceType, std::string_view ite
     if (GetTarSessionId().None()) return kNoCost;
     const bool priced = (!number.empty() || serviceType == kServiceWithoutNumber) && seconds > 0;
     if (!priced && items.empty()) return Money();
-    tCostCache& c = CostCache;
-    if (c.ServiceType != -1 && c.ServiceType == serviceType && c.Time == time && c.Items == items &&
-        c.Number == number && c.Channel == channel && c.Seconds == seconds && c.SideKind == sideKind) {
-        hostResult = c.HostResult;
-        return c.Answer;
+    if (const tCostCache* c = CostCache.get();
+        c && c->ServiceType != -1 && c->ServiceType == serviceType && c->Time == time && c->Items == items &&
+        c->Number == number && c->Channel == channel && c->Seconds == seconds && c->SideKind == sideKind) {
+        hostResult = c->HostResult;
+        return c->Answer;
     }
-    ByteRecord record(kSize);
-    const ByteView r = record.view();
+    plugin::ServiceRecord record(kSize);
+    const ByteView r = record.View();
     r.put<std::int32_t>(kServiceType, serviceType);
     r.put<std::int32_t>(kSideKind, sideKind);
     PutText(r, kNumberText, number);
@@ -305,14 +307,15 @@ Money tBlankTarSession::QueryCost(std::int32_t serviceType, std::string_view ite
     }
     const Money cost = GetMoney(r, kCost);
     if (!IsPlausibleAmount(cost)) {
-        c = {};
+        CostCache.reset();
         return kNoCost;
     }
     if (cost >= Money())
-        c = {serviceType, time, std::string(items), std::string(number), channel, seconds,
-             sideKind,    cost, hostResult};
+        CostCache = std::make_unique<const tCostCache>(tCostCache{serviceType, time, std::string(items),
+                                                                  std::string(number), channel, seconds,
+                                                                  sideKind, cost, hostResult});
     else
-        c = {};
+        CostCache.reset();
     return cost;
 }
 
@@ -323,8 +326,8 @@ Money tBlankTarSession::QueryServicesCost(std::int32_t serviceType, std::string_
     const plugin::tTarSessionId id = GetTarSessionId();
     if (id.None()) return kNoCost;
     if (items.empty() && number.empty()) return Money();
-    ByteRecord record(kSize);
-    const ByteView r = record.view();
+    plugin::ServiceRecord record(kSize);
+    const ByteView r = record.View();
     r.put<std::int32_t>(kSessionLow, id.Low);
     r.put<std::int32_t>(kServiceType, serviceType);
     r.put<double>(kTime, MiddleOfMinute(time));

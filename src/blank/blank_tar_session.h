@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -144,12 +145,14 @@ protected:
     void ResetAccountRecord();
     // Sends a record as `service` keyed by the blank's tariff session id;
     // status 0 is success.
-    bool Request(std::int32_t service, ByteRecord& record, std::int32_t& hostResult);
+    bool Request(std::int32_t service, plugin::ServiceRecord& record, std::int32_t& hostResult);
     void EmptyCaches();
 
 private:
+    // Each cache holds one answer, and nothing while it is empty: most blanks
+    // never ask either question.
     struct tSecondsCache {
-        std::int32_t ServiceType = -1; // -1: empty
+        std::int32_t ServiceType = -1; // -1 never answers from the cache
         double Time = 0;
         std::string Items;
         std::string Number;
@@ -159,7 +162,7 @@ private:
         std::int32_t HostResult = 0;
     };
     struct tCostCache {
-        std::int32_t ServiceType = -1; // -1: empty
+        std::int32_t ServiceType = -1; // -1 never answers from the cache
         double Time = 0;
         std::string Items;
         std::string Number;
@@ -175,8 +178,8 @@ private:
     std::string CallerNumber;
     tAccountState State = asNone;
     std::array<std::uint8_t, AccountRecord::kSize> Account{};
-    tSecondsCache TalkSecondsCache;
-    tCostCache CostCache;
+    std::unique_ptr<const tSecondsCache> TalkSecondsCache;
+    std::unique_ptr<const tCostCache> CostCache;
 };
 
 // The marks of an allowed item's name: "!" and digits give the priority

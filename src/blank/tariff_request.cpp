@@ -1,7 +1,5 @@
 #include "blank/tariff_request.h"
 
-#include "plugin/service_request.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -39,10 +37,14 @@ void ForEachEntry(const ByteView& record, std::size_t countOffset, std::size_t f
 
 void PrepareEntries(const ByteView& record, std::size_t first, std::size_t entrySize, std::size_t entries) {
     for (std::size_t n = 0; n < entries; ++n) {
-        const ByteView entry = record.sub(first + n * entrySize, entrySize);
-        entry.fill(0, entrySize, 0);
-        entry.put<std::int32_t>(0, static_cast<std::int32_t>(entrySize));
+        record.put<std::int32_t>(first + n * entrySize, static_cast<std::int32_t>(entrySize));
     }
+}
+
+bool SendTariffService(tTarBlankLink& blank, std::int32_t service, plugin::ServiceRecord& record,
+                       std::int32_t& hostResult) {
+    const plugin::tTarSessionId id = blank.GetTarSessionId();
+    return record.Send(service, kNoLimit, &hostResult, id.Low, id.High) == plugin::kServiceOk;
 }
 
 bool SendTariffService(tTarBlankLink& blank, std::int32_t service, ByteRecord& record,

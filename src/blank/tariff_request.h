@@ -5,6 +5,7 @@
 
 #include "blank/tar_blank_link.h"
 #include "plugin/host_requests.h"
+#include "plugin/service_request.h"
 #include "rtl/byte_view.h"
 #include "rtl/money.h"
 
@@ -84,13 +85,18 @@ constexpr bool IsPlausibleAmount(Money amount) {
 void ForEachEntry(const ByteView& record, std::size_t countOffset, std::size_t first, std::size_t entrySize,
                   std::size_t room, const std::function<void(const ByteView& entry)>& read);
 
-// Zero-fills `entries` entries of `entrySize` bytes from `first`, each with
-// its own size in its first 32 bits, as the host expects prepared entries.
+// Prepares `entries` entries of `entrySize` bytes from `first` in a record
+// that is still zero-filled there: each gets its own size in its first 32
+// bits, as the host expects prepared entries.
 void PrepareEntries(const ByteView& record, std::size_t first, std::size_t entrySize, std::size_t entries);
 
-// Sends a tariff record (zero-filled, its size in its first 32 bits) as
-// `service` with the blank's tariff session id. True when the host answered
-// with status 0; `hostResult` gets the host's result code either way.
+// Sends a tariff record as `service` with the blank's tariff session id.
+// True when the host answered with status 0; `hostResult` gets the host's
+// result code either way.
+bool SendTariffService(tTarBlankLink& blank, std::int32_t service, plugin::ServiceRecord& record,
+                       std::int32_t& hostResult);
+// The same for a record kept in its own buffer (zero-filled, its size in its
+// first 32 bits): it travels in a copy and the answer is copied back.
 bool SendTariffService(tTarBlankLink& blank, std::int32_t service, ByteRecord& record,
                        std::int32_t& hostResult);
 

@@ -1,6 +1,7 @@
 #include "credit/credit_blank_tar_session.h"
 
 #include <string>
+#include <utility>
 
 namespace kv::credit {
 
@@ -23,8 +24,8 @@ tCreditBlankTarSession::tCreditBlankTarSession(blank::tTarBlankLink& blank) : tB
 // that room read: the entries behind it were never prepared for an answer.
 void tCreditBlankTarSession::ReadGroups() {
     using namespace AccountGroupsRecord;
-    ByteRecord record(kSize);
-    const ByteView r = record.view();
+    plugin::ServiceRecord record(kSize);
+    const ByteView r = record.View();
     r.put<std::int32_t>(kKind, kGroupListKind);
     r.put<std::int32_t>(kCount, static_cast<std::int32_t>(kRoom));
     r.put<std::int32_t>(kFirstOffset, static_cast<std::int32_t>(kFirst));
@@ -36,25 +37,22 @@ void tCreditBlankTarSession::ReadGroups() {
     });
 }
 
-void tCreditBlankTarSession::ClearAccount() {
-    AccountPhone.clear();
-    AccountFio.clear();
-    AccountInfo.clear();
-    AccountId.clear();
-    InstallPlace = {};
+const tCreditBlankTarSession::tOpenedAccount& tCreditBlankTarSession::Opened() const {
+    static const tOpenedAccount kNone;
+    return AccountTexts ? *AccountTexts : kNone;
 }
 
 bool tCreditBlankTarSession::OpenAccount(std::string_view number, bool viewOnly, std::int32_t& hostResult,
                                          std::int32_t paymentType, double time) {
     using namespace OpenAccountRecord;
-    ClearAccount();
+    AccountTexts.reset();
     hostResult = kNoSessionResult;
     if (GetTarSessionId().None()) {
         SetState(blank::asNone);
         return false;
     }
-    ByteRecord record(kSize);
-    const ByteView r = record.view();
+    plugin::ServiceRecord record(kSize);
+    const ByteView r = record.View();
     r.put<double>(kTime, time);
     r.put<std::int32_t>(kViewOnly, viewOnly ? 1 : 0);
     r.put<std::int32_t>(kPaymentType, paymentType);
@@ -65,13 +63,14 @@ bool tCreditBlankTarSession::OpenAccount(std::string_view number, bool viewOnly,
     const bool ok = Request(blank::tsOpenAccount, record, hostResult);
     if (ok) {
         SetState(viewOnly ? blank::asViewOnly : blank::asActive);
-        AccountPhone = number;
-        AccountFio = GetText(r, kOwner);
-        AccountInfo = GetText(r, kInfo);
-        InstallPlace = {GetText(r, kCity), GetText(r, kStreet), GetText(r, kHouse), GetText(r, kFlat),
-                        GetText(r, kPlaceInfo)};
-        AccountId = GetText(r, kAccountId);
-        if (AccountId.empty()) AccountId = std::to_string(r.get<std::int32_t>(kAccountNo));
+        tOpenedAccount opened{std::string(number),
+                              GetText(r, kOwner),
+                              GetText(r, kInfo),
+                              {GetText(r, kCity), GetText(r, kStreet), GetText(r, kHouse), GetText(r, kFlat),
+                               GetText(r, kPlaceInfo)},
+                              GetText(r, kAccountId)};
+        if (opened.Id.empty()) opened.Id = std::to_string(r.get<std::int32_t>(kAccountNo));
+        AccountTexts = std::make_unique<const tOpenedAccount>(std::move(opened));
         return true;
     }
     // The account may still be the one opened before: its record is read

@@ -10,6 +10,7 @@
 #include "rtl/string_list.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -88,24 +89,31 @@ public:
     virtual bool OpenAccount(std::string_view number, bool viewOnly, std::int32_t& hostResult,
                              std::int32_t paymentType, double time);
 
-    const std::string& GetAccountPhone() const { return AccountPhone; }
-    const std::string& GetAccountFio() const { return AccountFio; }
-    const std::string& GetAccountInfo() const { return AccountInfo; }
-    const tPhoneInstallPlace& GetInstallPlace() const { return InstallPlace; }
+    // Empty while no opening succeeded since the last attempt.
+    const std::string& GetAccountPhone() const { return Opened().Phone; }
+    const std::string& GetAccountFio() const { return Opened().Fio; }
+    const std::string& GetAccountInfo() const { return Opened().Info; }
+    const tPhoneInstallPlace& GetInstallPlace() const { return Opened().InstallPlace; }
+    const std::string& GetAccountId() const { return Opened().Id; }
     // Name: the group's name; integer: its id.
     const StringList& GetGroups() const { return Groups; }
-    const std::string& GetAccountId() const { return AccountId; }
 
 private:
-    void ReadGroups();
-    void ClearAccount();
+    // What a successful opening told of the account. Most blanks never open
+    // one, so the texts are kept only once there are some.
+    struct tOpenedAccount {
+        std::string Phone;
+        std::string Fio;
+        std::string Info;
+        tPhoneInstallPlace InstallPlace;
+        std::string Id;
+    };
 
-    std::string AccountPhone;
-    std::string AccountFio;
-    std::string AccountInfo;
-    tPhoneInstallPlace InstallPlace;
+    void ReadGroups();
+    const tOpenedAccount& Opened() const;
+
+    std::unique_ptr<const tOpenedAccount> AccountTexts;
     StringList Groups;
-    std::string AccountId;
 };
 
 } // namespace kv::credit

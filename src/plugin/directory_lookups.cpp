@@ -138,9 +138,9 @@ std::string CommaText(std::initializer_list<std::string_view> items) {
 }
 
 // An inner record with its entry area prepared: every entry carries its size.
-ByteRecord PrepareEntries(const EntryArea& area) {
-    ByteRecord inner(area.End());
-    const ByteView v = inner.view();
+ServiceRecord PrepareEntries(const EntryArea& area) {
+    ServiceRecord inner(area.End());
+    const ByteView v = inner.View();
     v.put<std::int32_t>(area.roomField, area.room);
     v.put<std::int32_t>(area.offsetField, static_cast<std::int32_t>(area.first));
     for (std::size_t i = 0; i < area.prepared; ++i)
@@ -156,17 +156,17 @@ void ForEachEntry(const ByteView& inner, const EntryArea& area, Visit visit) {
         visit(area.first + i * area.entrySize);
 }
 
-std::int32_t Send(ByteRecord& inner, std::int32_t service, std::int32_t keyHigh) {
-    return ServiceRequest(service, inner.view(), kNoLimit, nullptr, kBaseKeyLow, keyHigh);
+std::int32_t Send(ServiceRecord& inner, std::int32_t service, std::int32_t keyHigh) {
+    return inner.Send(service, kNoLimit, nullptr, kBaseKeyLow, keyHigh);
 }
 
 std::int32_t LookupNamedIds(std::int32_t service, const EntryArea& area, Text name, StringList& list) {
     using namespace NamedIdRecord;
     list.clear();
-    ByteRecord inner = PrepareEntries(area);
+    ServiceRecord inner = PrepareEntries(area);
     const std::int32_t status = Send(inner, service, BaseKeyHigh(0));
     if (status != kServiceOk) return status;
-    const ByteView v = inner.view();
+    const ByteView v = inner.View();
     ForEachEntry(v, area, [&](std::size_t entry) {
         list.add(cp1251::upperCase(ReadText(v, entry, name)), v.get<std::int32_t>(entry + kId));
     });
@@ -175,10 +175,10 @@ std::int32_t LookupNamedIds(std::int32_t service, const EntryArea& area, Text na
 
 // The code and the name look-ups send one request: the search text in its
 // field, a reserved zero and the mode.
-std::int32_t AskCodes(ByteRecord& inner, Text search, std::string_view text, std::int32_t mode,
+std::int32_t AskCodes(ServiceRecord& inner, Text search, std::string_view text, std::int32_t mode,
                       std::int32_t baseIndex) {
     using namespace CodeRecord;
-    const ByteView v = inner.view();
+    const ByteView v = inner.View();
     PutText(v, search, text);
     v.put<std::int32_t>(kReserved, 0);
     v.put<std::int32_t>(kMode, mode);
@@ -191,8 +191,8 @@ std::int32_t LookupCode(std::int32_t baseIndex, std::string_view code, StringLis
                         tCodeLookup& info) {
     using namespace CodeRecord;
     places.clear();
-    ByteRecord inner = PrepareEntries(kOneEntry);
-    const ByteView v = inner.view();
+    ServiceRecord inner = PrepareEntries(kOneEntry);
+    const ByteView v = inner.View();
     const std::int32_t status = AskCodes(inner, kSearch, code, kByCode, baseIndex);
     if (status != kServiceOk) return status;
     const std::size_t entry = kOneEntry.first;
@@ -208,8 +208,8 @@ std::int32_t LookupCode(std::int32_t baseIndex, std::string_view code, StringLis
 std::int32_t LookupPlaces(std::int32_t baseIndex, std::string_view text, StringList& lines) {
     using namespace CodeRecord;
     lines.clear();
-    ByteRecord inner = PrepareEntries(kPlaceEntries);
-    const ByteView v = inner.view();
+    ServiceRecord inner = PrepareEntries(kPlaceEntries);
+    const ByteView v = inner.View();
     const std::int32_t status = AskCodes(inner, kNameSearch, text, kByName, baseIndex);
     if (status != kServiceOk) return status;
 
@@ -233,8 +233,8 @@ std::int32_t LookupPlaces(std::int32_t baseIndex, std::string_view text, StringL
 std::int32_t LookupSubscribers(std::int32_t baseIndex, std::string_view text, StringList& lines) {
     using namespace SubscriberRecord;
     lines.clear();
-    ByteRecord inner = PrepareEntries(kEntries);
-    const ByteView v = inner.view();
+    ServiceRecord inner = PrepareEntries(kEntries);
+    const ByteView v = inner.View();
     v.put<std::int32_t>(kKind, 1);
     PutText(v, kSearch, text);
     v.put<std::int32_t>(kReserved, 0);
@@ -263,8 +263,8 @@ std::int32_t LookupInputZones(StringList& zones) {
 
 std::int32_t LookupNumberValue(std::string_view number, std::string& text) {
     using namespace NumberValueRecord;
-    ByteRecord inner(kSize);
-    const ByteView v = inner.view();
+    ServiceRecord inner(kSize);
+    const ByteView v = inner.View();
     PutText(v, kNumber, number);
     v.put<std::int32_t>(kReserved, 0);
     if (Send(inner, svNumberValue, BaseKeyHigh(0)) != kServiceOk) return -1;
@@ -274,8 +274,8 @@ std::int32_t LookupNumberValue(std::string_view number, std::string& text) {
 
 std::int32_t LookupNumberForms(std::int32_t inputZone, std::string_view number, tNumberForms& forms) {
     using namespace NumberFormsRecord;
-    ByteRecord inner(kSize);
-    const ByteView v = inner.view();
+    ServiceRecord inner(kSize);
+    const ByteView v = inner.View();
     v.put<std::int32_t>(kInputZone, inputZone);
     v.put<std::int32_t>(kReserved, 0);
     PutText(v, kNumber, number);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <vector>
 
 namespace kv::plugin {
@@ -144,6 +145,46 @@ TEST_F(ServiceRequestTest, SilentHostGivesStatusThree) {
     EXPECT_EQ(result, 1);
     EXPECT_EQ(ServiceRequest(kTariffService, inner.view(), 0x7FFFFFFF, nullptr, -1, 0), 3)
         << "the result pointer is optional";
+}
+
+// Records built in place: the answer is read where the host left it, and only
+// what the host says it answered counts as the result and the status.
+TEST_F(ServiceRequestTest, InPlaceRecordKeepsPresetsTheHostDidNotAnswer) {
+    struct Case {
+        std::int32_t answered;
+        std::int32_t status;
+        std::int32_t result;
+    };
+    for (const Case c : {Case{64, 0, 77}, Case{0x7FFFFFFF, 0, 77}, Case{32, 0, 77}, Case{28, 3, 77},
+                         Case{24, 3, 1}, Case{0, 3, 1}, Case{-3, 3, 1}}) {
+        SCOPED_TRACE(c.answered);
+        s.Host.SetHook([&](host::HookContext& context) {
+            const ByteView inner = host::ServiceInner(context.Record);
+            inner.put<std::int32_t>(24, 77);
+            inner.put<std::int32_t>(28, 0);
+            inner.fill(48, 16, 'a');
+            context.Record.put<std::int32_t>(9, c.answered);
+        });
+        ServiceRecord record(64);
+        std::int32_t result = 0;
+        EXPECT_EQ(record.Send(kTariffService, 0x7FFFFFFF, &result, -1, 0), c.status);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(record.Answered(), static_cast<std::size_t>(std::clamp(c.answered, 0, 64)));
+        EXPECT_EQ(record.View().get<std::uint8_t>(48), 'a') << "the answer is read in place";
+    }
+}
+
+TEST_F(ServiceRequestTest, InPlaceRecordSizesAndASilentHost) {
+    EXPECT_THROW(ServiceRecord(47), std::length_error);
+    EXPECT_THROW(ServiceRecord(0x7FFFFFFF), std::length_error) << "refused before anything is allocated";
+    s.Host.AnswerFalseToAll();
+    ServiceRecord record(48);
+    EXPECT_EQ(record.View().get<std::uint32_t>(0), 48u);
+    std::int32_t result = 0;
+    EXPECT_EQ(record.Send(kTariffService, 0x7FFFFFFF, &result, -1, 0), 3);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(record.Answered(), 0u);
+    EXPECT_EQ(record.View().get<std::int32_t>(28), 3);
 }
 
 } // namespace
