@@ -7,6 +7,8 @@
 #include "plugin/host_requests.h"
 #include "toolkit/memo.h"
 
+#include <utility>
+
 namespace kv::forms {
 
 using toolkit::shift_state;
@@ -48,7 +50,9 @@ void TfmCustomMTF::RunExitHandler(TControl& control, std::int32_t reason, TContr
 // new control has the focus.
 void TfmCustomMTF::SetFocusedControl(TControl* control) {
     TForm::SetFocusedControl(control);
-    if (TControl* left = LastFocused) {
+    // Taken before the handler runs: a handler that moves the focus itself
+    // comes back here and must not run again for the same move.
+    if (TControl* left = std::exchange(LastFocused, nullptr)) {
         TControl* next = nullptr;
         RunExitHandler(*left, ExitByFocus, next);
     }
@@ -79,11 +83,14 @@ bool TfmCustomMTF::CMDialogKey(int key, shift_state state) {
     }
     if (next && next->CanFocus()) {
         FocusControl(next);
-        return true;
+    } else {
+        TControl* from = ActiveControl();
+        if (TControl* following = FindNextControl(from, forward); following && following != from)
+            FocusControl(following);
     }
-    TControl* from = ActiveControl();
-    if (TControl* following = FindNextControl(from, forward); following && following != from)
-        FocusControl(following);
+    // A field the key left the focus in (a handler kept it there, or there is
+    // nowhere to go) still runs its handler when it is left later.
+    if (ActiveControl() == active) LastFocused = active;
     return true;
 }
 

@@ -53,6 +53,9 @@ public:
     int MenuUpdates = 0;
     // Where the first field's handler sends the focus.
     TControl* FirstRedirect = nullptr;
+    // The first field's handler takes the focus back, as one that keeps the
+    // operator in a field does.
+    bool FirstKeepsFocus = false;
 
     std::vector<std::string> Questions;
 
@@ -81,7 +84,9 @@ protected:
                                 static_cast<TControl*>(edThird), static_cast<TControl*>(mmNotes)})
             RegisterExitHandler(*field, [this](TControl& control, std::int32_t reason, TControl*& next) {
                 Runs.push_back({control.Name, reason, ActiveControl() ? ActiveControl()->Name : ""});
-                if (&control == edFirst) next = FirstRedirect;
+                if (&control != edFirst) return;
+                next = FirstRedirect;
+                if (FirstKeepsFocus) edFirst->SetFocus();
             });
     }
 

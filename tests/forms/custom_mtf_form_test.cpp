@@ -274,6 +274,27 @@ TEST_F(BlankForm, LeavingByMouseRunsTheHandlerOnceAfterTheMove) {
     EXPECT_EQ(Form->Runs, (std::vector<ExitRun>{{"edThird", forms::ExitByFocus, "edThird"}}));
 }
 
+// A handler that takes the focus back runs once for the move, not again
+// inside itself; a field Enter left the focus in still runs its handler when
+// the mouse takes the focus away later.
+TEST_F(BlankForm, AHandlerRunsOnceWhateverMovesTheFocus) {
+    Enquiry->ShowForm(0);
+    Form->FirstKeepsFocus = true;
+    Click(*Form->edThird);
+    EXPECT_EQ(Focused(), "edFirst");
+    EXPECT_EQ(Form->Runs, (std::vector<ExitRun>{{"edFirst", forms::ExitByFocus, "edThird"}}));
+
+    Form->FirstKeepsFocus = false;
+    Form->FirstRedirect = Form->edFirst;
+    Form->Runs.clear();
+    Press(keys::enter);
+    EXPECT_EQ(Focused(), "edFirst") << "the handler kept the focus";
+    Click(*Form->edThird);
+    EXPECT_EQ(Focused(), "edThird");
+    EXPECT_EQ(Form->Runs, (std::vector<ExitRun>{{"edFirst", forms::ExitByKey, "edFirst"},
+                                                {"edFirst", forms::ExitByFocus, "edThird"}}));
+}
+
 TEST_F(BlankForm, AltHotKeysJumpToEnabledFieldsOnly) {
     Enquiry->ShowForm(0);
     Form->edThird->SetEnabled(false);
