@@ -88,6 +88,9 @@ public:
     // The extent of one line of text in a font, measured without painting.
     winsys::Size TextExtent(const TFont& font, std::string_view text) const;
     void InvalidateWindow();
+    // Makes the window now, still hidden, rather than when it is first
+    // shown: a form whose handle the host keeps has one from the start.
+    void HandleNeeded() { MakeWindow(); }
 
     // Scaling a whole form: its controls, fonts and client size.
     void ScaleBy(int multiplier, int divisor) override;
