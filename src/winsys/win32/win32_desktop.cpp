@@ -270,7 +270,9 @@ private:
         {
             GdiCanvas surface(memory, desktop_.dotsPerInch());
             surface.fillRect({0, 0, client.width, client.height}, colors::face);
-            events_.onPaint(surface);
+            // Stopped here, not in the window procedure: a paint that does not
+            // end its painting is asked for again at once.
+            desktop_.guarded([&] { events_.onPaint(surface); });
         }
         ::BitBlt(target, 0, 0, client.width, client.height, memory, 0, 0, SRCCOPY);
         ::SelectObject(memory, previous);
