@@ -1,6 +1,7 @@
 #include "forms/custom_mtf_form.h"
 
 #include "blank/rmt_blank.h"
+#include "forms/event_failure_log.h"
 #include "forms/font_adjustment.h"
 #include "forms/history_view.h"
 #include "forms/window_shape.h"
@@ -111,6 +112,8 @@ private:
 };
 
 TfmCustomMTF::TfmCustomMTF(toolkit::TApplication& application) : TForm(application) {
+    // The module makes its blank form first, on the desktop all its windows use.
+    LogEventFailures(application.Desktop());
     OnShow = [this](TForm&) { FormShow(); };
     OnHide = [this](TForm&) { FormHide(); };
     OnActivate = [this](TForm&) { FormActivate(); };

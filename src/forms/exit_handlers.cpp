@@ -4,17 +4,22 @@ namespace kv::forms {
 
 void tExitHandlers::Register(const toolkit::TControl& control, tExitProc proc) {
     if (!proc) return;
-    Holders[&control] = std::make_unique<tExitProcHolder>(std::move(proc));
+    Holders[&control] = std::make_shared<const tExitProcHolder>(std::move(proc));
 }
 
-bool tExitHandlers::Run(toolkit::TControl& control, std::int32_t reason, toolkit::TControl*& next) const {
+bool tExitHandlers::Run(toolkit::TControl& control, std::int32_t reason, toolkit::TControl*& next) {
     const auto found = Holders.find(&control);
-    if (found == Holders.end()) return false;
+    if (found == Holders.end() || Running.contains(&control)) return false;
+    // Held here, so the handler survives its control being registered anew
+    // while it runs.
+    const std::shared_ptr<const tExitProcHolder> holder = found->second;
+    Running.insert(&control);
     try {
-        found->second->Run(control, reason, next);
+        holder->Run(control, reason, next);
     } catch (...) {
         // A field's handler must not stop the operator leaving the field.
     }
+    Running.erase(&control);
     return true;
 }
 

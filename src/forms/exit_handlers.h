@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace kv::forms {
 
@@ -38,15 +39,20 @@ private:
 // One holder per control, keyed by the control's identity, owned here.
 class tExitHandlers {
 public:
-    // No handler: ignored. A control registered again gets the new handler.
+    // No handler: ignored. A control registered again gets the new handler;
+    // a run of the old one in progress finishes with the old one.
     void Register(const toolkit::TControl& control, tExitProc proc);
     // Runs the control's handler when it has one; whatever the handler
-    // throws is swallowed, so the focus still moves. Answers whether one ran.
-    bool Run(toolkit::TControl& control, std::int32_t reason, toolkit::TControl*& next) const;
+    // throws is swallowed, so the focus still moves. A handler opens pick
+    // lists and questions, whose loops let the host commit the form's input
+    // again: a control whose handler is running already is not run again
+    // inside it. Answers whether a handler ran.
+    bool Run(toolkit::TControl& control, std::int32_t reason, toolkit::TControl*& next);
     bool Has(const toolkit::TControl& control) const { return Holders.contains(&control); }
 
 private:
-    std::unordered_map<const toolkit::TControl*, std::unique_ptr<tExitProcHolder>> Holders;
+    std::unordered_map<const toolkit::TControl*, std::shared_ptr<const tExitProcHolder>> Holders;
+    std::unordered_set<const toolkit::TControl*> Running;
 };
 
 } // namespace kv::forms

@@ -45,7 +45,11 @@ void TInfoPanel::RenderInfoPanel(std::string_view text) {
     const std::string html = InfoPanelHtml(text);
     const int width = Image.Width();
     const int height = Image.Height();
-    Image.SetPicture(winsys::Image(width + kExtraWidth, height + kExtraHeight, winsys::colors::white));
+    // The picture is kept between redraws, which come after every edit; a
+    // new one only when the panel's size changed.
+    const winsys::Image& kept = Image.Picture();
+    if (kept.width() != width + kExtraWidth || kept.height() != height + kExtraHeight)
+        Image.SetPicture(winsys::Image(width + kExtraWidth, height + kExtraHeight, winsys::colors::white));
     const winsys::Rect area{-kLead, -kLead, width + kExtraWidth, height + kExtraHeight};
     {
         const std::unique_ptr<winsys::Canvas> canvas = Image.PictureCanvas();

@@ -79,6 +79,10 @@ public:
         : env_(env), sink_(sink), left_(left), right_(std::max(left, right)), y_(top) {}
 
     void setAlign(Align align) { align_ = align; }
+    // A word wider than a whole line is then broken where the line ends:
+    // what a table's cell holds stays inside the cell, however narrow the
+    // table had to become. Elsewhere such a word stands alone on its line.
+    void breakLongWords() { break_words_ = true; }
     Align align() const { return align_; }
     void indent(int by) { indent_ = std::max(0, indent_ + by); }
     int lineLeft() const { return std::min(left_ + indent_, right_); }
@@ -103,7 +107,7 @@ public:
 
     void addWord(std::string_view word, const TextStyle& style) {
         startContent();
-        const Size extent = env_.measure.measure(style, word);
+        Size extent = env_.measure.measure(style, word);
         int space = 0;
         if (space_pending_ && !line_.empty()) space = env_.measure.measure(style, " ").width;
         if (!line_.empty() && x_ + space + extent.width > width()) {
@@ -111,16 +115,14 @@ public:
             space = 0;
         }
         space_pending_ = false;
-        if (space > 0 && line_.back().style == style) {
-            TextRun& last = line_.back();
-            last.text.push_back(' ');
-            last.text.append(word);
-            last.extent.width += space + extent.width;
-            last.extent.height = std::max(last.extent.height, extent.height);
-        } else {
-            line_.push_back({{x_ + space, 0}, extent, std::string(word), style});
+        while (break_words_ && line_.empty() && extent.width > width() && word.size() > 1) {
+            const std::size_t fits = fittingLength(word, style);
+            place(word.substr(0, fits), env_.measure.measure(style, word.substr(0, fits)), 0, style);
+            finishLine();
+            word.remove_prefix(fits);
+            extent = env_.measure.measure(style, word);
         }
-        x_ += space + extent.width;
+        place(word, extent, space, style);
     }
 
     // A line break: an empty line takes the height of the style's text.
@@ -170,6 +172,38 @@ private:
         started_ = true;
     }
 
+    void place(std::string_view word, Size extent, int space, const TextStyle& style) {
+        if (space > 0 && line_.back().style == style) {
+            TextRun& last = line_.back();
+            last.text.push_back(' ');
+            last.text.append(word);
+            last.extent.width += space + extent.width;
+            last.extent.height = std::max(last.extent.height, extent.height);
+        } else {
+            line_.push_back({{x_ + space, 0}, extent, std::string(word), style});
+        }
+        x_ += space + extent.width;
+    }
+
+    // How many of the word's first characters fit a line (at least one): the
+    // prefix grows by doubling, so a long word costs in proportion to the
+    // part that fits, not to its whole length.
+    std::size_t fittingLength(std::string_view word, const TextStyle& style) {
+        const auto fits = [&](std::size_t length) {
+            return env_.measure.measure(style, word.substr(0, length)).width <= width();
+        };
+        std::size_t good = 1;
+        std::size_t bad = word.size(); // the whole word does not fit
+        while (good * 2 < bad && fits(good * 2))
+            good *= 2;
+        bad = std::min(bad, good * 2);
+        while (bad - good > 1) {
+            const std::size_t middle = good + (bad - good) / 2;
+            (fits(middle) ? good : bad) = middle;
+        }
+        return good;
+    }
+
     void finishLine() {
         int height = 0;
         for (const TextRun& piece : line_)
@@ -199,6 +233,7 @@ private:
     int widest_ = 0;
     bool started_ = false;
     bool space_pending_ = false;
+    bool break_words_ = false;
     Align align_ = Align::left;
     std::vector<TextRun> line_;
 };
@@ -354,7 +389,9 @@ private:
             for (Cell& cell : row.cells) {
                 cell.min = contentWidth(cell, 0);
                 cell.max = std::max(cell.min, contentWidth(cell, kUnbounded));
-                if (cell.fixed_width) cell.min = cell.max = std::max(cell.min, *cell.fixed_width);
+                // A width asked for is what the cell gets when there is room;
+                // with less, it shrinks to its longest word like any other.
+                if (cell.fixed_width) cell.max = std::max(cell.min, *cell.fixed_width);
             }
         }
         std::size_t columns = 0;
@@ -373,12 +410,13 @@ private:
     std::vector<int> columnWidths() const {
         const auto columns = static_cast<std::int64_t>(min_.size());
         const std::int64_t overhead = 2 * border_ + spacing_ * (columns + 1) + cellExtra() * columns;
-        std::int64_t available = flow_.width();
+        // A table asks for a width of its own, but gets no more than its flow has.
+        const std::int64_t given = flow_.width();
+        std::int64_t available = given;
         bool stretch = false;
         if (const auto width = table_.attribute("width")) {
             if (const auto length = parseLength(*width)) {
-                available =
-                    length->percent ? available * length->value / 100 : std::min(length->value, kUnbounded);
+                available = std::min(given, length->percent ? given * length->value / 100 : length->value);
                 stretch = true;
             }
         }
@@ -389,19 +427,44 @@ private:
             sum_min += min_[c];
             sum_max += max_[c];
         }
+        const std::int64_t cap = sum_min > room ? widestFitting(room) : kUnbounded;
         std::vector<int> widths(min_.size());
         for (std::size_t c = 0; c < min_.size(); ++c) {
             std::int64_t w = max_[c];
-            if (sum_max > room) {
-                w = sum_min >= room ? min_[c]
-                                    : min_[c] + (max_[c] - min_[c]) * (room - sum_min) /
-                                                    std::max<std::int64_t>(1, sum_max - sum_min);
+            if (sum_min > room) {
+                w = std::min<std::int64_t>(min_[c], cap);
+            } else if (sum_max > room) {
+                w = min_[c] +
+                    (max_[c] - min_[c]) * (room - sum_min) / std::max<std::int64_t>(1, sum_max - sum_min);
             } else if (stretch && columns > 0) {
                 w += (room - sum_max) / columns;
             }
             widths[c] = static_cast<int>(std::min<std::int64_t>(w, kUnbounded));
         }
         return widths;
+    }
+
+    // When not even each column's longest word fits: the widest columns give
+    // up width first, down to one cap shared by all of them, and break their
+    // words; the narrower ones keep theirs whole. Answers the widest cap
+    // with which the columns fit the room.
+    std::int64_t widestFitting(std::int64_t room) const {
+        const auto total = [this](std::int64_t cap) {
+            std::int64_t sum = 0;
+            for (const int w : min_)
+                sum += std::min<std::int64_t>(w, cap);
+            return sum;
+        };
+        std::int64_t low = 0;
+        std::int64_t high = kUnbounded;
+        while (low < high) {
+            const std::int64_t middle = low + (high - low + 1) / 2;
+            if (total(middle) <= room)
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        return low;
     }
 
     // Lays the row out at `y`; answers its height.
@@ -424,6 +487,7 @@ private:
                 if (cell.background) here.box = sink.reserveBox(*cell.background);
                 Flow content(flow_.env(), sink, x + inset, x + inset + widths[c], y + inset);
                 content.setAlign(cell.align);
+                content.breakLongWords();
                 layoutChildren(*cell.node, content, cell.style);
                 height = std::max(height, content.finish() - y + inset);
                 placed.push_back(here);

@@ -113,7 +113,13 @@ void TControl::ScaleBy(int multiplier, int divisor) {
     if (divisor == 0) return;
     const auto scale = [&](int v) { return v * multiplier / divisor; };
     scaling_ = true;
-    if (parent_) SetBounds(scale(Left()), scale(Top()), scale(Width()), scale(Height()));
+    // The edges are scaled, not the sizes: controls that touch each other or
+    // their parent's edge still touch after rounding.
+    if (parent_) {
+        const int left = scale(Left());
+        const int top = scale(Top());
+        SetBounds(left, top, scale(Left() + Width()) - left, scale(Top() + Height()) - top);
+    }
     scaling_ = false;
     Font.size = std::max(1, scale(Font.size));
     for (const auto& child : children_)

@@ -10,8 +10,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace kv::winsys {
 
@@ -82,8 +84,34 @@ public:
     // input: what tests drive forms with, on either system.
     virtual ScriptedInput& scriptedInput() = 0;
 
+    // What becomes of a failure that a window's notice or a timer's tick let
+    // out. They are called from the system's dispatch, through the host's
+    // own frames, which no exception may cross: the desktop stops it there
+    // and hands `report` what it was. Without a report it is dropped.
+    using FailureReport = std::function<void(std::string_view what)>;
+    void setFailureReport(FailureReport report) { failure_report_ = std::move(report); }
+
 protected:
     Desktop() = default;
+
+    // Runs one event's handling; answers false when it failed (reported).
+    template <typename Handling>
+    bool guarded(Handling&& handling) noexcept {
+        try {
+            handling();
+            return true;
+        } catch (const std::exception& failure) {
+            report(failure.what());
+        } catch (...) {
+            report("an unknown exception");
+        }
+        return false;
+    }
+
+private:
+    void report(std::string_view what) noexcept;
+
+    FailureReport failure_report_;
 };
 
 // The system's desktop: the real one on Windows, a headless one elsewhere.

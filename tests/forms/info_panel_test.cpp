@@ -71,8 +71,28 @@ TEST_F(InfoPanelTest, DrawsThroughTheLibraryBesideTheModule) {
     EXPECT_FALSE(winsys::Rect::fromSize({0, 0}, {290, 40})
                      .intersect(picture.boundsOfNot(winsys::Color{0xFFFFC0}))
                      .empty());
-    EXPECT_GE(picture.boundsOfNot(winsys::Color{0xFFFFC0}).top, 0);
-    EXPECT_LE(picture.boundsOfNot(winsys::Color{0xFFFFC0}).bottom, 45);
+    // The page starts 3 pixels above and left of the picture: its left
+    // margin of 5 puts the text 2 pixels in, its top margin of 3 at the top.
+    const winsys::Rect text = picture.boundsOfNot(winsys::Color{0xFFFFC0});
+    EXPECT_GE(text.left, 1);
+    EXPECT_LE(text.left, 3);
+    EXPECT_LE(text.top, 5);
+    EXPECT_LE(text.bottom, 45);
+}
+
+TEST_F(InfoPanelTest, KeepsItsPictureBetweenRedrawsUntilThePanelsSizeChanges) {
+    const auto library = THtmlLibrary::LoadBesideModule(app.Desktop());
+    TInfoPanel panel(*image, library.get());
+    panel.RenderInfoPanel("first");
+    const std::uint32_t* kept = image->Picture().data();
+    panel.RenderInfoPanel("second");
+    EXPECT_EQ(image->Picture().data(), kept) << "redrawn in place";
+    EXPECT_EQ(panel.GetInfoPanelText(), "second");
+
+    image->SetBounds(0, 0, 200, 60);
+    panel.RenderInfoPanel("third");
+    EXPECT_EQ(image->Picture().width(), 210);
+    EXPECT_EQ(image->Picture().height(), 75);
 }
 
 TEST_F(InfoPanelTest, WithoutTheLibraryShowsTheErrorLine) {

@@ -1,6 +1,7 @@
 #include "fixed_measure.h"
 #include "rtl/cp1251.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -142,6 +143,49 @@ TEST(LayoutHtml, ATableNarrowerThanItsTextBreaksItsCells) {
     EXPECT_EQ(RunOf(layout, "cccc").origin, (Point{0, 16}));
     EXPECT_GE(RunOf(layout, "dd").origin.x, 54);
     EXPECT_LE(RunOf(layout, "dd").origin.x + 12, 70);
+}
+
+// The right edge of everything the layout draws.
+int RightmostOf(const HtmlLayout& layout) {
+    int right = 0;
+    for (const TextRun& run : layout.runs)
+        right = std::max(right, run.origin.x + run.extent.width);
+    for (const FilledBox& box : layout.boxes)
+        right = std::max(right, box.area.right);
+    return right;
+}
+
+TEST(LayoutHtml, ATableStaysWithinTheWidthItIsGivenAndKeepsAllItsText) {
+    struct Case {
+        std::string table;
+        int width;
+        std::string letters; // the cells' text without its blanks
+    };
+    const std::string longWord(40, 'a');
+    const Case cases[] = {
+        // Not even each column's longest word fits (the account panel's table).
+        {std::string(
+             "<table border=1 cellspacing=0 cellpadding=3 width=100%><tr><th>Услуга</th><th>Сумма</th>"
+             "</tr><tr><td>Справка о&nbsp;задолженности по&nbsp;счету</td><td align=right>25.00</td>"
+             "</tr></table>"_w),
+         120, std::string("УслугаСуммаСправкао задолженностипо счету25.00"_w)},
+        {"<table width=500 bgcolor=silver><tr><td>x</td></tr></table>", 200, "x"},
+        {"<table><tr><td width=400>a b</td><td>c</td></tr></table>", 200, "abc"},
+        {"<table><tr><td>" + longWord + "</td><td>bb</td></tr></table>", 100, longWord + "bb"},
+    };
+    for (const Case& c : cases) {
+        const HtmlLayout layout = LayOut("<body leftmargin=0 rightmargin=0 topmargin=0>" + c.table, c.width);
+        EXPECT_LE(RightmostOf(layout), c.width) << c.table;
+        std::string letters;
+        for (const TextRun& run : layout.runs)
+            for (const char ch : run.text)
+                if (ch != ' ') letters.push_back(ch);
+        EXPECT_EQ(letters, c.letters) << c.table;
+    }
+    // Short words stay whole; the cell with the long ones wraps them.
+    const HtmlLayout panel = LayOut("<body leftmargin=0 rightmargin=0 topmargin=0>" + cases[0].table, 120);
+    EXPECT_EQ(RunOf(panel, "25.00").extent.width, 30);
+    EXPECT_EQ(RunOf(panel, "Сумма"_w).extent.width, 40);
 }
 
 TEST(LayoutHtml, TheHeadAndItsScriptsAreNotShownButTheStyleSheetStylesTheBody) {

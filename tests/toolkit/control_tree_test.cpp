@@ -67,6 +67,24 @@ TEST_F(ControlTree, ScalingAWholeFormScalesBoundsFontsAndClientSize) {
     EXPECT_EQ(form.Width(), 600);
 }
 
+TEST_F(ControlTree, ScalingKeepsNeighboursAndTheFormsEdgesTouching) {
+    // A drop shadow along the right and bottom edges, as on a dialog made for
+    // 1024 pixels shown on an 800-pixel screen: scaled sizes alone would round
+    // each strip down and leave a gap between it and the edge.
+    form.SetClientSize(393, 172);
+    panel.SetBounds(0, 0, 389, 166);
+    TPanel& right = form.Make<TPanel>();
+    right.SetBounds(389, 0, 4, 166);
+    TPanel& bottom = form.Make<TPanel>();
+    bottom.SetBounds(0, 166, 393, 6);
+    form.ScaleBy(800, 1024);
+    EXPECT_EQ(form.Width(), 307);
+    EXPECT_EQ(form.Height(), 134);
+    EXPECT_EQ(panel.BoundsRect(), (Rect{0, 0, 303, 129}));
+    EXPECT_EQ(right.BoundsRect(), (Rect{303, 0, 307, 129}));
+    EXPECT_EQ(bottom.BoundsRect(), (Rect{0, 129, 307, 134}));
+}
+
 TEST_F(ControlTree, ColoursAndFontsComeFromTheParentWhenAsked) {
     panel.SetColor({0xFFFFB0});
     EXPECT_EQ(label.EffectiveColor(), (Color{0xFFFFB0})) << "a label takes its parent's colour";

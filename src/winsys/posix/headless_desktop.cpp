@@ -78,7 +78,7 @@ public:
         dirty_ = false;
         client_ = Image(client.width, client.height, colors::face);
         headless::CairoCanvas surface(client_, {}, desktop_.screen_.dots_per_inch);
-        events_.onPaint(surface);
+        desktop_.guarded([&] { events_.onPaint(surface); });
     }
 
     Image picture() override {
@@ -202,12 +202,12 @@ void HeadlessDesktop::setActive(HeadlessWindow* target) {
     if (active_ == target) return;
     HeadlessWindow* previous = std::exchange(active_, target);
     if (previous) {
-        previous->events().onFocus(false);
-        previous->events().onActivate(false);
+        guarded([previous] { previous->events().onFocus(false); });
+        guarded([previous] { previous->events().onActivate(false); });
     }
     if (target) {
-        target->events().onActivate(true);
-        target->events().onFocus(true);
+        guarded([target] { target->events().onActivate(true); });
+        guarded([target] { target->events().onFocus(true); });
     }
 }
 
@@ -291,6 +291,10 @@ void HeadlessDesktop::followMove(const InputEvent& event) {
 }
 
 void HeadlessDesktop::deliver(const InputEvent& event) {
+    guarded([&] { deliverTo(event); });
+}
+
+void HeadlessDesktop::deliverTo(const InputEvent& event) {
     if (event.mouse()) {
         deliverMouse(event);
         return;
@@ -344,7 +348,7 @@ void HeadlessDesktop::fire(Timer& due) {
     due.due += due.interval;
     // The tick may stop this timer or run a nested loop: call a copy.
     const std::function<void()> tick = due.tick;
-    tick();
+    guarded(tick);
 }
 
 void HeadlessDesktop::advance(milliseconds step) {

@@ -68,7 +68,9 @@ private:
         std::function<void()> tick;
     };
 
+    // Every event's handling ends here, whatever it throws.
     void deliver(const InputEvent& event) override;
+    void deliverTo(const InputEvent& event);
     void deliverMouse(const InputEvent& event);
     void startMove(HeadlessWindow* target);
     // Moves the window being dragged with the mouse; the release ends the move.

@@ -174,6 +174,7 @@ public:
     }
 
     HWND handle() const { return handle_; }
+    Win32Desktop& desktop() const { return desktop_; }
     // Whether the screen point falls on the window's visible shape.
     bool hit(Point screen) const {
         const Rect outer = bounds();
@@ -269,7 +270,9 @@ private:
         {
             GdiCanvas surface(memory, desktop_.dotsPerInch());
             surface.fillRect({0, 0, client.width, client.height}, colors::face);
-            events_.onPaint(surface);
+            // Stopped here, not in the window procedure: a paint that does not
+            // end its painting is asked for again at once.
+            desktop_.guarded([&] { events_.onPaint(surface); });
         }
         ::BitBlt(target, 0, 0, client.width, client.height, memory, 0, 0, SRCCOPY);
         ::SelectObject(memory, previous);
@@ -302,7 +305,11 @@ LRESULT CALLBACK windowProcedure(HWND handle, UINT message, WPARAM wparam, LPARA
     auto* target = reinterpret_cast<Win32Window*>(::GetWindowLongPtrW(handle, GWLP_USERDATA));
     // Messages of creation arrive before the window knows its handle.
     if (!target || target->handle() != handle) return ::DefWindowProcW(handle, message, wparam, lparam);
-    return target->handleMessage(message, wparam, lparam);
+    // A failure ends here, not in the system's or the host's frames; the
+    // message then counts as handled.
+    LRESULT result = 0;
+    target->desktop().guarded([&] { result = target->handleMessage(message, wparam, lparam); });
+    return result;
 }
 
 } // namespace
@@ -389,7 +396,7 @@ LRESULT CALLBACK Win32Desktop::timerProcedure(HWND handle, UINT message, WPARAM 
             if (found != self->timers_.end()) {
                 // The tick may stop its own timer or run a nested loop.
                 const std::function<void()> tick = found->second;
-                tick();
+                self->guarded(tick);
             }
         }
         return 0;

@@ -32,6 +32,7 @@ public:
 
     // Used by the windows.
     void forget(Win32Window* gone);
+    using Desktop::guarded; // around every message of a window
     int dotsPerInch() const;
 
 private:

@@ -113,6 +113,18 @@ TEST_F(DuplicateActionPicture, ScaledOnNarrowScreensAndFontsAdjustedOffStandardR
     narrow.Show();
     const winsys::Image shot = narrow.Picture();
     Save(shot, "duplicate_action_dialog_800.png");
+    // The shadow panels still reach the client's right and bottom edges, so
+    // the shape shows black all across its shadow strips.
+    const int right_shadow = narrow.pnlRShadow->Width();
+    const int bottom_shadow = narrow.pnlBShadow->Height();
+    EXPECT_GE(right_shadow, 3);
+    EXPECT_GE(bottom_shadow, 4);
+    const Point client = narrow.Handle()->clientToScreen({});
+    const Point origin{client.x - narrow.Handle()->bounds().left, client.y - narrow.Handle()->bounds().top};
+    for (int x = narrow.Width() - right_shadow; x < narrow.Width(); ++x)
+        EXPECT_EQ(shot.pixel(origin.x + x, origin.y + narrow.Height() / 2), winsys::colors::black) << x;
+    for (int y = narrow.Height() - bottom_shadow; y < narrow.Height(); ++y)
+        EXPECT_EQ(shot.pixel(origin.x + narrow.Width() / 2, origin.y + y), winsys::colors::black) << y;
     EXPECT_EQ(narrow.Handle()->bounds().left, (800 - narrow.Handle()->bounds().width()) / 2);
 
     screen = {};

@@ -1,0 +1,13 @@
+// Where the failures of the module's window events go: an event that fails
+// (a blank refusing an action, text too long for a field, memory running
+// out) is stopped by the desktop before it reaches the host's message loop,
+// and leaves its line in the module's log.
+#pragma once
+
+#include "winsys/desktop.h"
+
+namespace kv::forms {
+
+void LogEventFailures(winsys::Desktop& desktop);
+
+} // namespace kv::forms

@@ -1,0 +1,98 @@
+// A form event that fails stops at the desktop's dispatch, never in the
+// host's message loop: the window goes on working and the module's log
+// tells what failed.
+#include "forms/blank_form_fixture.h"
+#include "log/log_test_support.h"
+#include "log/module_log.h"
+
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kv::testing {
+namespace {
+
+constexpr int kFailingKey = keys::f1 + 4; // F5
+
+// A blank form whose archive action and End-key preview fail, as a blank
+// refusing with an error or memory running out would make them.
+class TfmFailingTest : public TfmFieldsTest {
+public:
+    using TfmFieldsTest::TfmFieldsTest;
+    bool Failing = true;
+    void ArchiveBlank() override {
+        if (Failing) throw std::runtime_error("archive failed");
+        TfmFieldsTest::ArchiveBlank();
+    }
+    void FormKeyDown(int& key, winsys::shift_state state) override {
+        if (Failing && key == kFailingKey) throw std::runtime_error("key failed");
+        TfmFieldsTest::FormKeyDown(key, state);
+    }
+};
+
+int Occurrences(std::string_view text, std::string_view part) {
+    int found = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1))
+        ++found;
+    return found;
+}
+
+class FormEventFailures : public BlankFormOffice<TfmFailingTest> {
+protected:
+    FormEventFailures() { log::StartLog(Host.path("host.exe"), "/opt/module/pt_Kolvane.so"); }
+    ~FormEventFailures() override { log::StopLog(); }
+
+    // Everything the module's log holds, whichever hour's file it is in.
+    std::string LogText() const {
+        std::string text;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Host.path("Logs")))
+            if (entry.is_regular_file()) text += log::testing::contentOf(entry.path().string());
+        return text;
+    }
+
+    log::testing::TempFolder Host;
+};
+
+TEST_F(FormEventFailures, AFailingKeyMenuCommandOrTimerLeavesTheDispatchAndTheLogTellsIt) {
+    const auto enquiry = InSession();
+    enquiry->ShowForm(0);
+    ASSERT_TRUE(Form->edFirst->SetFocus());
+
+    Screen.pressKey(kFailingKey);
+    // The blank menu, its second item (archive) chosen with the keyboard.
+    Screen.pressKey(keys::pause);
+    Screen.pressKey(keys::down);
+    Screen.pressKey(keys::down);
+    Screen.pressKey(keys::enter);
+    // The same command by its shortcut.
+    Screen.pressKey(keys::end);
+    ASSERT_NO_THROW(Screen.deliverInput());
+
+    int ticks = 0;
+    const winsys::timer_id timer = App.StartTimer(std::chrono::milliseconds(10), [&ticks] {
+        ++ticks;
+        throw std::runtime_error("tick failed");
+    });
+    winsys::LoopEnd end = winsys::LoopEnd::starved;
+    ASSERT_NO_THROW(end = Desktop->runLoop([&ticks] { return ticks >= 2; }));
+    App.StopTimer(timer);
+    EXPECT_EQ(end, winsys::LoopEnd::done) << "the timer ticked again after it failed";
+
+    const std::string text = LogText();
+    EXPECT_NE(text.find("Form event -> FAIL Message:key failed"), std::string::npos) << text;
+    EXPECT_EQ(Occurrences(text, "Form event -> FAIL Message:archive failed"), 2) << text;
+    EXPECT_NE(text.find("Form event -> FAIL Message:tick failed"), std::string::npos) << text;
+
+    // The window still takes the operator's input.
+    Form->Failing = false;
+    Press(keys::tab);
+    EXPECT_EQ(Focused(), "edSecond");
+    EXPECT_TRUE(Form->Visible());
+    EXPECT_EQ(Form->CurrentBlank(), enquiry.get());
+}
+
+} // namespace
+} // namespace kv::testing
