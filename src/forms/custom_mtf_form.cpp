@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace kv::forms {
 
@@ -127,6 +128,12 @@ TfmCustomMTF::~TfmCustomMTF() {
     // the view blank goes while the form can still be asked about it.
     if (blank::tRMTBlank* bound = std::exchange(FCurrentBlank, nullptr)) bound->SetForm(nullptr);
     FViewBlank.reset();
+}
+
+void TfmCustomMTF::Retire() {
+    if (blank::tRMTBlank* bound = std::exchange(FCurrentBlank, nullptr)) bound->SetForm(nullptr);
+    for (toolkit::TForm* form : std::vector(Application().Forms()))
+        form->Hide();
 }
 
 void TfmCustomMTF::BuildLayout() {

@@ -53,6 +53,10 @@ public:
     bool Visible() const override;
     void Hide() override { TForm::Hide(); }
     std::uint32_t WindowHandle() const override;
+    bool InUse() const override { return Application().Desktop().dispatching(); }
+    // The bound blank is let go without writing into it, and every window of
+    // the application closes, which ends the questions and lists open.
+    void Retire() override;
     std::int32_t UpdateDepth() const override { return FUpdateDepth; }
     void BindBlank(blank::tRMTBlank* blank) override;
 

@@ -68,6 +68,12 @@ public:
     virtual bool Visible() const = 0;
     virtual std::uint32_t WindowHandle() const = 0;
     virtual FormOrigin GetContentOrigin() const = 0;
+    // Whether the form is inside one of its own events or loops: freeing it
+    // then would pull it from under its own frames.
+    virtual bool InUse() const { return false; }
+    // Lets go of its blank and closes its windows, so that its events and
+    // loops return and it can be freed afterwards.
+    virtual void Retire() { Hide(); }
 };
 
 class tFormClass {

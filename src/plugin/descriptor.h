@@ -9,6 +9,7 @@
 #include "plugin/pt_api.h"
 
 #include <memory>
+#include <vector>
 
 namespace kv::plugin {
 
@@ -20,6 +21,11 @@ struct tPluginDescriptor {
     tHookFunction OnStart = nullptr;
     tMessageHandler MessageHandler = nullptr;
     std::unique_ptr<tPluginForm> Form;
+    // Forms PT_Finalize could not free because the module's code under them
+    // was still running; freed at the next entry that finds them idle.
+    std::vector<std::unique_ptr<tPluginForm>> RetiredForms;
+    // Requests to the host under way: the module's code waits below each.
+    std::int32_t CallOutDepth = 0;
     tHostCallback HostCallback = nullptr;
     tHookFunction OnStop = nullptr;
 

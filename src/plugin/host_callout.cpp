@@ -3,11 +3,26 @@
 #include "plugin/descriptor.h"
 
 namespace kv::plugin {
+namespace {
+
+class tCallOutScope {
+public:
+    explicit tCallOutScope(std::int32_t& depth) : Depth(depth) { ++Depth; }
+    ~tCallOutScope() { --Depth; }
+    tCallOutScope(const tCallOutScope&) = delete;
+    tCallOutScope& operator=(const tCallOutScope&) = delete;
+
+private:
+    std::int32_t& Depth;
+};
+
+} // namespace
 
 bool HostRequest(std::uint32_t key, std::uint32_t code, void* record, std::int32_t* result) {
     SetResult(result, rcNoHost);
-    const tPluginDescriptor& d = Descriptor();
+    tPluginDescriptor& d = Descriptor();
     if (!d.HostCallback) return false;
+    const tCallOutScope waiting(d.CallOutDepth);
     ObjectRef counted;
     bool answered;
     try {

@@ -5,6 +5,7 @@
 #include "rtl/cp1251.h"
 
 #include <exception>
+#include <vector>
 
 namespace kv::plugin {
 namespace {
@@ -25,6 +26,39 @@ void SetUp(std::uint32_t hostWindow, std::int32_t* paymentType, const char** typ
         d.Form = d.FormClass->Create();
         if (d.Form) d.Form->Hide();
     }
+}
+
+bool FormInUse(const tPluginForm& form) { return Descriptor().CallOutDepth > 0 || form.InUse(); }
+
+// The module's code may still be running under the form (an event of it, a
+// question it asks, a request to the host it waits on, inside which the host
+// stops the module): the form is closed now and freed once that returns.
+void ReleaseForm() noexcept {
+    tPluginDescriptor& d = Descriptor();
+    if (!d.Form) return;
+    try {
+        if (FormInUse(*d.Form)) {
+            d.RetiredForms.reserve(d.RetiredForms.size() + 1);
+            d.Form->Retire();
+            d.RetiredForms.push_back(std::move(d.Form));
+            return;
+        }
+    } catch (...) {
+        // A form that fails to close is kept all the same if there is room
+        // (it is idle once its events return), else freed now.
+        if (d.RetiredForms.size() < d.RetiredForms.capacity()) d.RetiredForms.push_back(std::move(d.Form));
+    }
+    d.Form.reset();
+}
+
+void FreeRetiredForms() noexcept {
+    std::erase_if(Descriptor().RetiredForms, [](const std::unique_ptr<tPluginForm>& form) {
+        try {
+            return !FormInUse(*form);
+        } catch (...) {
+            return false;
+        }
+    });
 }
 
 void ReportLeftovers() noexcept {
@@ -53,6 +87,7 @@ std::uint32_t ApplicationOwnerHandle() noexcept { return Descriptor().OwnerHandl
 bool Initialize(std::uint32_t hostWindow, std::int32_t* paymentType, const char** typeName,
                 tHostCallback callback, std::int32_t* result) noexcept {
     log::StartLog();
+    FreeRetiredForms();
     try {
         tPluginDescriptor& d = Descriptor();
         if (!ObjectManagerSlot()) ObjectManagerSlot() = std::make_shared<tObjectManager>();
@@ -88,13 +123,15 @@ bool Finalize(std::int32_t* result) noexcept {
         answer = false;
     }
     // Freeing the form and the leftovers goes on whatever the stop step did.
-    d.Form.reset();
+    FreeRetiredForms();
+    ReleaseForm();
     ReportLeftovers();
     log::StopLog();
     return answer;
 }
 
 bool ProcessMessage(std::uint32_t key, std::uint32_t code, void* buffer, std::int32_t* result) noexcept {
+    FreeRetiredForms();
     try {
         const tMessageHandler handler = Descriptor().MessageHandler;
         if (!handler) throw std::logic_error("no message handler");

@@ -202,7 +202,8 @@ TMenuItem* TPopupMenu::Popup(TForm& owner, Point screen) {
     const auto window = desktop.createWindow(options, events);
     showing_ = true;
     window->show();
-    (void)desktop.runLoop([&] { return events.closed; });
+    // A menu whose form goes away goes with it.
+    (void)desktop.runLoop([&] { return events.closed || !owner.Handle()->visible(); });
     window->hide();
     showing_ = false;
     if (events.chosen) events.chosen->Click();

@@ -91,12 +91,29 @@ public:
     using FailureReport = std::function<void(std::string_view what)>;
     void setFailureReport(FailureReport report) { failure_report_ = std::move(report); }
 
+    // Whether an event's handling or a message loop of this desktop is under
+    // way: its windows, and whatever they belong to, are on the stack then.
+    bool dispatching() const { return dispatch_depth_ > 0; }
+
 protected:
     Desktop() = default;
+
+    // Held for as long as a message loop runs.
+    class LoopScope {
+    public:
+        explicit LoopScope(Desktop& desktop) : desktop_(desktop) { ++desktop_.dispatch_depth_; }
+        ~LoopScope() { --desktop_.dispatch_depth_; }
+        LoopScope(const LoopScope&) = delete;
+        LoopScope& operator=(const LoopScope&) = delete;
+
+    private:
+        Desktop& desktop_;
+    };
 
     // Runs one event's handling; answers false when it failed (reported).
     template <typename Handling>
     bool guarded(Handling&& handling) noexcept {
+        const LoopScope handling_scope(*this);
         try {
             handling();
             return true;
@@ -112,6 +129,7 @@ private:
     void report(std::string_view what) noexcept;
 
     FailureReport failure_report_;
+    int dispatch_depth_ = 0;
 };
 
 // The system's desktop: the real one on Windows, a headless one elsewhere.

@@ -222,6 +222,31 @@ TEST_F(BlankForm, AQuestionActsOnlyWhenAnsweredOk) {
     }
 }
 
+// The module stopped while the operator is asked: the form lets the blank go
+// untouched and the question ends, so the form can be freed once it returns.
+TEST_F(BlankForm, RetiredDuringAQuestionTheFormLetsItsBlankGoAndTheQuestionEnds) {
+    const auto enquiry = Make();
+    enquiry->SetCliPhone(kPayer);
+    enquiry->ShowForm(0);
+    s.Host.ClearRequests();
+    EXPECT_FALSE(Form->InUse());
+    bool inUse = false;
+    const winsys::timer_id stopper = App.StartTimer(std::chrono::milliseconds(50), [&] {
+        if (!Form->Visible()) return;
+        inUse = Form->InUse();
+        Form->Retire();
+    });
+    Press(keys::end); // "Архивировать бланк?"
+    App.StopTimer(stopper);
+    EXPECT_TRUE(inUse);
+    EXPECT_FALSE(Form->InUse());
+    EXPECT_FALSE(Form->Visible());
+    EXPECT_EQ(Form->CurrentBlank(), nullptr);
+    EXPECT_EQ(enquiry->GetForm(), nullptr);
+    EXPECT_EQ(Count(RequestCode::rqBlankArchive), 0);
+    EXPECT_TRUE(App.Forms().size() == 1 || !App.Forms().back()->Visible()) << "no question left open";
+}
+
 TEST_F(BlankForm, AttachingTheCurrentCallNeedsACallAndTheBlanksConsent) {
     const auto enquiry = InSession();
     enquiry->ShowForm(0);

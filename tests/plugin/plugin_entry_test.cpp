@@ -1,6 +1,8 @@
 #include "message_buffer.h"
 #include "module_fixture.h"
 #include "plugin/descriptor.h"
+#include "plugin/headless_form.h"
+#include "plugin/host_callout.h"
 #include "plugin/plugin_entry.h"
 #include "rtl/cp1251.h"
 
@@ -86,4 +88,70 @@ TEST(PluginEntry, StartAndStopHooksDecideTheResult) {
     EXPECT_EQ(result, 42);
     EXPECT_FALSE(Finalize(&result));
     EXPECT_EQ(result, 43);
+}
+
+namespace {
+
+// What became of the forms of one test: whether the module's code is
+// running under them, and how many were closed and freed.
+struct FormLife {
+    bool InUse = false;
+    int Retired = 0;
+    int Freed = 0;
+};
+
+class LifeForm : public kv::plugin::tHeadlessForm {
+public:
+    explicit LifeForm(FormLife& life) : Life(life) {}
+    ~LifeForm() override { ++Life.Freed; }
+    bool InUse() const override { return Life.InUse; }
+    void Retire() override { ++Life.Retired; }
+
+private:
+    FormLife& Life;
+};
+
+class LifeFormClass : public tFormClass {
+public:
+    std::unique_ptr<tPluginForm> Create() const override { return std::make_unique<LifeForm>(Life); }
+    mutable FormLife Life;
+};
+
+} // namespace
+
+TEST(PluginEntry, AFormStillRunningIsClosedAtFinalizeAndFreedOnceIdle) {
+    FakeBlankClass blanks;
+    LifeFormClass forms;
+    ScopedModule registration(&blanks, &forms);
+    std::int32_t result = -1;
+    ASSERT_TRUE(Initialize(1, nullptr, nullptr, nullptr, &result));
+    forms.Life.InUse = true;
+    EXPECT_TRUE(Finalize(&result));
+    EXPECT_EQ(forms.Life.Retired, 1);
+    EXPECT_EQ(forms.Life.Freed, 0);
+    EXPECT_EQ(Descriptor().Form, nullptr);
+    // Still running: the next entry leaves it alone.
+    EXPECT_FALSE(ProcessMessage(0, 0, nullptr, &result));
+    EXPECT_EQ(forms.Life.Freed, 0);
+
+    forms.Life.InUse = false;
+    ASSERT_TRUE(Initialize(1, nullptr, nullptr, nullptr, &result));
+    EXPECT_EQ(forms.Life.Freed, 1);
+    EXPECT_NE(Descriptor().Form, nullptr);
+}
+
+TEST(PluginEntry, AHostThatStopsTheModuleWhileAnsweringItLeavesTheFormToTheNextEntry) {
+    FakeBlankClass blanks;
+    LifeFormClass forms;
+    ScopedModule registration(&blanks, &forms);
+    tHostCallback stoppingHost = [](int32_t, uint32_t, uint32_t, void*, int32_t* result) -> int32_t {
+        return Finalize(result) ? 1 : 0;
+    };
+    std::int32_t result = -1;
+    ASSERT_TRUE(Initialize(1, nullptr, nullptr, stoppingHost, &result));
+    EXPECT_TRUE(HostRequest(0, 1, nullptr, &result));
+    EXPECT_EQ(forms.Life.Retired, 1);
+    EXPECT_EQ(forms.Life.Freed, 0);
+    EXPECT_FALSE(ProcessMessage(0, 0, nullptr, &result));
+    EXPECT_EQ(forms.Life.Freed, 1);
 }

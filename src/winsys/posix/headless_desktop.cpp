@@ -362,6 +362,7 @@ void HeadlessDesktop::advance(milliseconds step) {
 }
 
 LoopEnd HeadlessDesktop::runLoop(const std::function<bool()>& done) {
+    const LoopScope loop(*this);
     milliseconds last_input = elapsed_;
     while (!done()) {
         if (deliverNext()) {

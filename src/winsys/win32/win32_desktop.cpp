@@ -405,6 +405,7 @@ LRESULT CALLBACK Win32Desktop::timerProcedure(HWND handle, UINT message, WPARAM 
 }
 
 LoopEnd Win32Desktop::runLoop(const std::function<bool()>& done) {
+    const LoopScope loop(*this);
     while (!done()) {
         MSG message{};
         // Scripted input comes in when the windows have handled what they had.
