@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace kv::testing {
