@@ -4,6 +4,7 @@
 #pragma once
 
 #include "blank/rmt_blank.h"
+#include "callorder/call_order_form_input.h"
 
 #include <cstdint>
 #include <memory>
@@ -325,6 +326,9 @@ public:
     static bool IsKeptChannel(std::int32_t channel);
     static bool IsSlmChannel(std::int32_t channel);
     static bool IsOutgoingChannel(std::int32_t channel);
+
+    // The order form's input, written straight into the fields.
+    void StoreFormInput(const tCallOrderFormInput& input);
 
     // Print macros and the information panel.
     std::string ExpandMacro(std::int32_t templateId, std::string_view name, const ByteView* valueRecord,

@@ -1,0 +1,103 @@
+// Which fields of the call-order form the operator may change: decided by
+// the talk, the calls and connection, the money booked and the account.
+#include "callorder/call_order_blank.h"
+#include "forms/call_order_form.h"
+#include "plugin/rmt_proxies.h"
+
+namespace kv::forms {
+
+using callorder::tCustomMTF5;
+
+namespace {
+
+constexpr winsys::Color kReadOnlyText{0x808080};
+
+// What the field states depend on, asked once per update.
+struct tOrderState {
+    bool NoTalk = false;
+    bool NoConn = false;
+    bool CallAFree = false; // no call on side A, or an incoming one
+    bool CallBExists = false;
+    bool CallBOffLine = false;
+    bool FreeB = false;
+    bool NoCost = false;
+    bool Account = false;
+    bool NoSummA = false;
+    bool NoSummB = false;
+    bool ConnOpen = false;
+    bool ConnNotOne = false;
+    bool DialsB = false;
+};
+
+// Side B is free when it has no call, its call dials a special number of
+// the place (a call without a dial address counts as an ordinary one), or
+// its call is incoming.
+bool SideBFree(const blank::CallRef& call) {
+    if (!call) return true;
+    const std::optional<plugin::tDialAddress> address = call->GetDialAddress();
+    if (address && address->Special()) return true;
+    return call->IsIncoming();
+}
+
+tOrderState StateOf(tCustomMTF5& blank) {
+    tOrderState state;
+    state.NoTalk = blank.GetTalkDuration() == 0;
+    const blank::ConnRef connection = blank.GetConnection();
+    state.NoConn = !connection;
+    const blank::CallRef callA = blank.GetCall(blank::kSideA);
+    const blank::CallRef callB = blank.GetCall(blank::kSideB);
+    state.CallAFree = !callA || callA->IsIncoming();
+    state.CallBExists = callB != nullptr;
+    state.FreeB = SideBFree(callB);
+    state.CallBOffLine = callB && callB->GetLineState() == plugin::kOffLine;
+    state.NoCost = blank.GetTotalCost() <= Money();
+    state.Account = blank.GetAccountState() != 0;
+    state.NoSummA = blank.GetSummA() == Money();
+    state.NoSummB = blank.GetSummB() == Money();
+    const std::int32_t connState = connection ? connection->GetState() : 0;
+    state.ConnOpen = state.NoConn || connState == 0;
+    state.ConnNotOne = state.NoConn || connState != 1;
+    state.DialsB = !blank.GetDialNumberB().empty();
+    return state;
+}
+
+void SetReadOnly(toolkit::TEdit& edit, bool readOnly) {
+    edit.ReadOnly = readOnly;
+    edit.Font.color = readOnly ? kReadOnlyText : winsys::colors::black;
+    edit.Invalidate();
+}
+
+} // namespace
+
+void TfmCustomMTF5::UpdateEnabling() {
+    TfmCustomMTF::UpdateEnabling();
+    tCustomMTF5* blank = CallOrder();
+    if (!blank) return;
+    const auto keepAlive = blank->weak_from_this().lock();
+    const bool printable = blank->GetCurOper() >= 0;
+    miPrint->Enabled = printable;
+    miPrint->Visible = printable;
+    const std::int32_t status = blank->GetStatus();
+    if (blank == ViewBlank() || status == blank::stArchived || status == blank::stAnnulled) return;
+    UpdateFieldStates(*blank);
+}
+
+void TfmCustomMTF5::UpdateFieldStates(tCustomMTF5& blank) {
+    const tOrderState s = StateOf(blank);
+    edCategType->SetEnabled(s.NoTalk);
+    const bool placeFree = s.NoTalk && (s.FreeB || (s.CallBExists && s.CallBOffLine)) && s.NoSummB;
+    edDestPlace->SetEnabled(placeFree);
+    edDestCode->SetEnabled(placeFree);
+    SetReadOnly(*edDestPhones, !(s.NoTalk && s.FreeB && s.NoSummB));
+    for (toolkit::TEdit* edit : {edDestName, edDestAddress, edLocName})
+        edit->SetEnabled(true);
+    SetReadOnly(*edLocPhones, !(s.NoTalk && s.NoConn && s.NoSummA && s.NoSummB && s.CallAFree));
+    const bool timeFree = s.NoTalk && s.NoCost && s.ConnOpen;
+    meOrderDate->SetEnabled(timeFree);
+    meOrderTime->SetEnabled(timeFree);
+    meZakDur->SetEnabled(s.Account && s.DialsB && blank.CanExecute() && s.ConnNotOne);
+    lbxSLNotes->SetEnabled(s.Account && s.ConnNotOne);
+    lbxServices->SetEnabled(s.Account && s.ConnNotOne);
+}
+
+} // namespace kv::forms
