@@ -32,10 +32,13 @@ void TfmCustomMTF5::RegisterFieldHandlers() {
         {edDestAddress, &TfmCustomMTF5::edDestAddressExit}, {edLocPhones, &TfmCustomMTF5::edLocPhonesExit},
         {edCategType, &TfmCustomMTF5::edCategTypeExit},
     };
-    for (const auto& [field, handler] : exits)
-        RegisterExitHandler(*field, [this, handler](TControl& control, std::int32_t reason, TControl*& next) {
-            (this->*handler)(control, reason, next);
-        });
+    for (const auto& exit : exits) {
+        const tExitMember handler = exit.second;
+        RegisterExitHandler(*exit.first,
+                            [this, handler](TControl& control, std::int32_t reason, TControl*& next) {
+                                (this->*handler)(control, reason, next);
+                            });
+    }
 
     const auto enter = [this](void (TfmCustomMTF5::*handler)(TControl&)) {
         return [this, handler](TControl& control) { (this->*handler)(control); };
