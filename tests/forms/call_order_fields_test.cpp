@@ -281,6 +281,72 @@ TEST_F(CallOrderFields, ShowingTheFormWithTheFocusOnTheCalledPhonesPreparesThem)
     EXPECT_EQ(Form->edDestPhones->SelStart(), 8);
 }
 
+// ---- single fields, date, time and duration ----
+
+TEST_F(CallOrderFields, SingleTextsAreStoredAsTyped) {
+    KnownDestination();
+    Show();
+    TypeInto(*Form->edDestAddress, "ленина 5"_w);
+    Press(keys::tab);
+    EXPECT_EQ(Enquiry->GetDestAddress(), "ЛЕНИНА 5"_w);
+    TypeInto(*Form->edLocName, "сидоров"_w);
+    Press(keys::tab);
+    EXPECT_EQ(Enquiry->GetLocName(), "СИДОРОВ"_w);
+
+    Form->mmNotes->SetText("позвонить после 18"_w);
+    Form->mmNotes->Modified = true;
+    Form->mmNotesExit(*Form->mmNotes);
+    EXPECT_EQ(Enquiry->GetNotes(), "позвонить после 18"_w);
+    EXPECT_FALSE(Form->mmNotes->Modified);
+
+    Form->edCategType->SetText("НЕТ ТАКОЙ"_w);
+    Form->edCategType->Modified = true;
+    Enquiry->SetCategType(3);
+    toolkit::TControl* next = nullptr;
+    Form->edCategTypeExit(*Form->edCategType, forms::ExitByFocus, next);
+    EXPECT_EQ(Enquiry->GetCategType(), -1) << "a name outside the category list is no category";
+}
+
+TEST_F(CallOrderFields, TheOrderedTimeIsNeverBeforeTheOrderWasTaken) {
+    KnownDestination();
+    Show();
+    ASSERT_TRUE(Form->meOrderDate->SetFocus());
+    Form->meOrderDate->SetText("06.03.2024");
+    Form->meOrderTime->SetText("18:30");
+    Form->meOrderDate->Modified = true;
+    Press(keys::tab);
+    EXPECT_EQ(Enquiry->GetProcTime(), At(2024, 3, 6, 18, 30, 0));
+    EXPECT_EQ(Form->meOrderDate->Text(), "06.03.2024") << "the form shows the blank's time again";
+
+    ASSERT_TRUE(Form->meOrderTime->SetFocus());
+    Form->meOrderDate->SetText("01.01.2020");
+    Form->meOrderTime->Modified = true;
+    Press(keys::tab);
+    EXPECT_EQ(Enquiry->GetProcTime(), Enquiry->GetOrderTime()) << "the same handler serves the time field";
+
+    const double before = Enquiry->GetProcTime();
+    ASSERT_TRUE(Form->meOrderDate->SetFocus());
+    Form->meOrderDate->SetText("07.03.2024");
+    Press(keys::tab);
+    EXPECT_EQ(Enquiry->GetProcTime(), before) << "an unmodified field stores nothing";
+}
+
+TEST_F(CallOrderFields, TheOrderedDurationIsStoredFromItsText) {
+    KnownDestination();
+    Show();
+    toolkit::TControl* next = nullptr;
+    Form->meZakDur->SetText("  2м.05с."_w);
+    Form->meZakDurExit(*Form->meZakDur, forms::ExitByKey, next);
+    EXPECT_EQ(Enquiry->GetOrderDuration(), -1) << "an unmodified field stores nothing";
+
+    Form->meZakDur->SetText("  2м.05с."_w);
+    Form->meZakDur->Modified = true;
+    Form->meZakDurExit(*Form->meZakDur, forms::ExitByKey, next);
+    EXPECT_EQ(Enquiry->GetOrderDuration(), 125);
+    EXPECT_EQ(Form->meZakDur->Text(), "  2м. 5с."_w) << "the form shows the stored duration again";
+    EXPECT_FALSE(Form->meZakDur->Modified);
+}
+
 // ---- service notes and services ----
 
 class CallOrderItemLists : public CallOrderFields {
