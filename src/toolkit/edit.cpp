@@ -117,7 +117,9 @@ void TEdit::MouseDown(Point at, winsys::MouseButton button) {
 void TEdit::DoEnter() { SelectAll(); }
 
 void TEdit::Paint(Canvas& canvas, const Rect& area) {
-    const Color fill = EffectivelyEnabled() ? EffectiveColor() : winsys::colors::face;
+    // Only a field disabled itself is greyed: on a disabled panel it keeps
+    // its colours, as the system draws the windows of a disabled parent.
+    const Color fill = Enabled() ? EffectiveColor() : winsys::colors::face;
     Rect inside = area;
     if (BorderStyle == TBorderStyle::bsSingle) {
         DrawSunkenField(canvas, area, fill);
@@ -125,7 +127,7 @@ void TEdit::Paint(Canvas& canvas, const Rect& area) {
     } else
         canvas.fillRect(area, fill);
     TFont font = EffectiveFont();
-    if (!EffectivelyEnabled()) font.color = kGrayTextColor;
+    if (!Enabled()) font.color = kGrayTextColor;
     canvas.setFont(font);
     const std::string shown = DisplayText();
     const int x0 = inside.left + 1;

@@ -193,13 +193,13 @@ void TMemo::MouseDown(Point at, winsys::MouseButton button) {
 }
 
 void TMemo::Paint(Canvas& canvas, const Rect& area) {
-    const Color fill = EffectivelyEnabled() ? EffectiveColor() : winsys::colors::face;
+    const Color fill = Enabled() ? EffectiveColor() : winsys::colors::face;
     if (BorderStyle == TBorderStyle::bsSingle)
         DrawSunkenField(canvas, area, fill);
     else
         canvas.fillRect(area, fill);
     TFont font = EffectiveFont();
-    if (!EffectivelyEnabled()) font.color = kGrayTextColor;
+    if (!Enabled()) font.color = kGrayTextColor;
     canvas.setFont(font);
     const Rect inside = area.inflate(-3, -3);
     line_height_ = std::max(canvas.textExtent("Wg").height, 1);

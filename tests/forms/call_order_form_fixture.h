@@ -44,6 +44,40 @@ protected:
     }
 };
 
-using CallOrderFormOffice = BlankFormOffice<TfmCallOrderTest>;
+// A credit enquiry whose money answers are the test's: what the office
+// would need accounts, tariffs and talk for.
+class tPricedEnquiry : public tCreditSpravkaMTF {
+public:
+    using tCreditSpravkaMTF::tCreditSpravkaMTF;
+
+    std::int32_t GetMaxDuration(std::int32_t& error) override { return error = 0, MaxDuration; }
+    void ComputeOrderCosts(std::int32_t, Money& b, Money& all) override { b = CostB, all = CostAll; }
+    Money GetTotalCost() override { return TotalCost; }
+    Money GetDisplayCost(std::int32_t) override { return DisplayCost; }
+    bool CanExecute() override { return Executable; }
+    bool CanDuplicate() override {
+        if (!Duplicable) SetLastError(std::string("Нельзя"_w));
+        return Duplicable;
+    }
+    std::string GetCurrencyName() override { return std::string("руб."_w); }
+
+    std::int32_t MaxDuration = 600;
+    Money CostB = Units(12'500);
+    Money CostAll = Units(12'500);
+    Money TotalCost;
+    Money DisplayCost;
+    bool Executable = true;
+    bool Duplicable = true;
+};
+
+class CallOrderFormOffice : public BlankFormOffice<TfmCallOrderTest> {
+protected:
+    // A priced enquiry of the office with a number to dial on side B.
+    std::shared_ptr<tPricedEnquiry> Priced() {
+        auto blank = std::make_shared<tPricedEnquiry>(kHostRef, 0, kTarHigh, kTarLow);
+        blank->SetDestPhones("1234567");
+        return blank;
+    }
+};
 
 } // namespace kv::testing

@@ -1,8 +1,11 @@
 // The call-order form on the headless desktop: pictures of the empty form
-// and of a loaded order (pictures/call_order_form.png and
-// pictures/call_order_form_loaded.png under the build folder).
+// and of a loaded order with its services, money and cost lines
+// (pictures/call_order_form.png and pictures/call_order_form_loaded.png under
+// the build folder), and the duplication warning nobody answers, on the
+// virtual clock.
 #include "forms/call_order_form_fixture.h"
 #include "winsys/image.h"
+#include "winsys/posix/headless_desktop.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -10,19 +13,106 @@
 namespace kv::testing {
 namespace {
 
-void Keep(const winsys::Image& shot, const char* name) {
+using winsys::Color;
+using winsys::Image;
+using winsys::Rect;
+
+void Keep(const Image& shot, const char* name) {
     std::filesystem::create_directories(KV_PICTURE_FOLDER);
     EXPECT_TRUE(winsys::writePicture(shot, std::string(KV_PICTURE_FOLDER "/") + name));
 }
 
-class CallOrderFormPicture : public CallOrderFormOffice {};
+class CallOrderFormPicture : public CallOrderFormOffice {
+protected:
+    // Pixels of the window picture inside a control, in form client
+    // coordinates, that have this colour.
+    int Pixels(const Image& shot, const TControl& control, Color colour) const {
+        const winsys::ScreenInfo screen = Desktop->screen();
+        const int dx = screen.frame_width;
+        const int dy = screen.frame_height + screen.caption_height;
+        const Rect area = control.FormRect();
+        int found = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                found += shot.opaque(x + dx, y + dy) && shot.pixel(x + dx, y + dy) == colour ? 1 : 0;
+        return found;
+    }
+
+    // Strongly red pixels (text is smoothed at its edges).
+    int Reddish(const Image& shot, const TControl& control) const {
+        const winsys::ScreenInfo screen = Desktop->screen();
+        const Rect area = control.FormRect();
+        int found = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) {
+                const Color c =
+                    shot.pixel(x + screen.frame_width, y + screen.frame_height + screen.caption_height);
+                found += c.red() > 180 && c.green() < 100 && c.blue() < 100 ? 1 : 0;
+            }
+        return found;
+    }
+};
 
 TEST_F(CallOrderFormPicture, TheEmptyForm) {
     Form->ShowBlankText(nullptr, 0);
-    const winsys::Image shot = Form->Picture();
+    const Image shot = Form->Picture();
     Keep(shot, "call_order_form.png");
     const winsys::ScreenInfo screen = Desktop->screen();
     EXPECT_EQ(shot.width(), TfmCustomMTF5::kClientWidth + 2 * screen.frame_width);
+    EXPECT_EQ(shot.height(), TfmCustomMTF5::kClientHeight + 2 * screen.frame_height + screen.caption_height);
+    // Placed at two fifths of the screen's width, centred in its height.
+    const Rect window = Form->Handle()->bounds();
+    EXPECT_EQ(window.left, screen.width * 2 / 5 - window.width() / 2);
+    EXPECT_EQ(window.top, (screen.height - window.height()) / 2);
+    // Every underline is one grey line under its field, as wide as it.
+    ASSERT_EQ(Form->Underlines.size(), 12u);
+    for (const toolkit::TShape* line : Form->Underlines) {
+        EXPECT_EQ(line->Height(), 1) << line->Name;
+        EXPECT_EQ(Pixels(shot, *line, Color{0x808080}), line->Width()) << line->Name;
+    }
+    EXPECT_GT(Pixels(shot, *Form->lblOrderPayment, Color{0xFFFFB0}), 0) << "the cost line's background";
+}
+
+TEST_F(CallOrderFormPicture, ALoadedOrderWithServicesAndItsCost) {
+    const auto blank = Priced();
+    blank->SetCliPhone(kPayer);
+    blank->SetDestPlace("САНКТ-ПЕТЕРБУРГ"_w);
+    blank->SetDestCode("812");
+    blank->SetDestName("ПЕТРОВ П.П."_w);
+    blank->SetDestAddress("НЕВСКИЙ ПР. 28"_w);
+    ASSERT_TRUE(blank->SetSLNotes("N2"));
+    ASSERT_TRUE(blank->SetServices("W1,X3"));
+    blank->SetOrderDuration(300);
+    blank->SetTalkDuration(125);
+    blank->SetTalkStart(At(2024, 3, 5, 10, 2, 0));
+    blank->TotalCost = Units(37'500);
+    blank->CostAll = Units(50'000);
+    blank->MaxDuration = 0;
+    blank->ShowForm(0);
+
+    const Image shot = Form->Picture();
+    Keep(shot, "call_order_form_loaded.png");
+    EXPECT_EQ(Form->edFullSumm->Text(), "3.75");
+    EXPECT_GT(Reddish(shot, *Form->edFullSumm), 0) << "money booked: red, though nothing there takes focus";
+    EXPECT_EQ(Form->lblOrderPayment->Caption(), " Стоим.заказа: 1.25/5.00 (руб.). "_w);
+    EXPECT_GT(Pixels(shot, *Form->lblMaxDuration, winsys::colors::red), 0) << "no talk left: red";
+    EXPECT_GT(Pixels(shot, *Form->lblMaxDuration, winsys::colors::white), 0) << "in white";
+    EXPECT_GT(Pixels(shot, *Form->lbxServices, winsys::colors::black), 0) << "the services' names";
+}
+
+TEST_F(CallOrderFormPicture, ADuplicationWarningNobodyAnswersCountsAsNoAfterItsTime) {
+    auto& headless = dynamic_cast<winsys::HeadlessDesktop&>(*Desktop);
+    const auto blank = Priced();
+    blank->SetCliPhone(kPayer);
+    blank->TotalCost = Units(10'000);
+    blank->ShowForm(0);
+    const auto before = headless.elapsed();
+    Press(keys::insert);
+    EXPECT_EQ(Form->ArchiveWarnings, 1);
+    EXPECT_EQ((headless.elapsed() - before).count(),
+              static_cast<std::int64_t>(TfmCustomMTF5::kDuplicateWarningSeconds) * 1000);
+    EXPECT_EQ(Count(host::RequestCode::rqBlankDuplicate), 0);
+    EXPECT_EQ(Form->CurrentBlank(), blank.get());
 }
 
 } // namespace

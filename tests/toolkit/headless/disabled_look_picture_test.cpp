@@ -1,0 +1,56 @@
+// A field is greyed only when it is disabled itself: on a disabled panel it
+// keeps its colours (it takes no keyboard there), as the system draws the
+// windows of a disabled parent.
+#include "toolkit/edit.h"
+#include "toolkit/memo.h"
+#include "toolkit/panel.h"
+#include "toolkit/scripted/form_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace kv::toolkit;
+using kv::winsys::Color;
+
+class DisabledLook : public test::FormFixture {
+protected:
+    // Pixels inside a control in the form's picture that are `colour`, or
+    // with `reddish` any strongly red one (text is smoothed at its edges).
+    int Pixels(const kv::winsys::Image& shot, const TControl& control, Color colour, bool reddish = false) {
+        const Point origin = form.Handle()->clientToScreen({});
+        const Rect window = form.Handle()->bounds();
+        const Rect r = control.FormRect();
+        int found = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const Color c = shot.pixel(origin.x - window.left + x, origin.y - window.top + y);
+                const bool red = c.red() > 180 && c.green() < 100 && c.blue() < 100;
+                found += (reddish ? red : c == colour) ? 1 : 0;
+            }
+        return found;
+    }
+    TPanel& panel = Place<TPanel>(form, 0, 0, 300, 200, "panel");
+    TEdit& sum = Place<TEdit>(panel, 10, 10, 120, 22, "sum");
+    TMemo& notes = Place<TMemo>(panel, 10, 40, 120, 60, "notes");
+    TEdit& off = Place<TEdit>(form, 150, 10, 120, 22, "off");
+};
+
+TEST_F(DisabledLook, FieldsOnADisabledPanelKeepTheirColours) {
+    for (TEdit* edit : {&sum, static_cast<TEdit*>(&notes), &off}) {
+        edit->SetText("12.50");
+        edit->ParentFont = false;
+        edit->Font.color = kv::winsys::colors::red;
+    }
+    panel.SetEnabled(false);
+    off.SetEnabled(false);
+    form.Show();
+    const kv::winsys::Image shot = form.Picture();
+    EXPECT_GT(Pixels(shot, sum, {}, true), 0);
+    EXPECT_GT(Pixels(shot, sum, Color{0xFFFFFF}), 0) << "its own background";
+    EXPECT_GT(Pixels(shot, notes, {}, true), 0);
+    EXPECT_EQ(Pixels(shot, off, {}, true), 0) << "disabled itself: greyed";
+    EXPECT_FALSE(sum.CanFocus()) << "and still takes no keyboard";
+}
+
+} // namespace
