@@ -248,6 +248,8 @@ private:
     // The link of lbxSLNotes, else of lbxServices.
     tItemListLink ItemListLink(const toolkit::TControl& list);
     void ItemListKeyDown(const tItemListLink& link, int& key, toolkit::shift_state shift);
+    // Both place fields and the blank's destination emptied.
+    void ClearDestination(callorder::tCustomMTF5& blank);
     // A cancelled pick list keeps the operator in the field, caret at its end.
     void StayIn(toolkit::TEdit& field, toolkit::TControl*& next);
 

@@ -49,6 +49,20 @@ void TfmCustomMTF5::StayIn(TEdit& field, TControl*& next) {
     field.SetSelection(static_cast<int>(field.Text().size()), 0);
 }
 
+// A destination that was already empty reloads nothing: the reload would
+// only put back what the other fields showed when they were last stored,
+// undoing what the field entered next has just prepared.
+void TfmCustomMTF5::ClearDestination(tCustomMTF5& blank) {
+    const bool wasEmpty = blank.GetDestPlace().empty() && blank.GetDestCode().empty();
+    edDestPlace->SetText("");
+    edDestCode->SetText("");
+    edDestPlace->Modified = edDestCode->Modified = false;
+    blank.SetDestPlace("");
+    blank.SetDestCode("");
+    blank.ClearPlaceNumbers();
+    if (!wasEmpty) blank.RefreshForm();
+}
+
 void TfmCustomMTF5::edDestPlaceExit(TControl&, std::int32_t reason, TControl*& next) {
     tCustomMTF5* blank = CallOrder();
     if (!blank) {
@@ -66,13 +80,7 @@ void TfmCustomMTF5::edDestPlaceExit(TControl&, std::int32_t reason, TControl*& n
         blank->RefreshForm();
     }
     if (name.empty()) {
-        edDestPlace->SetText("");
-        edDestCode->SetText("");
-        edDestPlace->Modified = edDestCode->Modified = false;
-        blank->SetDestPlace("");
-        blank->SetDestCode("");
-        blank->ClearPlaceNumbers();
-        blank->RefreshForm();
+        ClearDestination(*blank);
         return;
     }
     if (name == blank->GetDestPlace() && !IsBlank(*edDestCode)) return;
@@ -117,13 +125,7 @@ void TfmCustomMTF5::edDestCodeExit(TControl&, std::int32_t, TControl*&) {
         blank->RefreshForm();
     }
     if (code.empty()) {
-        edDestPlace->Modified = edDestCode->Modified = false;
-        edDestPlace->SetText("");
-        edDestCode->SetText("");
-        blank->SetDestPlace("");
-        blank->SetDestCode("");
-        blank->ClearPlaceNumbers();
-        blank->RefreshForm();
+        ClearDestination(*blank);
         return;
     }
     if (code == blank->GetDestCode() && !IsBlank(*edDestPlace)) return;

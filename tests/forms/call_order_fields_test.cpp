@@ -272,6 +272,15 @@ TEST_F(CallOrderFields, LeavingAPhoneListDropsItsTrailingSeparator) {
     EXPECT_EQ(Enquiry->GetLocPhones(), "4951234567,8123456789") << "an editable list takes any typing";
 }
 
+TEST_F(CallOrderFields, LeavingAnEmptyPlaceByTheMouseKeepsTheNextFieldAsEntered) {
+    Enquiry->SetDestPhones("2345678");
+    Show();
+    ASSERT_EQ(Focused(), "edDestPlace");
+    Click(*Form->edDestPhones);
+    EXPECT_EQ(Focused(), "edDestPhones");
+    EXPECT_EQ(Form->edDestPhones->Text(), "2345678,") << "an empty destination left empty reloads nothing";
+}
+
 TEST_F(CallOrderFields, ShowingTheFormWithTheFocusOnTheCalledPhonesPreparesThem) {
     KnownDestination();
     Enquiry->SetDestPhones("2345678");
