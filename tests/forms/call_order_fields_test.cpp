@@ -316,6 +316,19 @@ TEST_F(CallOrderFields, SingleTextsAreStoredAsTyped) {
     EXPECT_EQ(Enquiry->GetCategType(), -1) << "a name outside the category list is no category";
 }
 
+TEST_F(CallOrderFields, SpaceOnTheCategoryOffersTheCategoriesOverTheField) {
+    KnownDestination();
+    Show();
+    ASSERT_TRUE(Form->edCategType->SetFocus());
+    Screen.keyDown(keys::space);
+    Screen.pressKey(keys::escape);
+    Screen.keyUp(keys::space);
+    Screen.deliverInput();
+    EXPECT_EQ(Form->CurrentBlank(), Enquiry.get()) << "Esc closed the pick list, not the order";
+    EXPECT_EQ(Form->edCategType->Text(), "") << "the module knows no categories: nothing to choose";
+    EXPECT_FALSE(Form->edCategType->Modified);
+}
+
 TEST_F(CallOrderFields, TheOrderedTimeIsNeverBeforeTheOrderWasTaken) {
     KnownDestination();
     Show();
