@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace kv::testing {
@@ -347,8 +348,20 @@ TEST_F(CallOrderForm, TheFieldStatesFollowTheTalkTheCallsAndTheMoney) {
             call.DialAddress->SetSpecial(true);
         }
     };
+    const auto connection = [this](std::int32_t state) {
+        s.Office().Blanks[kHostRef].Connection = 0x4401;
+        s.Office().Connections[0x4401].State = state;
+    };
     const Case cases[] = {
         {"fresh, with an account", [](tPricedEnquiry&) {}, true, true, true, true, true, true, true},
+        {"connection in state 0", [&](tPricedEnquiry&) { connection(0); }, true, true, true, false, true,
+         true, true},
+        {"connection in state 1", [&](tPricedEnquiry&) { connection(1); }, true, true, true, false, false,
+         false, false},
+        {"connection in state 2", [&](tPricedEnquiry&) { connection(2); }, true, true, true, false, false,
+         true, true},
+        {"outgoing A call", [&](tPricedEnquiry&) { AttachCall('A', 0x6601, kPayer); }, true, true, true,
+         false, true, true, true},
         {"talked", [](tPricedEnquiry& b) { b.SetTalkDuration(30); }, false, false, false, false, false, true,
          true},
         {"money booked", [](tPricedEnquiry& b) { b.TotalCost = Units(1); }, true, true, true, true, false,
@@ -369,6 +382,7 @@ TEST_F(CallOrderForm, TheFieldStatesFollowTheTalkTheCallsAndTheMoney) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         s.Office().Blanks[kHostRef].Calls.clear();
+        s.Office().Blanks[kHostRef].Connection = 0;
         const auto blank = Priced();
         blank->SetCliPhone(kPayer);
         c.arrange(*blank);
