@@ -47,7 +47,7 @@ std::string PlacePickLine(std::string_view line) {
 tChosenPlace ChosenPlace(std::string_view line) {
     const StringList items = Items(line);
     if (items.count() < 2) return {};
-    return {Trimmed(items, 1), Trimmed(items, 0)};
+    return {Trimmed(items, items.count() - 1), Trimmed(items, 0)};
 }
 
 std::string SubscriberPickLine(std::string_view line) {

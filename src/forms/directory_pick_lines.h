@@ -16,8 +16,10 @@ struct tChosenPlace {
     std::string Place;
     std::string Code;
 };
-// The first name and the code of a place line, trimmed; both empty when the
-// line has no name.
+// The name the pick list showed (the line's last) and the code of a place
+// line, trimmed; both empty when the line has no name. A line holds the
+// names of one entry that matched so far, so the shown name is the one the
+// operator chose.
 tChosenPlace ChosenPlace(std::string_view line);
 
 // A subscriber line (telephone, surname, address) as offered: the telephone

@@ -19,6 +19,7 @@ protected:
             {"8495", std::string("Москва"_w), {"100", "09", "108", "107"}, 1, 1},
             {"8812", std::string("Санкт-Петербург"_w), {"060", "09", "108", "107"}, 2, 2},
             {"8813", std::string("Санкт-Петергоф"_w), {"", "", "", ""}, 3, 3},
+            {"8453", std::string("Энгельс,Энск"_w), {"", "", "", ""}, 4, 4},
         };
         d.Subscribers = {
             {std::string("Иванов"_w), "2345678", std::string("Тверская"_w), "12", "5"},
@@ -117,6 +118,14 @@ TEST_F(CallOrderFields, ACancelledPickListKeepsTheFocusOnlyForEnter) {
     LeaveWith(keys::enter, {keys::down, keys::enter});
     EXPECT_EQ(Enquiry->GetDestPlace(), "САНКТ-ПЕТЕРГОФ"_w) << "the second line picked";
     EXPECT_EQ(Enquiry->GetDestCode(), "813");
+}
+
+TEST_F(CallOrderFields, TheChosenPlaceIsTheNameTheListShowed) {
+    Show();
+    TypeInto(*Form->edDestPlace, "эн"_w);
+    LeaveWith(keys::enter, {keys::down, keys::enter});
+    EXPECT_EQ(Enquiry->GetDestPlace(), "ЭНСК"_w) << "one entry's second matching name";
+    EXPECT_EQ(Enquiry->GetDestCode(), "453");
 }
 
 TEST_F(CallOrderFields, APlaceNotFoundKeepsTheTypedNameAndEmptiesTheCode) {

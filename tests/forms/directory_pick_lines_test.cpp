@@ -18,9 +18,9 @@ TEST(DirectoryPickLines, PlaceLinesShowTheLastNameInAColumnAndTheCode) {
     EXPECT_EQ(PlacePickLine(""), std::string(26, ' '));
 }
 
-TEST(DirectoryPickLines, AChosenPlaceLineGivesItsFirstNameAndCode) {
+TEST(DirectoryPickLines, AChosenPlaceLineGivesTheNameItShowedAndTheCode) {
     const tChosenPlace chosen = ChosenPlace("812,ПЕТЕРБУРГ,\" САНКТ-ПЕТЕРБУРГ \""_w);
-    EXPECT_EQ(chosen.Place, "ПЕТЕРБУРГ"_w);
+    EXPECT_EQ(chosen.Place, "САНКТ-ПЕТЕРБУРГ"_w) << "the entry's second matching name, as the list showed it";
     EXPECT_EQ(chosen.Code, "812");
     const tChosenPlace quoted = ChosenPlace("\" 495 \",\" МОСКВА \""_w);
     EXPECT_EQ(quoted.Place, "МОСКВА"_w);
