@@ -218,6 +218,24 @@ public:
     const StringList& GetNumberCache() const { return NumberCache; }
     const StringList& GetLookupCache() const { return LookupCache; }
 
+    // The destination changed on the form (call_order_blank_destination.cpp).
+    // Call B is released before its destination changes when the blank dialled
+    // it itself (not incoming, an ordinary dial address) and its channel is not
+    // one the office keeps; `needChannel` also asks for a channel (0 or more).
+    // Answers whether it was released.
+    bool ReleaseCallBBeforeDestination(bool needChannel);
+    // Call B, if any, takes the first entry of side B's dial list.
+    void GiveCallBDestination();
+    // The place of a dialling code typed on the form (without the long-distance
+    // prefix): its names; the place's special numbers and zone are kept. When
+    // none is found the special numbers are cleared and the look-up stays due.
+    StringList LookupDestCode(std::string_view code);
+    // The called place's special numbers are forgotten.
+    void ClearPlaceNumbers();
+    // The special numbers are asked again at the next chance.
+    void SetPlaceLookupPending() { PlaceLookupPending = true; }
+    bool IsPlaceLookupPending() const { return PlaceLookupPending; }
+
     // The order's life: taken, executed, postponed, archived, annulled, duplicated
     // (call_order_blank_lifecycle.cpp).
     // Once, after the host made the blank; `loaded` when an operator took a

@@ -306,7 +306,7 @@ void TfmCustomMTF5::BuildAddFields() {
 
 void TfmCustomMTF5::FormCreate() {
     TfmCustomMTF::FormCreate();
-    // The field handlers register their exit handlers here.
+    RegisterFieldHandlers();
     const winsys::ScreenInfo screen = Application().Desktop().screen();
     const int outerWidth = Width() + 2 * screen.frame_width;
     const int outerHeight = Height() + 2 * screen.frame_height + screen.caption_height;

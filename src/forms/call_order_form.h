@@ -156,7 +156,7 @@ protected:
 
     // The enter handler of edDestPhones, run by FormShow when the focus
     // lands there; the field handlers replace it.
-    virtual void OnDestPhonesShownFocused() {}
+    virtual void OnDestPhonesShownFocused();
 
     // The warning before a duplication archives a costly order: whether the
     // operator answered Yes.
@@ -193,6 +193,68 @@ private:
     // field's width could show of it.
     std::string LoadedZakDurText;
     std::int32_t LoadedZakDur = -1;
+
+    // ---- The field handlers (call_order_form_fields.cpp, _place.cpp,
+    // _phones.cpp, _lists.cpp): what runs while the operator fills an order.
+public:
+    // Exit handlers of the field-exit protocol.
+    void edDestPlaceExit(toolkit::TControl& sender, std::int32_t reason, toolkit::TControl*& next);
+    void edDestCodeExit(toolkit::TControl& sender, std::int32_t reason, toolkit::TControl*& next);
+    void edDestNameExit(toolkit::TControl& sender, std::int32_t reason, toolkit::TControl*& next);
+    void edDestPhonesExit(toolkit::TControl& sender, std::int32_t reason, toolkit::TControl*& next);
+    void edLocPhonesExit(toolkit::TControl& sender, std::int32_t reason, toolkit::TControl*& next);
+    void edDestAddressExit(toolkit::TControl& sender, std::int32_t reason, toolkit::TControl*& next);
+    void edLocNameExit(toolkit::TControl& sender, std::int32_t reason, toolkit::TControl*& next);
+    void meOrderDateExit(toolkit::TControl& sender, std::int32_t reason, toolkit::TControl*& next);
+    void meZakDurExit(toolkit::TControl& sender, std::int32_t reason, toolkit::TControl*& next);
+    void edCategTypeExit(toolkit::TControl& sender, std::int32_t reason, toolkit::TControl*& next);
+    // Toolkit events.
+    void edDestPhonesEnter(toolkit::TControl& sender);
+    void edDestPhonesKeyDown(toolkit::TControl& sender, int& key, toolkit::shift_state shift);
+    void edDestPhonesKeyPress(toolkit::TControl& sender, char& typed);
+    void edLocPhonesEnter(toolkit::TControl& sender);
+    void edLocPhonesKeyDown(toolkit::TControl& sender, int& key, toolkit::shift_state shift);
+    void edLocPhonesKeyPress(toolkit::TControl& sender, char& typed);
+    void meZakDurEnter(toolkit::TControl& sender);
+    void meZakDurKeyDown(toolkit::TControl& sender, int& key, toolkit::shift_state shift);
+    void edCategTypeKeyDown(toolkit::TControl& sender, int& key, toolkit::shift_state shift);
+    void lbxSLNotesEnter(toolkit::TControl& sender);
+    void lbxSLNotesExit(toolkit::TControl& sender);
+    void lbxSLNotesKeyDown(toolkit::TControl& sender, int& key, toolkit::shift_state shift);
+    void lbxServicesEnter(toolkit::TControl& sender);
+    void lbxServicesExit(toolkit::TControl& sender);
+    void lbxServicesKeyDown(toolkit::TControl& sender, int& key, toolkit::shift_state shift);
+    void mmNotesExit(toolkit::TControl& sender);
+
+    // The length of the part of each telephone list that was there when the
+    // field was entered; while the field is read-only only what follows it
+    // may change.
+    std::int32_t GetDestPhonesKept() const { return DestPhonesKept; }
+    std::int32_t GetLocPhonesKept() const { return LocPhonesKept; }
+
+private:
+    // FormCreate's first step: the exit handlers registered, the events hung on the fields.
+    void RegisterFieldHandlers();
+    // A telephone list field and what of the blank it stands for.
+    struct tPhoneFieldLink;
+    // The link of edDestPhones, else of edLocPhones.
+    tPhoneFieldLink PhoneFieldLink(const toolkit::TControl& field);
+    void PhonesEnter(const tPhoneFieldLink& link);
+    void PhonesKeyDown(const tPhoneFieldLink& link, int& key);
+    void PhonesKeyPress(const tPhoneFieldLink& link, char& typed);
+    void PhonesExit(const tPhoneFieldLink& link);
+    // A list of service notes or of services and what of the blank it stands for.
+    struct tItemListLink;
+    // The link of lbxSLNotes, else of lbxServices.
+    tItemListLink ItemListLink(const toolkit::TControl& list);
+    void ItemListKeyDown(const tItemListLink& link, int& key, toolkit::shift_state shift);
+    // Both place fields and the blank's destination emptied.
+    void ClearDestination(callorder::tCustomMTF5& blank);
+    // A cancelled pick list keeps the operator in the field, caret at its end.
+    void StayIn(toolkit::TEdit& field, toolkit::TControl*& next);
+
+    std::int32_t DestPhonesKept = 0;
+    std::int32_t LocPhonesKept = 0;
 };
 
 } // namespace kv::forms

@@ -7,6 +7,7 @@
 #include "winsys/keys.h"
 #include "winsys/window.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +125,14 @@ public:
     // Focus notices, after the move.
     virtual void DoEnter() {}
     virtual void DoExit() {}
+
+    // The events a form's code hangs on a control. The form fires them: enter
+    // after the control's own DoEnter, exit after its DoExit; key-down and
+    // key-press before the control handles the key, which a handler consumes
+    // by setting it to 0.
+    std::function<void(TControl&)> OnEnter, OnExit;
+    std::function<void(TControl&, int& key, shift_state shift)> OnKeyDown;
+    std::function<void(TControl&, char& typed)> OnKeyPress;
     // An Alt hot key matched this control's caption: the control to focus,
     // if any; a control that acts on its own (a button clicks) sets `acted`.
     virtual TControl* HotKeyTarget(bool& acted) { return (void)acted, CanFocus() ? this : nullptr; }

@@ -109,8 +109,14 @@ bool TForm::FocusControl(TControl* control) {
 void TForm::SetFocusedControl(TControl* control) {
     TControl* left = active_;
     active_ = control;
-    if (left) left->DoExit();
-    if (control) control->DoEnter();
+    if (left) {
+        left->DoExit();
+        if (left->OnExit) left->OnExit(*left);
+    }
+    if (control) {
+        control->DoEnter();
+        if (control->OnEnter) control->OnEnter(*control);
+    }
     InvalidateWindow();
 }
 
@@ -225,7 +231,12 @@ void TForm::onKeyDown(const winsys::KeyEvent& event) {
         FormKeyDown(key, event.shift);
         if (key == 0) return;
     }
-    if (active_ && active_->CanFocus()) active_->KeyDown(key, event.shift);
+    if (!active_ || !active_->CanFocus()) return;
+    if (active_->OnKeyDown) {
+        active_->OnKeyDown(*active_, key, event.shift);
+        if (key == 0 || !active_ || !active_->CanFocus()) return;
+    }
+    active_->KeyDown(key, event.shift);
 }
 
 void TForm::onKeyUp(const winsys::KeyEvent& event) {
@@ -246,7 +257,12 @@ void TForm::onChar(char typed) {
         FormKeyPress(typed);
         if (typed == 0) return;
     }
-    if (active_ && active_->CanFocus()) active_->KeyPress(typed);
+    if (!active_ || !active_->CanFocus()) return;
+    if (active_->OnKeyPress) {
+        active_->OnKeyPress(*active_, typed);
+        if (typed == 0 || !active_ || !active_->CanFocus()) return;
+    }
+    active_->KeyPress(typed);
 }
 
 void TForm::onAltChar(char typed) { WMSysChar(typed); }

@@ -139,3 +139,39 @@ TEST_F(KeyRoute, WindowMessagesByNumberReachTheForm) {
 }
 
 } // namespace
+
+TEST_F(KeyRoute, ControlEventsComeAfterThePreviewAndBeforeTheControl) {
+    ed->OnKeyDown = [](TControl&, int& key, shift_state) {
+        Seen += "event:" + std::to_string(key) + " ";
+        if (key == 'B') key = 0;
+    };
+    ed->OnKeyPress = [](TControl&, char& typed) {
+        Seen += std::string("event-char:") + typed + " ";
+        if (typed == 'b') typed = 0;
+    };
+    Press('A');
+    EXPECT_EQ(Seen, "preview:65 event:65 control:65 preview-up:65 control-up:65 ");
+    Seen.clear();
+    Press('B');
+    EXPECT_EQ(Seen, "preview:66 event:66 preview-up:66 control-up:66 ")
+        << "a consumed key stops at the event";
+    screen.type("ab");
+    screen.deliverInput();
+    EXPECT_EQ(ed->Text(), "a") << "a character the event consumed is not typed";
+}
+
+TEST_F(KeyRoute, EnterAndExitEventsFollowTheControlsOwnNotices) {
+    RecordingEdit& other = form.Make<RecordingEdit>();
+    other.SetBounds(10, 40, 100, 21);
+    other.TabStop = ed->TabStop = true;
+    other.OnEnter = [](TControl& c) {
+        auto& edit = static_cast<TEdit&>(c);
+        Seen += "enter:" + std::to_string(edit.SelLength()) + " ";
+    };
+    ed->OnExit = [](TControl&) { Seen += "exit "; };
+    other.SetText("12");
+    ASSERT_TRUE(form.FocusControl(ed));
+    Seen.clear();
+    ASSERT_TRUE(form.FocusControl(&other));
+    EXPECT_EQ(Seen, "exit enter:2 ") << "the edit had selected its text before its enter event";
+}
