@@ -398,6 +398,13 @@ TEST_F(CreditEnquiryForm, HotKeysReachOnlyWhatTheFoldsLeave) {
     Alt("о"_w[0]);
     EXPECT_EQ(Focused(), "lbxSLNotes");
     EXPECT_EQ(Enquiry->GetServices(), "") << "no key changed anything";
+
+    // Attaching as B is out of the menu and its shortcut: only A answers.
+    Messages().clear();
+    Press(keys::page_down, shift::ctrl);
+    EXPECT_TRUE(Messages().empty());
+    Press(keys::page_up, shift::ctrl);
+    EXPECT_EQ(Messages(), std::vector<std::string>{std::string("Не указан вызов для привязки!"_w)});
 }
 
 // What the operator does first: the paying number typed and left with Tab
