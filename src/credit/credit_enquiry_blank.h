@@ -48,6 +48,9 @@ public:
     virtual void SetCliPsw(std::string_view text) { CliPsw = text; }
 
     bool GetCliPhoneAlert() const { return CliPhoneAlert; }
+    // What the form writes back as it commits: the number as its field holds
+    // it, without opening that number's account.
+    void StoreFormCliPhone(std::string_view text) { CliPhone = text; }
     // The credit session; none when a derived blank made another kind.
     tCreditBlankTarSession* GetCreditSession() const;
 

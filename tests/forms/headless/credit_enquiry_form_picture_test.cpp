@@ -1,0 +1,96 @@
+// The credit enquiry form on the headless desktop: pictures of the empty
+// form and of an enquiry with its paying number, account and services
+// (pictures/credit_enquiry_form.png and credit_enquiry_form_loaded.png under
+// the build folder), and what the folds leave of the window.
+#include "forms/credit_enquiry_form_fixture.h"
+#include "winsys/image.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace kv::testing {
+namespace {
+
+using winsys::Color;
+using winsys::Image;
+using winsys::Rect;
+
+void Keep(const Image& shot, const char* name) {
+    std::filesystem::create_directories(KV_PICTURE_FOLDER);
+    EXPECT_TRUE(winsys::writePicture(shot, std::string(KV_PICTURE_FOLDER "/") + name));
+}
+
+class CreditEnquiryFormPicture : public CreditEnquiryFormOffice {
+protected:
+    // The window picture's pixels inside a form rectangle that satisfy `wanted`.
+    template <class Wanted>
+    int Pixels(const Image& shot, const Rect& area, Wanted wanted) const {
+        const winsys::ScreenInfo screen = Desktop->screen();
+        const int dx = screen.frame_width;
+        const int dy = screen.frame_height + screen.caption_height;
+        int found = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                found += shot.opaque(x + dx, y + dy) && wanted(shot.pixel(x + dx, y + dy)) ? 1 : 0;
+        return found;
+    }
+    int Pixels(const Image& shot, const TControl& control, Color colour) const {
+        return Pixels(shot, control.FormRect(), [colour](Color c) { return c == colour; });
+    }
+    static bool Dark(Color c) { return c.red() < 90 && c.green() < 90 && c.blue() < 90; }
+    static bool Greenish(Color c) { return c.green() > 90 && c.red() < 60 && c.blue() < 60; }
+};
+
+TEST_F(CreditEnquiryFormPicture, TheEmptyForm) {
+    Form->ShowBlankText(nullptr, 0);
+    const Image shot = Form->Picture();
+    Keep(shot, "credit_enquiry_form.png");
+    const winsys::ScreenInfo screen = Desktop->screen();
+    EXPECT_EQ(shot.width(), TfmSpravkaMTF::kClientWidth + 2 * screen.frame_width);
+    EXPECT_EQ(shot.height(), TfmSpravkaMTF::kClientHeight + 2 * screen.frame_height + screen.caption_height);
+
+    // Nothing of the folded panels shows: the page between the calling
+    // side's heading and the panel holds only the authorisation row.
+    const Rect calling = Form->pnlCallingParty->FormRect();
+    const Rect row = Form->pnlAuthorizeData->FormRect();
+    EXPECT_EQ(row.top, calling.top + 16);
+    EXPECT_EQ(Form->pnlAddInfo->FormRect().top, row.bottom + 1) << "the folded calling fields";
+    EXPECT_EQ(calling.top, Form->Panel1->FormRect().top + 1) << "the folded called side";
+    // No dark pixel (text) between the authorisation row and the panel, nor
+    // under the services but above the money line.
+    EXPECT_EQ(Pixels(shot, {row.left, row.bottom, row.right, Form->pnlAddInfo->FormRect().top}, Dark), 0);
+    const Rect boxes = Form->gbServices->FormRect();
+    EXPECT_EQ(Pixels(shot, {row.left, boxes.bottom, row.right, Form->pnlPayment->FormRect().top}, Dark), 0);
+
+    // The paying number's underline, as every field's.
+    const toolkit::TShape* line = Form->Underlines.back();
+    EXPECT_EQ(line->Name, "edCliPhoneUnderline");
+    EXPECT_EQ(Pixels(shot, *line, Color{0x808080}), line->Width());
+    EXPECT_EQ(line->Width(), Form->edCliPhone->Width());
+    EXPECT_GE(Pixels(shot, *Form->edCliPhone, winsys::colors::white), (Form->edCliPhone->Width() - 1) * 20)
+        << "a white field without a border, empty but for the caret";
+    EXPECT_TRUE(Form->btnInfo->Showing()) << "no blank decides yet";
+}
+
+TEST_F(CreditEnquiryFormPicture, AnEnquiryWithItsPayingNumberAccountAndServices) {
+    Enquiry->SetCliPhone(kPayer);
+    ASSERT_TRUE(Enquiry->SetServices("W1,N2"));
+    ASSERT_TRUE(Enquiry->SetSLNotes("W1"));
+    Enquiry->ShowForm(0);
+    ASSERT_EQ(Enquiry->GetAccountState(), blank::asViewOnly);
+    EXPECT_EQ(Focused(), "edCliPhone") << "shown for the first time";
+    Alt("у"_w[0]); // on to the services, as the operator goes
+
+    const Image shot = Form->Picture();
+    Keep(shot, "credit_enquiry_form_loaded.png");
+    EXPECT_EQ(Form->edCliPhone->Text(), kPayer);
+    EXPECT_GT(Pixels(shot, Form->edCliPhone->FormRect(), Greenish), 0) << "a known number: green";
+    EXPECT_GT(Pixels(shot, Form->imgAdditionalInfo->FormRect(), Dark), 200) << "the account's text";
+    EXPECT_GT(Pixels(shot, *Form->lbxServices, winsys::colors::black), 0);
+    EXPECT_GT(Pixels(shot, *Form->lbxSLNotes, winsys::colors::black), 0);
+    EXPECT_TRUE(Form->btnInfo->Showing());
+    EXPECT_GT(Pixels(shot, Form->btnInfo->FormRect(), Dark), 0) << "its caption";
+}
+
+} // namespace
+} // namespace kv::testing
