@@ -233,6 +233,7 @@ const std::vector<NamedMessage>& BlankMessages() {
         {"ConnectSides", blank::message_codes::kConnectSides},
         {"OnTalkEvent", blank::message_codes::kOnTalkEvent},
         {"OnTalkEnd", blank::message_codes::kOnTalkEnd},
+        {"ShowForm", blank::message_codes::kShowForm},
         {"HideForm", blank::message_codes::kHideForm},
         {"OnBackToOpen", blank::message_codes::kOnBackToOpen},
         {"OnCallInfoChanged", blank::message_codes::kOnCallInfoChanged},
