@@ -13,10 +13,11 @@ void ScriptedInput::keyUp(int key, shift_state state) {
 void ScriptedInput::pressKey(int key, shift_state state) {
     keyDown(key, state);
     const bool plain = (state & (shift::ctrl | shift::alt)) == 0;
-    if (plain && (key == keys::back || key == keys::tab || key == keys::enter || key == keys::escape))
-        input_.push_back({InputKind::character, key, state, {}, {}});
+    if (plain && (key == keys::space || key == keys::back || key == keys::tab || key == keys::enter ||
+                  key == keys::escape))
+        input_.push_back({InputKind::character, key, state, {}, {}, true});
     else if ((state & shift::ctrl) && !(state & shift::alt) && key >= 'A' && key <= 'Z')
-        input_.push_back({InputKind::character, key - 'A' + 1, state, {}, {}});
+        input_.push_back({InputKind::character, key - 'A' + 1, state, {}, {}, true});
     keyUp(key, state);
 }
 

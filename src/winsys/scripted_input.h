@@ -36,6 +36,9 @@ struct InputEvent {
     shift_state state = shift::none;
     Point position; // screen
     MouseButton button = MouseButton::left;
+    // A character the system made of the key-down before it: it goes to the
+    // window that took that key-down, or nowhere if that window is gone.
+    bool translated = false;
     bool mouse() const { return kind >= InputKind::mouse_down; }
 };
 
@@ -48,7 +51,8 @@ public:
     void keyDown(int key, shift_state state = shift::none);
     void keyUp(int key, shift_state state = shift::none);
     // Down and up; between them the character the key types, as the system
-    // translates it: Back, Tab, Enter and Escape, and Ctrl with a letter.
+    // translates it: Space, Back, Tab, Enter and Escape, and Ctrl with a
+    // letter.
     // Alt+F4 asks the window to close after its key-down.
     void pressKey(int key, shift_state state = shift::none);
     // Characters as typed on the keyboard's layout: Windows-1251 bytes, so

@@ -102,3 +102,56 @@ TEST_F(Scripted, MouseGoesToTheTopmostWindowWhoseRegionHoldsThePoint) {
 }
 
 } // namespace
+
+namespace {
+
+// Opens another window when Space goes down on it, as a list opens a pop-up.
+class OpeningOnSpace : public RecordingWindow {
+public:
+    using RecordingWindow::RecordingWindow;
+    void onKeyDown(const KeyEvent& key) override {
+        RecordingWindow::onKeyDown(key);
+        if (key.key == keys::space && open) open();
+    }
+    std::function<void()> open;
+};
+
+TEST(ScriptedKeys, TheCharacterOfAKeyGoesToTheWindowThatTookTheKeyEvenWhenItOpenedAnother) {
+    const std::unique_ptr<Desktop> desktop = makeDesktop();
+    ScriptedInput& screen = desktop->scriptedInput();
+    OpeningOnSpace list{"list"};
+    RecordingWindow popup{"popup"};
+    auto listWindow = desktop->createWindow({"list", Border::dialog, {0, 0, 100, 100}, nullptr}, list);
+    listWindow->show();
+    if (listWindow->bounds().empty()) GTEST_SKIP() << "no display to make windows on";
+    std::unique_ptr<Window> popupWindow;
+    list.open = [&] {
+        popupWindow = desktop->createWindow({"popup", Border::dialog, {20, 20, 80, 80}, nullptr}, popup);
+        popupWindow->show();
+    };
+    list.take();
+    screen.pressKey(keys::space);
+    screen.type("x");
+    screen.deliverInput();
+    const auto has = [](const Seen& seen, const std::string& line) {
+        return std::find(seen.begin(), seen.end(), line) != seen.end();
+    };
+    const Seen byList = list.take();
+    const Seen byPopup = popup.take();
+    EXPECT_TRUE(has(byList, "list: char 32")) << "Space types a blank where it went down";
+    EXPECT_FALSE(has(byPopup, "popup: char 32"));
+    EXPECT_TRUE(has(byPopup, "popup: char 120")) << "what is typed afterwards goes to the new window";
+
+    // The window that took the key is gone before its character comes: the
+    // character goes nowhere.
+    list.open = [&] { listWindow.reset(); };
+    popupWindow.reset();
+    listWindow = desktop->createWindow({"list", Border::dialog, {0, 0, 100, 100}, nullptr}, list);
+    listWindow->show();
+    list.take();
+    screen.pressKey(keys::space);
+    screen.deliverInput();
+    EXPECT_FALSE(has(list.take(), "list: char 32"));
+}
+
+} // namespace

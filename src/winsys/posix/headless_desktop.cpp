@@ -187,6 +187,7 @@ void HeadlessDesktop::attach(HeadlessWindow* created) { windows_.push_back(creat
 void HeadlessDesktop::detach(HeadlessWindow* gone) {
     std::erase(windows_, gone);
     if (moving_ == gone) moving_ = nullptr;
+    if (key_target_ == gone) key_target_ = nullptr;
     if (active_ == gone) {
         active_ = nullptr;
         activateNext(gone);
@@ -299,11 +300,12 @@ void HeadlessDesktop::deliverTo(const InputEvent& event) {
         deliverMouse(event);
         return;
     }
-    HeadlessWindow* target = active_;
+    HeadlessWindow* target = event.translated ? key_target_ : active_;
     if (!target || !target->enabled()) return;
     const char byte = static_cast<char>(event.key);
     switch (event.kind) {
     case InputKind::key_down:
+        key_target_ = target;
         target->events().onKeyDown({event.key, event.state});
         // As the system does with a key the window leaves to it: Alt+F4 asks to close.
         if (event.key == keys::f4 && event.state == shift::alt) target->events().onCloseRequest();

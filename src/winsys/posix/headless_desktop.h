@@ -91,6 +91,8 @@ private:
     std::uintptr_t owner_ = 0;
     std::vector<HeadlessWindow*> windows_; // bottom first
     HeadlessWindow* active_ = nullptr;
+    // The window that took the last key-down, for the character made of it.
+    HeadlessWindow* key_target_ = nullptr;
     // The mouse as last delivered, and the window it drags, if any.
     Point mouse_at_;
     bool mouse_held_ = false;

@@ -430,8 +430,11 @@ Win32Window* Win32Desktop::windowAt(Point screen) const {
 }
 
 void Win32Desktop::deliver(const InputEvent& event) {
-    Win32Window* target = event.mouse() ? windowAt(event.position) : windowOf(::GetFocus());
+    Win32Window* target = event.mouse()      ? windowAt(event.position)
+                          : event.translated ? windowOf(key_target_)
+                                             : windowOf(::GetFocus());
     if (!target || !target->enabled()) return;
+    if (event.kind == InputKind::key_down) key_target_ = target->handle();
     // A button pressed on a window activates it, as the system does before it tells the window.
     const bool press = event.kind == InputKind::mouse_down || event.kind == InputKind::mouse_double_click;
     if (press && !target->active()) target->activate();

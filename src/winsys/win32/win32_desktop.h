@@ -47,6 +47,8 @@ private:
     std::map<timer_id, std::function<void()>> timers_;
     timer_id next_timer_id_ = 1;
     std::vector<Win32Window*> windows_;
+    // The window that took the last key-down, for the character made of it.
+    HWND key_target_ = nullptr;
 };
 
 } // namespace kv::winsys::win32
