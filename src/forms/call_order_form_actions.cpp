@@ -81,7 +81,7 @@ void TfmCustomMTF5::DuplicateBlank() {
                                     : AskDuplicateChoice();
     // The answer was about the order shown; the host may have taken it away
     // while the question was open.
-    if (choice < 0 || FCurrentBlank != blank) return;
+    if (choice < 0 || !StillShows(blank)) return;
     (void)blank->Duplicate(choice);
 }
 

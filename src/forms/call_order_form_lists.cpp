@@ -53,8 +53,8 @@ void TfmCustomMTF5::ItemListKeyDown(const tItemListLink& link, int& key, toolkit
         for (std::size_t i = 0; i < allowed.count(); ++i)
             offered.add(allowed[i]);
         const TListPlacement above{&list, 0, 0, list_size::kAnchorSize, list_size::kAbove, nullptr};
-        if (!ShowCheckList(Application(), above, offered)) return;
         const auto keepAlive = blank->weak_from_this().lock();
+        if (!ShowCheckList(Application(), above, offered) || !StillShows(blank)) return;
         blank->CommitFormInput();
         for (std::size_t i = 0; i < offered.count(); ++i)
             if (offered.integer(i) == 1) list.Items.push_back(offered[i]);

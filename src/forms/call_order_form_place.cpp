@@ -95,6 +95,7 @@ void TfmCustomMTF5::edDestPlaceExit(TControl&, std::int32_t reason, TControl*& n
     const int wide = edDestCode->Left() + edDestCode->Width() - edDestPlace->Left();
     const tChoice choice = Choose(Application(), lines, reason,
                                   {edDestPlace, edDestPlace->Height(), 0, wide, 0, nullptr}, PlacePickLine);
+    if (!StillShows(blank)) return;
     if (choice.Line) {
         const tChosenPlace chosen = ChosenPlace(lines[*choice.Line]);
         edDestPlace->SetText(chosen.Place);
@@ -163,6 +164,7 @@ void TfmCustomMTF5::edDestNameExit(TControl&, std::int32_t reason, TControl*& ne
     const tChoice choice =
         Choose(Application(), lines, reason,
                {edDestName, edDestName->Height(), 0, list_size::kFitWidest, 0, nullptr}, SubscriberPickLine);
+    if (!StillShows(blank)) return;
     if (choice.Line) {
         const tChosenSubscriber chosen = ChosenSubscriber(lines[*choice.Line]);
         edDestPhones->SetText(chosen.Phones);

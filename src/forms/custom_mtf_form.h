@@ -96,6 +96,11 @@ public:
     // The Alt hot-key search: whether a control of the form took the key.
     bool FindHotKeyTarget(toolkit::TControl& within, char typed);
     toolkit::TControl* GetLastFocused() const { return LastFocused; }
+    // After a question or a list the operator answered: whether `blank` is
+    // still the one shown and the host has not freed it meanwhile.
+    bool StillShows(const blank::tRMTBlank* blank) const {
+        return blank && FCurrentBlank == blank && !blank->IsReleased();
+    }
 
     // Keyboard and window messages.
     bool CMDialogKey(int key, toolkit::shift_state shift) override;

@@ -41,7 +41,7 @@ void TfmCustomMTF::RunMenuAction(const tMenuAction& action) {
     if (!action.Question.empty() && !Confirm(action.Question)) return;
     // The host may have taken the blank away while the question was open:
     // the answer was about the blank shown, and only that one acts on it.
-    if (FCurrentBlank != blank) return;
+    if (!StillShows(blank)) return;
     action.Perform(*blank);
 }
 

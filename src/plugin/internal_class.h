@@ -31,12 +31,18 @@ public:
     std::uint32_t GetRegisteredKey() const { return RegisteredKey; }
     void SetRegisteredKey(std::uint32_t key) { RegisteredKey = key; }
 
+    // Freed by the host (or with the registry): an operation still holding
+    // the object finishes, but starts nothing more on it.
+    bool IsReleased() const { return Released; }
+    void MarkReleased() { Released = true; }
+
 protected:
     std::uint32_t HostHandle;
 
 private:
     std::int32_t LockCount = 0;
     std::uint32_t RegisteredKey = 0;
+    bool Released = false;
 };
 
 using ObjectRef = std::shared_ptr<tInternalClass>;

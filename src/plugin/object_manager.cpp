@@ -138,6 +138,7 @@ std::uint32_t tObjectManager::CreateBlank(const tBlankClass& blankClass, std::ui
 // destructor that asks the host finds a registry without it.
 ObjectRef tObjectManager::Remove(Entry entry) {
     ObjectRef object = std::move(entry->Obj);
+    if (object) object->MarkReleased();
     if (const auto slot = Keys.find(entry->Key); slot != Keys.end()) {
         KeySlot& s = slot->second;
         if (entry->Kind == okBlank && s.HasBlank && s.Blank == entry) {

@@ -25,6 +25,9 @@ void SetUp(std::uint32_t hostWindow, std::int32_t* paymentType, const char** typ
     if (d.FormClass) {
         d.Form = d.FormClass->Create();
         if (d.Form) d.Form->Hide();
+        // Room to keep it for later is made now, when running out of memory
+        // can still fail the start rather than free a running form.
+        d.RetiredForms.reserve(d.RetiredForms.size() + 1);
     }
 }
 
@@ -38,7 +41,6 @@ void ReleaseForm() noexcept {
     if (!d.Form) return;
     try {
         if (FormInUse(*d.Form)) {
-            d.RetiredForms.reserve(d.RetiredForms.size() + 1);
             d.Form->Retire();
             d.RetiredForms.push_back(std::move(d.Form));
             return;

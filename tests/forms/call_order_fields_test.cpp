@@ -456,5 +456,27 @@ TEST_F(CallOrderItemLists, ServiceNotesTakeTheAllowedNotes) {
     EXPECT_EQ(Enquiry->GetServices(), "");
 }
 
+// The host frees the order while the operator ticks services: once the list
+// is closed nothing is appended or stored, and the order goes.
+TEST_F(CallOrderItemLists, AnOrderFreedWhileTheCheckListIsOpenTakesNothingFromIt) {
+    ASSERT_TRUE(Form->lbxServices->SetFocus());
+    const std::weak_ptr<blank::tRMTBlank> watched = Enquiry;
+    bool freed = false;
+    const winsys::timer_id freeing = App.StartTimer(std::chrono::milliseconds(50), [&] {
+        if (freed || App.Forms().size() < 2 || !App.Forms().back()->Visible()) return;
+        freed = true;
+        Enquiry->MarkReleased(); // as the registry does when the host frees it
+        Enquiry.reset();
+        Screen.type(" ");
+        Screen.pressKey(keys::enter);
+    });
+    Screen.pressKey(keys::space);
+    Screen.deliverInput();
+    App.StopTimer(freeing);
+    ASSERT_TRUE(freed);
+    EXPECT_TRUE(Form->lbxServices->Items.empty());
+    EXPECT_TRUE(watched.expired()) << "freed once the handler let it go";
+}
+
 } // namespace
 } // namespace kv::testing

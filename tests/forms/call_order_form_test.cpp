@@ -580,5 +580,26 @@ TEST_F(CallOrderFormShow, TheDestPhonesEnterHandlerRunsWhenShowingFocusesThem) {
     EXPECT_EQ(Form->Runs, 1);
 }
 
+// The host frees the order while the operator is asked how to duplicate it.
+TEST_F(CallOrderForm, AnOrderFreedDuringTheDuplicateQuestionIsNotDuplicated) {
+    auto blank = Priced();
+    blank->SetCliPhone(kPayer);
+    blank->ShowForm(0);
+    s.Host.ClearRequests();
+    bool freed = false;
+    const winsys::timer_id freeing = App.StartTimer(std::chrono::milliseconds(50), [&] {
+        if (freed || App.Forms().size() < 2 || !App.Forms().back()->Visible()) return;
+        freed = true;
+        blank->MarkReleased(); // as the registry does when the host frees it
+        blank.reset();
+        Screen.pressKey(keys::enter);
+    });
+    Screen.pressKey(keys::insert);
+    Screen.deliverInput();
+    App.StopTimer(freeing);
+    ASSERT_TRUE(freed);
+    EXPECT_EQ(Count(RequestCode::rqBlankDuplicate), 0);
+}
+
 } // namespace
 } // namespace kv::testing

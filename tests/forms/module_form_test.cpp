@@ -23,7 +23,8 @@ TEST(ModuleForm, TheFormRunsOnItsOwnWindowSystemOwnedByTheHostWindow) {
     ASSERT_NE(owned, nullptr);
     // Blanks find the module's form through the frame's pointer.
     EXPECT_NE(dynamic_cast<blank::tBlankFormLink*>(form.get()), nullptr);
-    EXPECT_NE(owned->Library, nullptr);
+    ASSERT_NE(owned->Library, nullptr);
+    EXPECT_TRUE(owned->Library->CanDraw()) << "the drawing library beside the program is loaded";
     EXPECT_FALSE(form->Visible());
     EXPECT_NE(form->WindowHandle(), 0U);
 

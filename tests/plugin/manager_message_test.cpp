@@ -197,7 +197,9 @@ TEST(ObjectManager, ProxiesAreFoundOrCreatedOncePerHandle) {
     EXPECT_EQ(manager.Count(), 1u);
     EXPECT_FALSE(manager.FreeObject(11));
     EXPECT_EQ(manager.Count(), 1u);
+    EXPECT_FALSE(call->IsReleased());
     EXPECT_TRUE(manager.FreeObject(10));
+    EXPECT_TRUE(call->IsReleased()) << "one still holding it learns the host freed it";
     EXPECT_NE(manager.CallFor(10), call) << "a fresh proxy after the host freed the old one";
     std::int32_t index;
     EXPECT_EQ(manager.FindItem(0, index), nullptr);
