@@ -240,6 +240,8 @@ void TForm::onKeyDown(const winsys::KeyEvent& event) {
 }
 
 void TForm::onKeyUp(const winsys::KeyEvent& event) {
+    // A key's character comes before its release; what comes after is typed anew.
+    swallow_char_ = false;
     int key = event.key;
     if (KeyPreview) {
         FormKeyUp(key, event.shift);

@@ -114,6 +114,16 @@ TEST_F(KeyRoute, AConsumedDialogKeyOrPreviewedKeyStopsThere) {
     EXPECT_EQ(Seen, "preview:18 control:18 preview-up:18 ") << "key up is previewed and consumed likewise";
 }
 
+// A shortcut's own character is not delivered; one typed after its key is
+// released is, even when the key makes none.
+TEST_F(KeyRoute, AShortcutTakesOnlyItsOwnCharacter) {
+    Press('Q', shift::ctrl);
+    Press(keys::f1 + 1);
+    screen.type("12");
+    screen.deliverInput();
+    EXPECT_EQ(ed->Text(), "12");
+}
+
 TEST_F(KeyRoute, ADisabledOrHiddenItemsShortcutPassesOnWithoutActing) {
     print->Enabled = false;
     Press(keys::f1 + 1);
