@@ -69,11 +69,12 @@ void tPhoneListField::EraseBack() {
 }
 
 bool tPhoneListField::Type(char typed) {
+    // Numbers shortened under the field are kept whole, not beyond.
     const std::size_t kept = KeptLength();
+    Kept_ = Position(kept);
     const auto caret = static_cast<std::size_t>(SelStart_);
     const bool separates = typed == ' ' || typed == kSeparator;
-    const bool taken =
-        static_cast<std::int64_t>(caret) == Kept_ ? separates : caret > kept && IsAllowed(typed);
+    const bool taken = caret == kept ? separates : caret > kept && IsAllowed(typed);
     if (!taken) return false;
     const std::size_t after = caret + static_cast<std::size_t>(SelLength_);
     std::string text = Text_.substr(0, caret);

@@ -113,6 +113,16 @@ TEST(PhoneListField, LeavingDropsOneTrailingSeparatorAndKeepsTheFlag) {
     }
 }
 
+// The order shortened the numbers while the field had the keyboard: what is
+// left is all kept, and a separator may still follow it.
+TEST(PhoneListField, AKeptLengthBeyondTheTextKeepsTheWholeText) {
+    tPhoneListField field("12", 5, 2, 0, false);
+    EXPECT_FALSE(field.Type('3'));
+    EXPECT_TRUE(field.Type(','));
+    EXPECT_TRUE(field.Type('3'));
+    EXPECT_EQ(field.Text(), "12,3");
+}
+
 TEST(PhoneListField, OutsidePositionsAreClamped) {
     const tPhoneListField field("123", -5, 40, 9, false);
     EXPECT_EQ(field.SelStart(), 3);
