@@ -7,13 +7,13 @@ constexpr const char* kSourceEntry = "SetDeviceContextSource";
 } // namespace
 
 std::string HtmlLibraryPath(std::string_view moduleFile) {
-    const std::string name = platform::libraryFileName(kHtmlLibraryName);
-    if (moduleFile.empty()) return name;
-    return platform::extractFileDir(moduleFile) + name;
+    const std::string folder = platform::extractFileDir(moduleFile);
+    if (folder.empty()) return {};
+    return folder + platform::libraryFileName(kHtmlLibraryName);
 }
 
 THtmlLibrary::THtmlLibrary(const std::string& path, const winsys::Desktop& desktop)
-    : Library(platform::DynamicLibrary::open(path)) {
+    : Library(path.empty() ? nullptr : platform::DynamicLibrary::open(path)) {
     if (!Library) return;
     DrawEntry = Library->entryPoint<tDrawHTMLEx>(kDrawHtmlEntry);
     SourceEntry = Library->entryPoint<tSetDeviceContextSource>(kSourceEntry);

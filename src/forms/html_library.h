@@ -18,8 +18,9 @@ inline constexpr std::string_view kHtmlLibraryName = "Pirvex";
 inline constexpr const char* kDrawHtmlEntry = "DrawHTMLEx";
 
 // The library's file beside the module's (the folder with its separator, then
-// the name); the bare name, for the system's search order, when the module's
-// file name is empty.
+// the name); empty when the module's folder is not known: a bare name would
+// let the system's search order pick up any file of that name, from the
+// current folder first.
 std::string HtmlLibraryPath(std::string_view moduleFile);
 
 using tDrawHTMLEx = std::int32_t(KV_STDCALL*)(const char* html, std::uint32_t window,

@@ -39,9 +39,10 @@ TEST(InfoPanelHtml, PlainTextIsFramedAndAPageIsPassedOn) {
         EXPECT_EQ(InfoPanelHtml(c.text), c.expected) << c.text;
 }
 
-TEST(HtmlLibraryPath, BesideTheModuleOrByItsBareName) {
+TEST(HtmlLibraryPath, BesideTheModuleOnly) {
     const std::string name = platform::libraryFileName("Pirvex");
-    EXPECT_EQ(HtmlLibraryPath(""), name);
+    EXPECT_EQ(HtmlLibraryPath(""), "") << "no folder: nothing is looked for by the bare name";
+    EXPECT_EQ(HtmlLibraryPath("pt_Kolvane.dll"), "");
     const std::string module = platform::moduleFilePath();
     EXPECT_EQ(HtmlLibraryPath(module), platform::extractFileDir(module) + name);
     EXPECT_NE(platform::extractFileDir(module), "");
