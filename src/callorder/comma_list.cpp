@@ -32,6 +32,13 @@ std::string JoinedItems(std::string_view first, std::string_view second) {
     return items.commaText();
 }
 
+std::string CommaText(const std::vector<std::string>& items) {
+    StringList list;
+    for (const std::string& item : items)
+        list.add(item);
+    return list.commaText();
+}
+
 bool SameItems(const StringList& a, const StringList& b) {
     if (a.count() != b.count()) return false;
     StringList unmatched = b;

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kv::callorder {
 
@@ -20,6 +21,8 @@ std::string FirstItem(std::string_view text);
 // The items of both lists, `first`'s then `second`'s, as one list;
 // duplicates kept.
 std::string JoinedItems(std::string_view first, std::string_view second);
+// The items as one comma list, quoted where an item needs it.
+std::string CommaText(const std::vector<std::string>& items);
 // The same items the same number of times, in any order and letter case.
 bool SameItems(const StringList& a, const StringList& b);
 

@@ -333,13 +333,16 @@ std::vector<TEdit*> TfmCustomMTF5::UnderlinedEdits() const {
 }
 
 void TfmCustomMTF5::Underline() {
-    for (TEdit* edit : UnderlinedEdits()) {
-        auto& line = edit->Parent()->Make<toolkit::TShape>();
-        line.Name = edit->Name + "Underline";
-        line.SetBounds(edit->Left(), edit->Top() + edit->Height() + 1, edit->Width(), 1);
-        line.PenColor = kUnderlineColor;
-        Underlines.push_back(&line);
-    }
+    for (TEdit* edit : UnderlinedEdits())
+        UnderlineEdit(*edit);
+}
+
+void TfmCustomMTF5::UnderlineEdit(TEdit& edit) {
+    auto& line = edit.Parent()->Make<toolkit::TShape>();
+    line.Name = edit.Name + "Underline";
+    line.SetBounds(edit.Left(), edit.Top() + edit.Height() + 1, edit.Width(), 1);
+    line.PenColor = kUnderlineColor;
+    Underlines.push_back(&line);
 }
 
 } // namespace kv::forms

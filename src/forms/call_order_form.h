@@ -166,6 +166,8 @@ protected:
 
     // The edits that carry an underline, in the order FormCreate draws them.
     std::vector<toolkit::TEdit*> UnderlinedEdits() const;
+    // A grey line one pixel under the edit, as every field of the form has.
+    void UnderlineEdit(toolkit::TEdit& edit);
 
 private:
     void BuildHeader();

@@ -3,6 +3,7 @@
 // as it was left.
 #include "callorder/call_order_blank.h"
 #include "callorder/call_order_form_input.h"
+#include "callorder/comma_list.h"
 #include "forms/call_order_form.h"
 #include "forms/order_duration_text.h"
 #include "forms/order_time_text.h"
@@ -18,13 +19,6 @@ namespace kv::forms {
 using callorder::tCustomMTF5;
 
 namespace {
-
-std::string CommaText(const std::vector<std::string>& items) {
-    StringList list;
-    for (const std::string& item : items)
-        list.add(item);
-    return list.commaText();
-}
 
 std::optional<std::int32_t> CategoryIndex(std::string_view name) {
     const std::optional<std::size_t> at = callorder::CategoryNames().indexOf(name);
@@ -69,8 +63,8 @@ void TfmCustomMTF5::CommitInput() {
     input.OrderDuration = DurationToStore(EnteredDuration(), blank->GetTalkDuration());
     input.ProcTime = composeDateTime(date, time);
     input.InfoText = GetInfoPanelText();
-    input.SLNotes = CommaText(lbxSLNotes->Items);
-    input.Services = CommaText(lbxServices->Items);
+    input.SLNotes = callorder::CommaText(lbxSLNotes->Items);
+    input.Services = callorder::CommaText(lbxServices->Items);
     input.Notes = mmNotes->Text();
     blank->StoreFormInput(input);
 }

@@ -1,6 +1,7 @@
 // The order's service notes and services on the form: items the account
 // allows ticked in a check list and appended, the selected item taken away
 // by Backspace; each change goes to the blank, which checks the money.
+#include "callorder/comma_list.h"
 #include "forms/call_order_form.h"
 #include "forms/show_list_form.h"
 #include "rtl/string_list.h"
@@ -20,13 +21,6 @@ struct TfmCustomMTF5::tItemListLink {
 };
 
 namespace {
-
-std::string CommaText(const std::vector<std::string>& items) {
-    StringList list;
-    for (const std::string& item : items)
-        list.add(item);
-    return list.commaText();
-}
 
 // Space, or Alt+Down with no other modifier: the check list opens.
 bool OpensCheckList(int key, toolkit::shift_state held) {
@@ -58,7 +52,7 @@ void TfmCustomMTF5::ItemListKeyDown(const tItemListLink& link, int& key, toolkit
         blank->CommitFormInput();
         for (std::size_t i = 0; i < offered.count(); ++i)
             if (offered.integer(i) == 1) list.Items.push_back(offered[i]);
-        (this->*link.Store)(CommaText(list.Items));
+        (this->*link.Store)(callorder::CommaText(list.Items));
     } else if (key == keys::back) {
         key = 0;
         const int selected = list.ItemIndex();
@@ -69,7 +63,7 @@ void TfmCustomMTF5::ItemListKeyDown(const tItemListLink& link, int& key, toolkit
         items.erase(items.begin() + selected);
         list.SetItems(items);
         list.SetItemIndex(std::min(selected, static_cast<int>(items.size()) - 1));
-        (this->*link.Store)(CommaText(list.Items));
+        (this->*link.Store)(callorder::CommaText(list.Items));
     }
 }
 

@@ -22,7 +22,6 @@ namespace {
 
 constexpr winsys::Color kAlertColor = winsys::colors::red;
 constexpr winsys::Color kTrustedColor{0x008000};
-constexpr winsys::Color kUnderlineColor{0x808080};
 
 // The authorisation row: caption, field, and the button at the right.
 constexpr int kLabelLeft = 6;
@@ -82,22 +81,13 @@ void TfmSpravkaCredit::BuildLayout() {
 
 void TfmSpravkaCredit::FormCreate() {
     TfmSpravkaMTF::FormCreate();
-    UnderlineCliPhone();
+    UnderlineEdit(*edCliPhone);
     RegisterExitHandler(*edCliPhone, [this](TControl& control, std::int32_t reason, TControl*& next) {
         edCliPhoneExit(control, reason, next);
     });
     // Once more, shrinking: a font the first pass changed is no longer
     // "MS Sans Serif" and stays as it is.
     AdjustFonts(*this, true, Application().Desktop().screen());
-}
-
-// As every field of the form: a grey line one pixel under it.
-void TfmSpravkaCredit::UnderlineCliPhone() {
-    auto& line = edCliPhone->Parent()->Make<toolkit::TShape>();
-    line.Name = edCliPhone->Name + "Underline";
-    line.SetBounds(edCliPhone->Left(), edCliPhone->Top() + edCliPhone->Height() + 1, edCliPhone->Width(), 1);
-    line.PenColor = kUnderlineColor;
-    Underlines.push_back(&line);
 }
 
 void TfmSpravkaCredit::FormShow() {

@@ -50,7 +50,6 @@ protected:
 private:
     // The exit handler of edCliPhone.
     void edCliPhoneExit(toolkit::TControl& control, std::int32_t reason, toolkit::TControl*& next);
-    void UnderlineCliPhone();
 };
 
 } // namespace kv::forms
