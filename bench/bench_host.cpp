@@ -18,12 +18,12 @@ std::int32_t SilentHost(std::int32_t, std::uint32_t, std::uint32_t, void*, std::
     return 0;
 }
 
-const kv::plugin::tHeadlessFormClass Forms;
+const kv::plugin::tHeadlessFormClass kForms;
 
 } // namespace
 
 void Module::Start() {
-    kv::plugin::RegisterPlugin(&kv::credit::tCreditSpravkaMTFClass::Class(), &Forms, nullptr, nullptr,
+    kv::plugin::RegisterPlugin(&kv::credit::tCreditSpravkaMTFClass::Class(), &kForms, nullptr, nullptr,
                                nullptr);
     std::int32_t result;
     if (!kv::plugin::Initialize(1, nullptr, nullptr, &SilentHost, &result))

@@ -15,11 +15,11 @@ using namespace kv::bench;
 // About 2 KB as the module writes it: the base keys, the keys the module's
 // blank classes add, and a history.
 const std::string& RoundTripText() {
-    static const std::string text = [] {
+    static const std::string kText = [] {
         Module module;
         return SavedText(StoredText(60));
     }();
-    return text;
+    return kText;
 }
 
 void BM_CreateSaveFree(benchmark::State& state) {

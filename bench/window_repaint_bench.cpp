@@ -14,7 +14,7 @@ void FullRepaintOfTheEditingWindow(benchmark::State& state) {
     HeadlessDesktop screen;
     testing::SampleForm form;
     const auto w = screen.createWindow(
-        {"", Border::dialog, testing::sampleBounds(screen.screen(), {0, 0}), nullptr}, form);
+        {"", Border::Dialog, testing::SampleBounds(screen.screen(), {0, 0}), nullptr}, form);
     w->show();
     for (auto _ : state) {
         w->invalidate();

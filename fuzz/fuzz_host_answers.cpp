@@ -45,16 +45,16 @@ void PatchServiceAnswer(std::uint8_t* outer) {
     std::uint8_t* inner = outer + 13;
     const auto size = static_cast<std::size_t>(innerSize);
     std::memset(inner + 28, 0, sizeof(std::int32_t));
-    for (int n = Answers->take<std::uint8_t>() % 16; n > 0; --n) {
-        const std::size_t offset = Answers->take<std::uint16_t>() % size;
-        const auto value = Answers->take<std::uint64_t>();
+    for (int n = Answers->Take<std::uint8_t>() % 16; n > 0; --n) {
+        const std::size_t offset = Answers->Take<std::uint16_t>() % size;
+        const auto value = Answers->Take<std::uint64_t>();
         std::memcpy(inner + offset, &value, std::min(sizeof value, size - offset));
     }
 }
 
 std::int32_t KV_STDCALL HostileHost(std::int32_t, std::uint32_t, std::uint32_t code, void* record,
                                     std::int32_t*) {
-    const auto answer = Answers->take<std::uint8_t>();
+    const auto answer = Answers->Take<std::uint8_t>();
     if (record && code == ToCode(RequestCode::rqService) && (answer & 2)) {
         PatchServiceAnswer(static_cast<std::uint8_t*>(record));
         return 1;
@@ -62,7 +62,7 @@ std::int32_t KV_STDCALL HostileHost(std::int32_t, std::uint32_t, std::uint32_t c
     if (record) {
         auto* bytes = static_cast<std::uint8_t*>(record);
         const std::size_t room = RoomOf(code, bytes);
-        const std::string_view fill = Answers->takeText(room);
+        const std::string_view fill = Answers->TakeText(room);
         // Answer fields start after the header; the host writes only inside the record.
         const std::size_t n = std::min(fill.size(), room > 9 ? room - 9 : 0);
         std::memcpy(bytes + 9, fill.data(), n);
@@ -161,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     d.BlankClass = &kv::credit::tCreditSpravkaMTFClass::Class();
     d.HostCallback = &HostileHost;
     ObjectManagerSlot() = std::make_shared<tObjectManager>();
-    AskEverything(in.take<std::uint8_t>() % 4);
+    AskEverything(in.Take<std::uint8_t>() % 4);
     AskTariffs();
     ObjectManagerSlot().reset();
     d.HostCallback = nullptr;

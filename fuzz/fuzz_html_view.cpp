@@ -13,8 +13,8 @@ namespace {
 class FuzzMeasure final : public kv::htmlview::TextMeasure {
 public:
     kv::winsys::Size measure(const kv::htmlview::TextStyle& style, std::string_view text) override {
-        const int per_character = std::max(1, style.pixel_size / 2) + (style.bold ? 1 : 0);
-        return {static_cast<int>(text.size()) * per_character, style.pixel_size};
+        const int perCharacter = std::max(1, style.pixelSize / 2) + (style.bold ? 1 : 0);
+        return {static_cast<int>(text.size()) * perCharacter, style.pixelSize};
     }
 };
 
@@ -22,13 +22,13 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     kv::fuzz::FuzzInput in(data, size);
-    const int width = in.take<std::uint16_t>() % 2048;
-    const int dots_per_inch = 96 + in.take<std::uint8_t>() % 4 * 24;
-    const std::string_view html = in.rest();
+    const int width = in.Take<std::uint16_t>() % 2048;
+    const int dotsPerInch = 96 + in.Take<std::uint8_t>() % 4 * 24;
+    const std::string_view html = in.Rest();
 
     const kv::htmlview::HtmlNode page = kv::htmlview::parseHtml(html);
     FuzzMeasure measure;
-    const kv::htmlview::HtmlLayout layout = kv::htmlview::layoutHtml(page, {width, dots_per_inch}, measure);
+    const kv::htmlview::HtmlLayout layout = kv::htmlview::layoutHtml(page, {width, dotsPerInch}, measure);
     for (const kv::htmlview::TextRun& run : layout.runs)
         if (run.text.empty() || run.text.size() > html.size())
             __builtin_trap(); // every run is text of the page

@@ -14,7 +14,7 @@ public:
     FuzzInput(const std::uint8_t* data, std::size_t size) : Data(data), Size(size) {}
 
     template <typename T>
-    T take() {
+    T Take() {
         T value{};
         const std::size_t n = Size - Used < sizeof value ? Size - Used : sizeof value;
         if (n) std::memcpy(&value, Data + Used, n);
@@ -22,8 +22,8 @@ public:
         return value;
     }
 
-    std::string_view takeText(std::size_t maximum) {
-        std::size_t n = take<std::uint16_t>();
+    std::string_view TakeText(std::size_t maximum) {
+        std::size_t n = Take<std::uint16_t>();
         n = n % (maximum + 1);
         if (n > Size - Used) n = Size - Used;
         std::string_view text(reinterpret_cast<const char*>(Data + Used), n);
@@ -31,7 +31,7 @@ public:
         return text;
     }
 
-    std::string_view rest() {
+    std::string_view Rest() {
         std::string_view text(reinterpret_cast<const char*>(Data + Used), Size - Used);
         Used = Size;
         return text;

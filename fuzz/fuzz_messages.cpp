@@ -16,10 +16,10 @@ constexpr std::uint32_t kCodes[] = {0,       1,       2,       3,       4,      
                                     7,       0x30001, 0x30002, 0x30010, 0x30018, 0x30019, 0x30042,
                                     0x50001, 0x50002, 0x50003, 0x50004, 0x50005, 0x20003, 0xFFFFFFFF};
 
-const kv::plugin::tHeadlessFormClass Forms;
+const kv::plugin::tHeadlessFormClass kForms;
 
 bool Started = [] {
-    kv::plugin::RegisterPlugin(&kv::credit::tCreditSpravkaMTFClass::Class(), &Forms, nullptr, nullptr,
+    kv::plugin::RegisterPlugin(&kv::credit::tCreditSpravkaMTFClass::Class(), &kForms, nullptr, nullptr,
                                nullptr);
     std::int32_t result;
     return kv::plugin::Initialize(1, nullptr, nullptr, nullptr, &result);
@@ -29,13 +29,13 @@ bool Started = [] {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     kv::fuzz::FuzzInput in(data, size);
-    const std::uint32_t code = kCodes[in.take<std::uint8_t>() % std::size(kCodes)];
-    std::uint32_t key = in.take<std::uint32_t>();
+    const std::uint32_t code = kCodes[in.Take<std::uint8_t>() % std::size(kCodes)];
+    std::uint32_t key = in.Take<std::uint32_t>();
     const auto* manager = kv::plugin::ObjectManager();
     if (manager && manager->Count() > 0 && (key & 1))
         key = std::next(manager->Entries().begin(), static_cast<std::ptrdiff_t>(key % manager->Count()))->Key;
-    const std::uint32_t sizeField = in.take<std::uint32_t>();
-    const std::string_view body = in.rest();
+    const std::uint32_t sizeField = in.Take<std::uint32_t>();
+    const std::string_view body = in.Rest();
     // A host never claims more bytes than its buffer has; anything up to that is fair.
     std::vector<std::uint8_t> buffer(body.begin(), body.end());
     if (buffer.size() >= 4) {

@@ -14,8 +14,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     kv::fuzz::FuzzInput in(data, size);
-    const std::string_view format = in.takeText(256);
-    const std::string_view text = in.rest();
+    const std::string_view format = in.TakeText(256);
+    const std::string_view text = in.Rest();
 
     kv::StringList lines;
     lines.setText(text);

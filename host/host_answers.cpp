@@ -38,7 +38,7 @@ void PutCallText(const ByteView& record, std::string_view text) {
 } // namespace
 
 bool HostSimulator::AnswerHostWide(std::uint32_t key, RequestCode code, const ByteView& record) {
-    Office& o = Office_;
+    Office& o = FOffice;
     switch (code) {
     case rqHostKey: {
         const auto it = o.Keys.find(record.get<std::uint16_t>(HostKeyRecord::kKey));
@@ -223,11 +223,11 @@ bool HostSimulator::AnswerCall(Call& call, RequestCode code, const ByteView& rec
         return true;
     case rqCallHangUp:
         ++call.HangUps;
-        Exchange::ModuleHungUpCall(Office_, call);
+        Exchange::ModuleHungUpCall(FOffice, call);
         return true;
     case rqCallRelease:
         ++call.Releases;
-        Exchange::ModuleReleasedCall(Office_, call);
+        Exchange::ModuleReleasedCall(FOffice, call);
         return true;
     case rqCallIdentText:
         PutCallText(record, call.IdentText);

@@ -128,7 +128,7 @@ std::int32_t NumberForms(const Directories& d, const ByteView& inner) {
 
 bool HostSimulator::AnswerService(const ByteView& record) {
     const ByteView inner = ServiceInner(record);
-    const Directories& d = Office_.Directory;
+    const Directories& d = FOffice.Directory;
     const auto service = inner.get<std::int32_t>(kService);
     if (AnswerTariff(service, inner)) return true;
     std::int32_t status;

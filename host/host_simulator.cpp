@@ -168,20 +168,20 @@ bool HostSimulator::Answer(std::uint32_t key, std::uint32_t code, const ByteView
     case 0:
         return AnswerHostWide(key, request, record);
     case 1: {
-        const auto it = Office_.Sessions.find(key);
-        return it != Office_.Sessions.end() && AnswerSession(it->second, request, record);
+        const auto it = FOffice.Sessions.find(key);
+        return it != FOffice.Sessions.end() && AnswerSession(it->second, request, record);
     }
     case 2: {
-        const auto it = Office_.Calls.find(key);
-        return it != Office_.Calls.end() && AnswerCall(it->second, request, record);
+        const auto it = FOffice.Calls.find(key);
+        return it != FOffice.Calls.end() && AnswerCall(it->second, request, record);
     }
     case 3: {
-        const auto it = Office_.Blanks.find(key);
-        return it != Office_.Blanks.end() && AnswerBlank(it->second, request, record);
+        const auto it = FOffice.Blanks.find(key);
+        return it != FOffice.Blanks.end() && AnswerBlank(it->second, request, record);
     }
     case 4: {
-        const auto it = Office_.Connections.find(key);
-        return it != Office_.Connections.end() && AnswerConnection(it->second, request, record);
+        const auto it = FOffice.Connections.find(key);
+        return it != FOffice.Connections.end() && AnswerConnection(it->second, request, record);
     }
     case 5:
         if (request == RequestCode::rqService) return AnswerService(record);

@@ -70,8 +70,8 @@ public:
                                             void* record, std::int32_t* result);
     static HostSimulator* Current();
 
-    Office& GetOffice() { return Office_; }
-    const Office& GetOffice() const { return Office_; }
+    Office& GetOffice() { return FOffice; }
+    const Office& GetOffice() const { return FOffice; }
 
     // Answers false to these codes (or to every code) without touching the record.
     void AnswerFalse(RequestCode code) { FalseCodes.insert(plugin::ToCode(code)); }
@@ -111,7 +111,7 @@ private:
     void Store(std::size_t index, RecordedRequest entry);
     void StoreFailure(std::size_t index, std::uint32_t key, std::uint32_t code, std::string error);
 
-    Office Office_;
+    Office FOffice;
     std::vector<RecordedRequest> Log;
     std::set<std::uint32_t> FalseCodes;
     bool FalseToAll = false;

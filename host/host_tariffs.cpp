@@ -410,7 +410,7 @@ private:
 } // namespace
 
 bool HostSimulator::AnswerTariff(std::int32_t service, const ByteView& inner) {
-    Tariffing office(Office_, inner);
+    Tariffing office(FOffice, inner);
     void (Tariffing::*answer)(const ByteView&) = nullptr;
     switch (service) {
     case 5:

@@ -512,22 +512,22 @@ void FromJson(const json& in, const std::string& path, T& out) {
 // and notes with priorities and markers, groups and the refusals' texts.
 void DemoTariffication(Office& office) {
     using namespace kv::literals;
-    const auto S = [](std::string_view text) { return std::string(text); };
-    const auto M = [](std::int64_t hundredths) { return Money::fromUnits(hundredths * 100); };
+    const auto s = [](std::string_view text) { return std::string(text); };
+    const auto money = [](std::int64_t hundredths) { return Money::fromUnits(hundredths * 100); };
     enum : std::int32_t { kDebit = 0, kCredit = 1, kUnlimited = 2 };
     Tariffication& t = office.Tariff;
-    t.Groups = {{1, S("Граждане"_w)}, {2, S("Организации"_w)}};
+    t.Groups = {{1, s("Граждане"_w)}, {2, s("Организации"_w)}};
     const auto account = [&](std::string number, std::int64_t balance, std::int32_t type, std::int32_t group,
                              std::string owner, std::string street, std::string house, std::string flat,
                              std::int32_t no) {
         Account a;
         a.Number = std::move(number);
-        a.Balance = M(balance);
+        a.Balance = money(balance);
         a.CurrencyId = 1;
         a.Type = type;
         a.GroupId = group;
         a.Owner = std::move(owner);
-        a.City = S("Москва"_w);
+        a.City = s("Москва"_w);
         a.Street = std::move(street);
         a.House = std::move(house);
         a.Flat = std::move(flat);
@@ -535,48 +535,48 @@ void DemoTariffication(Office& office) {
         return a;
     };
     t.Accounts = {
-        account("4952345678", 15000, kDebit, 1, S("Иванов Иван Петрович"_w), S("Тверская"_w), "12", "5",
+        account("4952345678", 15000, kDebit, 1, s("Иванов Иван Петрович"_w), s("Тверская"_w), "12", "5",
                 1001),
-        account("4957654321", -2000, kCredit, 1, S("Сидоров Пётр Ильич"_w), S("Арбат"_w), "3", "17", 1002),
-        account("4951112233", 0, kUnlimited, 2, S("ООО \"Радуга\""_w), S("Мясницкая"_w), "40", "", 1003),
+        account("4957654321", -2000, kCredit, 1, s("Сидоров Пётр Ильич"_w), s("Арбат"_w), "3", "17", 1002),
+        account("4951112233", 0, kUnlimited, 2, s("ООО \"Радуга\""_w), s("Мясницкая"_w), "40", "", 1003),
     };
-    t.Accounts[2].Info = S("Оплата по договору"_w);
+    t.Accounts[2].Info = s("Оплата по договору"_w);
     t.Callers = {
         {"2345678", "4952345678", 1, "4952345678"},
         {"7654321", "4957654321", 1, "4957654321"},
         {"4951112233", "4951112233", 2, "4951112233"},
     };
     t.Tariffs = {
-        {"495", -1, M(150), Rating::PerStartedMinute},
-        {"812", -1, M(600), Rating::PerStartedMinute},
-        {"812", 2, M(480), Rating::PerSecond},
-        {"8453", -1, M(900), Rating::PerSecond},
+        {"495", -1, money(150), Rating::PerStartedMinute},
+        {"812", -1, money(600), Rating::PerStartedMinute},
+        {"812", 2, money(480), Rating::PerSecond},
+        {"8453", -1, money(900), Rating::PerSecond},
     };
     // "!" and digits give a priority; "@", "^", "~" in front are the markers.
     // Codes 16 to 999 are services, 1000 to 1999 service notes.
     t.Items = {
-        {101, "UV", S("!1Уведомление"_w), M(2500), {}},
-        {102, "VZ", S("!2Вызов на переговоры"_w), M(4000), {10}},
-        {1003, "SR", S("@Срочный"_w), M(5000), {10}},
-        {1004, "PR", S("^Примечание"_w), Money(), {}},
-        {105, "KV", S("~Квитанция"_w), M(1000), {10}},
+        {101, "UV", s("!1Уведомление"_w), money(2500), {}},
+        {102, "VZ", s("!2Вызов на переговоры"_w), money(4000), {10}},
+        {1003, "SR", s("@Срочный"_w), money(5000), {10}},
+        {1004, "PR", s("^Примечание"_w), Money(), {}},
+        {105, "KV", s("~Квитанция"_w), money(1000), {10}},
     };
     // A blank's tariff session names no base until the office gives it one.
     const std::int32_t base = -1;
     const TariffErrors& e = t.Errors;
-    office.ErrorTexts[{base, e.UnknownCaller}] = S("Абонент не опознан"_w);
-    office.ErrorTexts[{base, e.NoAccount}] = S("Лицевой счёт не найден"_w);
-    office.ErrorTexts[{base, e.NoTariff}] = S("Нет тарифа на направление"_w);
-    office.ErrorTexts[{base, e.UnknownItem}] = S("Неизвестная услуга"_w);
-    office.ErrorTexts[{base, e.UnknownCharge}] = S("Нет такого начисления"_w);
-    office.ErrorTexts[{base, e.UnknownService}] = S("Услуга не поддерживается"_w);
+    office.ErrorTexts[{base, e.UnknownCaller}] = s("Абонент не опознан"_w);
+    office.ErrorTexts[{base, e.NoAccount}] = s("Лицевой счёт не найден"_w);
+    office.ErrorTexts[{base, e.NoTariff}] = s("Нет тарифа на направление"_w);
+    office.ErrorTexts[{base, e.UnknownItem}] = s("Неизвестная услуга"_w);
+    office.ErrorTexts[{base, e.UnknownCharge}] = s("Нет такого начисления"_w);
+    office.ErrorTexts[{base, e.UnknownService}] = s("Услуга не поддерживается"_w);
 }
 
 } // namespace
 
 Office DemoOffice() {
     using namespace kv::literals;
-    const auto S = [](std::string_view text) { return std::string(text); };
+    const auto s = [](std::string_view text) { return std::string(text); };
     constexpr std::uint32_t kSession = 0x5001;
     Office office;
     office.NumberParams[1] = 7; // the operator's id
@@ -584,16 +584,16 @@ Office DemoOffice() {
     office.Sessions[kSession];
     Directories& d = office.Directory;
     d.Codes = {
-        {"495", S("Москва"_w), {"100", "09", "108", "107"}, 1, 1},
-        {"812", S("Санкт-Петербург"_w), {"060", "09", "108", "107"}, 2, 2},
-        {"8453", S("Энгельс,Покровск"_w), {"100", "09", "", ""}, 3, 3},
+        {"495", s("Москва"_w), {"100", "09", "108", "107"}, 1, 1},
+        {"812", s("Санкт-Петербург"_w), {"060", "09", "108", "107"}, 2, 2},
+        {"8453", s("Энгельс,Покровск"_w), {"100", "09", "", ""}, 3, 3},
     };
     d.Subscribers = {
-        {S("Иванов"_w), "4952345678", S("Тверская"_w), "12", "5"},
-        {S("Петрова"_w), "8123456789", S("Невский пр."_w), "28", "14"},
+        {s("Иванов"_w), "4952345678", s("Тверская"_w), "12", "5"},
+        {s("Петрова"_w), "8123456789", s("Невский пр."_w), "28", "14"},
     };
-    d.Currencies = {{1, S("руб."_w)}, {2, S("у.е."_w)}};
-    d.InputZones = {{1, S("Город"_w)}, {2, S("Область"_w)}};
+    d.Currencies = {{1, s("руб."_w)}, {2, s("у.е."_w)}};
+    d.InputZones = {{1, s("Город"_w)}, {2, s("Область"_w)}};
     DemoTariffication(office);
     return office;
 }

@@ -13,29 +13,29 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Back", winsys::keys::back},
-    {"Tab", winsys::keys::tab},
-    {"Enter", winsys::keys::enter},
-    {"Esc", winsys::keys::escape},
-    {"Space", winsys::keys::space},
-    {"PgUp", winsys::keys::page_up},
-    {"PgDn", winsys::keys::page_down},
-    {"End", winsys::keys::end},
-    {"Home", winsys::keys::home},
-    {"Left", winsys::keys::left},
-    {"Up", winsys::keys::up},
-    {"Right", winsys::keys::right},
-    {"Down", winsys::keys::down},
-    {"Ins", winsys::keys::insert},
-    {"Del", winsys::keys::del},
+    {"Back", winsys::keys::kBack},
+    {"Tab", winsys::keys::kTab},
+    {"Enter", winsys::keys::kEnter},
+    {"Esc", winsys::keys::kEscape},
+    {"Space", winsys::keys::kSpace},
+    {"PgUp", winsys::keys::kPageUp},
+    {"PgDn", winsys::keys::kPageDown},
+    {"End", winsys::keys::kEnd},
+    {"Home", winsys::keys::kHome},
+    {"Left", winsys::keys::kLeft},
+    {"Up", winsys::keys::kUp},
+    {"Right", winsys::keys::kRight},
+    {"Down", winsys::keys::kDown},
+    {"Ins", winsys::keys::kInsert},
+    {"Del", winsys::keys::kDel},
     {"Pause", 0x13},
     {"Apps", 0x5D},
 };
 
 constexpr NamedKey kModifiers[] = {
-    {"Shift", static_cast<int>(winsys::shift::shift)},
-    {"Ctrl", static_cast<int>(winsys::shift::ctrl)},
-    {"Alt", static_cast<int>(winsys::shift::alt)},
+    {"Shift", static_cast<int>(winsys::shift::kShift)},
+    {"Ctrl", static_cast<int>(winsys::shift::kCtrl)},
+    {"Alt", static_cast<int>(winsys::shift::kAlt)},
 };
 
 std::optional<int> FunctionKey(std::string_view name) {
@@ -43,7 +43,7 @@ std::optional<int> FunctionKey(std::string_view name) {
     int n = 0;
     const auto [end, error] = std::from_chars(name.data() + 1, name.data() + name.size(), n);
     if (error != std::errc() || end != name.data() + name.size() || n < 1 || n > 24) return std::nullopt;
-    return winsys::keys::f1 + n - 1;
+    return winsys::keys::kF1 + n - 1;
 }
 
 std::optional<int> KeyByName(std::string_view name) {

@@ -142,7 +142,7 @@ std::optional<std::string> CheckArguments(const ScenarioLine& line, const StepFo
 } // namespace
 
 const std::vector<StepForm>& StepForms() {
-    static const std::vector<StepForm> forms = {
+    static const std::vector<StepForm> kForms = {
         {"init", 0, 0, "init", "PT_Initialize"},
         {"finalize", 0, 0, "finalize", "PT_Finalize"},
         {"create", 1, kUnlimited, "create NAME [stored TEXT | file PATH | store [SAVED-NAME]]",
@@ -202,7 +202,7 @@ const std::vector<StepForm>& StepForms() {
         {"windows", 0, 0, "windows", "the module's visible windows, topmost first, with their places"},
         {"picture", 1, 1, "picture FILE", "the screen with the module's windows, as a PNG file"},
     };
-    return forms;
+    return kForms;
 }
 
 const StepForm* FindStep(std::string_view name) {
@@ -212,7 +212,7 @@ const StepForm* FindStep(std::string_view name) {
 }
 
 const std::vector<NamedMessage>& BlankMessages() {
-    static const std::vector<NamedMessage> messages = {
+    static const std::vector<NamedMessage> kMessages = {
         {"IsReadyToTalk", blank::message_codes::kIsReadyToTalk},
         {"UpdateFormState", blank::message_codes::kUpdateFormState},
         {"RefreshForm", blank::message_codes::kRefreshForm},
@@ -247,7 +247,7 @@ const std::vector<NamedMessage>& BlankMessages() {
         {"GetTag3", blank::message_codes::kGetTag3},
         {"CanUseCall", blank::message_codes::kCanUseCall},
     };
-    return messages;
+    return kMessages;
 }
 
 std::optional<std::uint32_t> BlankMessageCode(std::string_view name) {

@@ -5,7 +5,7 @@ set -euo pipefail
 
 # The headless desktop draws with cairo and pango; the fonts stand in for the Windows faces. pt-host
 # reads its office with nlohmann-json and edits its interactive lines with readline.
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy-14 pkg-config
+packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy-16 pkg-config
     libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-liberation fonts-dejavu-core nlohmann-json3-dev
     libreadline-dev "$@")
 

@@ -105,6 +105,8 @@ stop_wine() {
 timed install install_packages
 timed "build i686" build mingw32
 timed "build x86_64" build mingw64
+# The Windows-only sources keep the naming rules too; only a MinGW build folder reaches them.
+timed "naming" scripts/check-naming.sh build/mingw64
 check_module mingw32 i686-w64-mingw32-objdump
 check_module mingw64 x86_64-w64-mingw32-objdump
 timed "wine prefix" start_wine

@@ -24,8 +24,8 @@ namespace {
 
 // A counted text field: one length byte, then `capacity` character bytes.
 struct CountedField {
-    std::size_t offset;
-    std::size_t capacity;
+    std::size_t Offset;
+    std::size_t Capacity;
 };
 
 // The fields of a blank message (or of an area inside one), read and written
@@ -49,7 +49,7 @@ public:
     }
     // A length byte beyond the field reads the whole field.
     std::string CountedText(CountedField field) const {
-        return Bytes.getCountedText(field.offset, field.capacity);
+        return Bytes.getCountedText(field.Offset, field.Capacity);
     }
     // `count` int32 values from `offset`; none when the count is negative or
     // the values would not lie inside the buffer.
@@ -78,7 +78,7 @@ public:
     }
     // Cut to the field; the unused rest of the field is zero.
     void PutCountedText(CountedField field, std::string_view text) const {
-        Bytes.putCountedText(field.offset, field.capacity, text);
+        Bytes.putCountedText(field.Offset, field.Capacity, text);
     }
     void PutRecord(std::size_t offset, std::span<const std::uint8_t> record) const {
         Bytes.copyFrom(offset, record.data(), record.size());

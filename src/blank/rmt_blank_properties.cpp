@@ -147,9 +147,9 @@ bool tRMTBlank::GetProperty(const ByteView& record, std::int32_t& result) {
             plugin::LocateArea(record, PropertyRecord::kLength, PropertyRecord::kOffset);
         const PropertyValue value = property->Get(*this, property->Sided ? SideToRead(record, offset) : '\0');
         record.put(PropertyRecord::kLength, static_cast<std::int32_t>(ValueLength(value)));
-        if (!FitsIn(value, room) || data.where == plugin::Area::Where::outside)
+        if (!FitsIn(value, room) || data.Place == plugin::Area::Where::Outside)
             return plugin::Refuse(&result, plugin::rcTooSmall);
-        if (data.Present()) WriteValue(data.bytes, value);
+        if (data.Present()) WriteValue(data.Bytes, value);
         result = plugin::rcOk;
         return true;
     });

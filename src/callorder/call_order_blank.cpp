@@ -129,8 +129,8 @@ void tCustomMTF5::ClearTarCache() {
 }
 
 const StringList& CategoryNames() {
-    static const StringList names;
-    return names;
+    static const StringList kNames;
+    return kNames;
 }
 
 } // namespace kv::callorder

@@ -18,7 +18,7 @@ std::span<const tCallOrderField> tCustomMTF5::Fields() {
     using K = tValueKind;
     using W = tWriteWhen;
     using T = tCustomMTF5;
-    static const tCallOrderField fields[] = {
+    static const tCallOrderField kFields[] = {
         {"CategType", "4", K::Integer, W::Always, 0, {}, 0, {}, &T::CategType},
         {"DestPlace", "5", K::Text, W::TrimmedNotEmpty, 0, {}, 0, "DESTPLACE", &T::DestPlace},
         {"DestCode", "6", K::Text, W::TrimmedNotEmpty, 0, {}, 0, "DESTCODE", &T::DestCode},
@@ -68,7 +68,7 @@ std::span<const tCallOrderField> tCustomMTF5::Fields() {
         {"PriorServValue", "62", K::Integer, W::Always, 0, "PriorServValue", 0, {}, &T::PriorServValue},
         {"ServFlagsValue", "63", K::Integer, W::Always, 0, "ServFlagsValue", 0, {}, &T::ServFlagsValue},
     };
-    return fields;
+    return kFields;
 }
 
 namespace {

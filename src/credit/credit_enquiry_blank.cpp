@@ -105,8 +105,8 @@ plugin::ObjectRef tCreditSpravkaMTFClass::Create(std::uint32_t hostReference, st
 }
 
 const tCreditSpravkaMTFClass& tCreditSpravkaMTFClass::Class() {
-    static const tCreditSpravkaMTFClass instance;
-    return instance;
+    static const tCreditSpravkaMTFClass kInstance;
+    return kInstance;
 }
 
 } // namespace kv::credit

@@ -59,13 +59,13 @@ TPanel& Section(TControl& parent, int top, int height, std::string name) {
 }
 
 winsys::Font BoldFont(int pixels) {
-    winsys::Font font{"MS Sans Serif", pixels, winsys::FontUnit::pixels};
-    font.charset = winsys::charsets::russian;
+    winsys::Font font{"MS Sans Serif", pixels, winsys::FontUnit::Pixels};
+    font.charset = winsys::charsets::kRussian;
     font.bold = true;
     return font;
 }
 
-void Bold(TControl& control, Color color = winsys::colors::black) {
+void Bold(TControl& control, Color color = winsys::colors::kBlack) {
     control.ParentFont = false;
     control.Font = BoldFont(13);
     control.Font.color = color;
@@ -299,8 +299,8 @@ void TfmCustomMTF5::BuildAddFields() {
     mmNotes =
         &Place<toolkit::TMemo>(*gbNotes, 6, 16, gbNotes->Width() - 12, gbNotes->Height() - 22, "mmNotes");
     mmNotes->ParentFont = false;
-    mmNotes->Font = {"MS Sans Serif", 16, winsys::FontUnit::pixels};
-    mmNotes->Font.charset = winsys::charsets::russian;
+    mmNotes->Font = {"MS Sans Serif", 16, winsys::FontUnit::Pixels};
+    mmNotes->Font.charset = winsys::charsets::kRussian;
     mmNotes->TabStop = true;
 }
 
@@ -308,8 +308,8 @@ void TfmCustomMTF5::FormCreate() {
     TfmCustomMTF::FormCreate();
     RegisterFieldHandlers();
     const winsys::ScreenInfo screen = Application().Desktop().screen();
-    const int outerWidth = Width() + 2 * screen.frame_width;
-    const int outerHeight = Height() + 2 * screen.frame_height + screen.caption_height;
+    const int outerWidth = Width() + 2 * screen.frameWidth;
+    const int outerHeight = Height() + 2 * screen.frameHeight + screen.captionHeight;
     Position = toolkit::TPosition::poDesigned;
     SetScreenPosition({screen.width * 2 / 5 - outerWidth / 2, (screen.height - outerHeight) / 2});
     Underline();

@@ -212,20 +212,20 @@ public:
     void edCategTypeExit(toolkit::TControl& sender, std::int32_t reason, toolkit::TControl*& next);
     // Toolkit events.
     void edDestPhonesEnter(toolkit::TControl& sender);
-    void edDestPhonesKeyDown(toolkit::TControl& sender, int& key, toolkit::shift_state shift);
+    void edDestPhonesKeyDown(toolkit::TControl& sender, int& key, toolkit::ShiftState shift);
     void edDestPhonesKeyPress(toolkit::TControl& sender, char& typed);
     void edLocPhonesEnter(toolkit::TControl& sender);
-    void edLocPhonesKeyDown(toolkit::TControl& sender, int& key, toolkit::shift_state shift);
+    void edLocPhonesKeyDown(toolkit::TControl& sender, int& key, toolkit::ShiftState shift);
     void edLocPhonesKeyPress(toolkit::TControl& sender, char& typed);
     void meZakDurEnter(toolkit::TControl& sender);
-    void meZakDurKeyDown(toolkit::TControl& sender, int& key, toolkit::shift_state shift);
-    void edCategTypeKeyDown(toolkit::TControl& sender, int& key, toolkit::shift_state shift);
+    void meZakDurKeyDown(toolkit::TControl& sender, int& key, toolkit::ShiftState shift);
+    void edCategTypeKeyDown(toolkit::TControl& sender, int& key, toolkit::ShiftState shift);
     void lbxSLNotesEnter(toolkit::TControl& sender);
     void lbxSLNotesExit(toolkit::TControl& sender);
-    void lbxSLNotesKeyDown(toolkit::TControl& sender, int& key, toolkit::shift_state shift);
+    void lbxSLNotesKeyDown(toolkit::TControl& sender, int& key, toolkit::ShiftState shift);
     void lbxServicesEnter(toolkit::TControl& sender);
     void lbxServicesExit(toolkit::TControl& sender);
-    void lbxServicesKeyDown(toolkit::TControl& sender, int& key, toolkit::shift_state shift);
+    void lbxServicesKeyDown(toolkit::TControl& sender, int& key, toolkit::ShiftState shift);
     void mmNotesExit(toolkit::TControl& sender);
 
     // The length of the part of each telephone list that was there when the
@@ -249,7 +249,7 @@ private:
     struct tItemListLink;
     // The link of lbxSLNotes, else of lbxServices.
     tItemListLink ItemListLink(const toolkit::TControl& list);
-    void ItemListKeyDown(const tItemListLink& link, int& key, toolkit::shift_state shift);
+    void ItemListKeyDown(const tItemListLink& link, int& key, toolkit::ShiftState shift);
     // Both place fields and the blank's destination emptied.
     void ClearDestination(callorder::tCustomMTF5& blank);
     // A cancelled pick list keeps the operator in the field, caret at its end.

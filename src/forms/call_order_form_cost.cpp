@@ -15,7 +15,7 @@ using callorder::tCustomMTF5;
 
 namespace {
 
-constexpr winsys::Color kBookedColor = winsys::colors::red;
+constexpr winsys::Color kBookedColor = winsys::colors::kRed;
 constexpr winsys::Color kExpectedColor{0x008000};
 
 // A label the form has folded away (1 pixel high) computes nothing.
@@ -62,8 +62,8 @@ void TfmCustomMTF5::ShowMaxDuration(tCustomMTF5& blank) {
     std::int32_t error = 0;
     const TMaxDurationCaption caption = MaxDurationCaption(blank.GetMaxDuration(error));
     if (caption.Alarm) {
-        lblMaxDuration->SetColor(winsys::colors::red);
-        lblMaxDuration->Font.color = winsys::colors::white;
+        lblMaxDuration->SetColor(winsys::colors::kRed);
+        lblMaxDuration->Font.color = winsys::colors::kWhite;
     }
     lblMaxDuration->SetCaption(caption.Text);
 }

@@ -63,7 +63,7 @@ tOrderState StateOf(tCustomMTF5& blank) {
 
 void SetReadOnly(toolkit::TEdit& edit, bool readOnly) {
     edit.ReadOnly = readOnly;
-    edit.Font.color = readOnly ? kReadOnlyText : winsys::colors::black;
+    edit.Font.color = readOnly ? kReadOnlyText : winsys::colors::kBlack;
     edit.Invalidate();
 }
 

@@ -43,8 +43,8 @@ void TfmCustomMTF5::RegisterFieldHandlers() {
     const auto enter = [this](void (TfmCustomMTF5::*handler)(TControl&)) {
         return [this, handler](TControl& control) { (this->*handler)(control); };
     };
-    const auto keyDown = [this](void (TfmCustomMTF5::*handler)(TControl&, int&, toolkit::shift_state)) {
-        return [this, handler](TControl& control, int& key, toolkit::shift_state held) {
+    const auto keyDown = [this](void (TfmCustomMTF5::*handler)(TControl&, int&, toolkit::ShiftState)) {
+        return [this, handler](TControl& control, int& key, toolkit::ShiftState held) {
             (this->*handler)(control, key, held);
         };
     };
@@ -109,8 +109,8 @@ void TfmCustomMTF5::meOrderDateExit(TControl& sender, std::int32_t, TControl*&) 
 
 void TfmCustomMTF5::meZakDurEnter(TControl&) { meZakDur->SelectAll(); }
 
-void TfmCustomMTF5::meZakDurKeyDown(TControl&, int& key, toolkit::shift_state) {
-    if (key == keys::tab) meZakDur->SetSelection(0, 0);
+void TfmCustomMTF5::meZakDurKeyDown(TControl&, int& key, toolkit::ShiftState) {
+    if (key == keys::kTab) meZakDur->SetSelection(0, 0);
 }
 
 // A duration that cannot be read stores nothing; the form shows the stored one again.
@@ -128,8 +128,8 @@ void TfmCustomMTF5::meZakDurExit(TControl&, std::int32_t, TControl*&) {
 }
 
 // The category: picked from the category names by Space.
-void TfmCustomMTF5::edCategTypeKeyDown(TControl&, int& key, toolkit::shift_state) {
-    if (key != keys::space) return;
+void TfmCustomMTF5::edCategTypeKeyDown(TControl&, int& key, toolkit::ShiftState) {
+    if (key != keys::kSpace) return;
     const StringList names = callorder::CategoryNames();
     const std::optional<std::size_t> current = names.indexOf(edCategType->Text());
     const TListPlacement over{edCategType, 0, 0, list_size::kAnchorSize, 0, nullptr};

@@ -23,8 +23,8 @@ struct TfmCustomMTF5::tItemListLink {
 namespace {
 
 // Space, or Alt+Down with no other modifier: the check list opens.
-bool OpensCheckList(int key, toolkit::shift_state held) {
-    return key == keys::space || (key == keys::down && held == shift::alt);
+bool OpensCheckList(int key, toolkit::ShiftState held) {
+    return key == keys::kSpace || (key == keys::kDown && held == shift::kAlt);
 }
 
 } // namespace
@@ -35,7 +35,7 @@ TfmCustomMTF5::tItemListLink TfmCustomMTF5::ItemListLink(const TControl& list) {
     return {lbxServices, &tCustomMTF5::GetAllowedServices, &TfmCustomMTF5::SetServicesText};
 }
 
-void TfmCustomMTF5::ItemListKeyDown(const tItemListLink& link, int& key, toolkit::shift_state held) {
+void TfmCustomMTF5::ItemListKeyDown(const tItemListLink& link, int& key, toolkit::ShiftState held) {
     tCustomMTF5* blank = CallOrder();
     if (!blank) return;
     TListBox& list = *link.List;
@@ -53,7 +53,7 @@ void TfmCustomMTF5::ItemListKeyDown(const tItemListLink& link, int& key, toolkit
         for (std::size_t i = 0; i < offered.count(); ++i)
             if (offered.integer(i) == 1) list.Items.push_back(offered[i]);
         (this->*link.Store)(callorder::CommaText(list.Items));
-    } else if (key == keys::back) {
+    } else if (key == keys::kBack) {
         key = 0;
         const int selected = list.ItemIndex();
         if (selected < 0 || selected >= static_cast<int>(list.Items.size())) return;
@@ -67,10 +67,10 @@ void TfmCustomMTF5::ItemListKeyDown(const tItemListLink& link, int& key, toolkit
     }
 }
 
-void TfmCustomMTF5::lbxSLNotesKeyDown(TControl&, int& key, toolkit::shift_state held) {
+void TfmCustomMTF5::lbxSLNotesKeyDown(TControl&, int& key, toolkit::ShiftState held) {
     ItemListKeyDown(ItemListLink(*lbxSLNotes), key, held);
 }
-void TfmCustomMTF5::lbxServicesKeyDown(TControl&, int& key, toolkit::shift_state held) {
+void TfmCustomMTF5::lbxServicesKeyDown(TControl&, int& key, toolkit::ShiftState held) {
     ItemListKeyDown(ItemListLink(*lbxServices), key, held);
 }
 

@@ -42,7 +42,7 @@ void TfmCustomMTF5::PhonesEnter(const tPhoneFieldLink& link) {
 
 void TfmCustomMTF5::PhonesKeyDown(const tPhoneFieldLink& link, int& key) {
     if (!link.Field->ReadOnly) return;
-    if (key == winsys::keys::back) {
+    if (key == winsys::keys::kBack) {
         tPhoneListField state = StateOf(*link.Field, *link.Kept);
         state.EraseBack();
         ShowState(*link.Field, state);
@@ -83,7 +83,7 @@ TfmCustomMTF5::tPhoneFieldLink TfmCustomMTF5::PhoneFieldLink(const TControl& fie
 
 void TfmCustomMTF5::edDestPhonesEnter(TControl&) { PhonesEnter(PhoneFieldLink(*edDestPhones)); }
 void TfmCustomMTF5::OnDestPhonesShownFocused() { edDestPhonesEnter(*edDestPhones); }
-void TfmCustomMTF5::edDestPhonesKeyDown(TControl&, int& key, toolkit::shift_state) {
+void TfmCustomMTF5::edDestPhonesKeyDown(TControl&, int& key, toolkit::ShiftState) {
     PhonesKeyDown(PhoneFieldLink(*edDestPhones), key);
 }
 void TfmCustomMTF5::edDestPhonesKeyPress(TControl&, char& typed) {
@@ -94,7 +94,7 @@ void TfmCustomMTF5::edDestPhonesExit(TControl&, std::int32_t, TControl*&) {
 }
 
 void TfmCustomMTF5::edLocPhonesEnter(TControl&) { PhonesEnter(PhoneFieldLink(*edLocPhones)); }
-void TfmCustomMTF5::edLocPhonesKeyDown(TControl&, int& key, toolkit::shift_state) {
+void TfmCustomMTF5::edLocPhonesKeyDown(TControl&, int& key, toolkit::ShiftState) {
     PhonesKeyDown(PhoneFieldLink(*edLocPhones), key);
 }
 void TfmCustomMTF5::edLocPhonesKeyPress(TControl&, char& typed) {

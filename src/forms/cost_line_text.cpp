@@ -17,14 +17,14 @@ std::string KnownAmountText(Money amount) { return amount < kNone ? std::string(
 
 } // namespace
 
-std::string OrderCostCaption(Money cost_b, Money cost_all, std::string_view currency_name) {
+std::string OrderCostCaption(Money costB, Money costAll, std::string_view currencyName) {
     const std::string_view currency =
-        cost_b < kNone && cost_all < kNone ? std::string_view() : trimBlanks(currency_name);
+        costB < kNone && costAll < kNone ? std::string_view() : trimBlanks(currencyName);
     std::string caption(" Стоим.заказа: "_w);
-    if (cost_b != cost_all)
-        caption += kv::format("%s/%s (%s). ", KnownAmountText(cost_b), KnownAmountText(cost_all), currency);
+    if (costB != costAll)
+        caption += kv::format("%s/%s (%s). ", KnownAmountText(costB), KnownAmountText(costAll), currency);
     else
-        caption += kv::format("%s (%s). ", KnownAmountText(cost_b), currency);
+        caption += kv::format("%s (%s). ", KnownAmountText(costB), currency);
     return caption;
 }
 

@@ -13,6 +13,6 @@ namespace kv::forms {
 // " Стоим.заказа: 12.50/15.00 (руб.). ". A negative amount is one the
 // tariffication could not give and shows as "???"; when neither is known the
 // currency is left out too. The values are shown without blanks around them.
-std::string OrderCostCaption(Money cost_b, Money cost_all, std::string_view currency_name);
+std::string OrderCostCaption(Money costB, Money costAll, std::string_view currencyName);
 
 } // namespace kv::forms

@@ -20,7 +20,7 @@ using toolkit::TControl;
 
 namespace {
 
-constexpr winsys::Color kAlertColor = winsys::colors::red;
+constexpr winsys::Color kAlertColor = winsys::colors::kRed;
 constexpr winsys::Color kTrustedColor{0x008000};
 
 // The authorisation row: caption, field, and the button at the right.
@@ -53,10 +53,10 @@ void TfmSpravkaCredit::BuildLayout() {
     edCliPhone->Name = "edCliPhone";
     edCliPhone->SetBounds(kFieldLeft, kFieldTop, buttonLeft - kGap - kFieldLeft, kFieldHeight);
     edCliPhone->BorderStyle = toolkit::TBorderStyle::bsNone;
-    edCliPhone->SetColor(winsys::colors::white);
+    edCliPhone->SetColor(winsys::colors::kWhite);
     edCliPhone->ParentFont = false;
-    edCliPhone->Font = {"MS Sans Serif", 16, winsys::FontUnit::pixels};
-    edCliPhone->Font.charset = winsys::charsets::russian;
+    edCliPhone->Font = {"MS Sans Serif", 16, winsys::FontUnit::Pixels};
+    edCliPhone->Font.charset = winsys::charsets::kRussian;
     edCliPhone->Font.bold = true;
     edCliPhone->CharCase = toolkit::TEditCharCase::ecUpperCase;
     edCliPhone->TabOrder = 0;
@@ -101,7 +101,7 @@ void TfmSpravkaCredit::FormShow() {
 }
 
 void TfmSpravkaCredit::edCliPhoneChange() {
-    edCliPhone->Font.color = winsys::colors::black;
+    edCliPhone->Font.color = winsys::colors::kBlack;
     edCliPhone->Invalidate();
 }
 

@@ -149,7 +149,7 @@ void TfmCustomMTF::BuildLayout() {
     pnlRShadow = &Place<TPanel>(*this, mainWidth, 0, kShadowRight, mainHeight, "pnlRShadow");
     for (TPanel* shadow : {pnlBShadow, pnlRShadow}) {
         shadow->BevelOuter = toolkit::TBevelCut::bvNone;
-        shadow->SetColor(winsys::colors::black);
+        shadow->SetColor(winsys::colors::kBlack);
     }
 
     MainPanel = &Place<TPanel>(*this, 0, 0, mainWidth, mainHeight, "MainPanel");
@@ -158,15 +158,15 @@ void TfmCustomMTF::BuildLayout() {
     MainPanel->BorderWidth = 2;
     MainPanel->BorderStyle = toolkit::TBorderStyle::bsSingle;
     MainPanel->ParentFont = false;
-    MainPanel->Font = {"MS Sans Serif", 13, winsys::FontUnit::pixels};
-    MainPanel->Font.charset = winsys::charsets::russian;
+    MainPanel->Font = {"MS Sans Serif", 13, winsys::FontUnit::Pixels};
+    MainPanel->Font.charset = winsys::charsets::kRussian;
 
     const int inner = mainWidth - 2 * kMainInset;
     pnlHeader = &PlainPanel(*MainPanel, kMainInset, kMainInset, inner, kHeaderHeight, "pnlHeader");
     lblSource = &Place<TLabel>(*pnlHeader, 0, 0, kSourceWidth, kHeaderHeight, "lblSource");
     lblSource->ParentFont = false;
-    lblSource->Font = {"Wingdings", 35, winsys::FontUnit::pixels};
-    lblSource->Font.charset = winsys::charsets::symbol;
+    lblSource->Font = {"Wingdings", 35, winsys::FontUnit::Pixels};
+    lblSource->Font.charset = winsys::charsets::kSymbol;
     lblSource->Alignment = toolkit::TAlignment::taCenter;
 
     Panel2 = &PlainPanel(*pnlHeader, kSourceWidth, 0, kTypeWidth, kHeaderHeight, "Panel2");
@@ -183,8 +183,8 @@ void TfmCustomMTF::BuildLayout() {
     lblNumberSign->SetCaption("№"_w);
     lblNOrder = &Place<TLabel>(*Panel6, 18, 14, numberWidth - 20, 22, "lblNOrder");
     lblNOrder->ParentFont = false;
-    lblNOrder->Font = {"MS Sans Serif", 16, winsys::FontUnit::pixels};
-    lblNOrder->Font.charset = winsys::charsets::russian;
+    lblNOrder->Font = {"MS Sans Serif", 16, winsys::FontUnit::Pixels};
+    lblNOrder->Font.charset = winsys::charsets::kRussian;
     lblNOrder->Font.bold = true;
     pnlHdrFreeSpace = &PlainPanel(*pnlHeader, inner - kFreeSpaceWidth, 0, kFreeSpaceWidth, kHeaderHeight,
                                   "pnlHdrFreeSpace");
@@ -220,18 +220,18 @@ void TfmCustomMTF::BuildLayout() {
         return &added;
     };
     using toolkit::TShortCut;
-    miDuplicate = item("miDuplicate", "Дубль бланка"_w, {keys::insert}, &TfmCustomMTF::DuplicateBlank);
-    miArchivate = item("miArchivate", "В архив"_w, {keys::end}, &TfmCustomMTF::ArchiveBlank);
-    miAnnulate = item("miAnnulate", "Аннулировать"_w, {keys::del}, &TfmCustomMTF::AnnulBlank);
-    miPostpone = item("miPostpone", "Отложить"_w, {keys::home}, &TfmCustomMTF::PostponeBlank);
-    miCancel = item("miCancel", "В очередь открытых"_w, {keys::escape}, &TfmCustomMTF::miCancelClick);
+    miDuplicate = item("miDuplicate", "Дубль бланка"_w, {keys::kInsert}, &TfmCustomMTF::DuplicateBlank);
+    miArchivate = item("miArchivate", "В архив"_w, {keys::kEnd}, &TfmCustomMTF::ArchiveBlank);
+    miAnnulate = item("miAnnulate", "Аннулировать"_w, {keys::kDel}, &TfmCustomMTF::AnnulBlank);
+    miPostpone = item("miPostpone", "Отложить"_w, {keys::kHome}, &TfmCustomMTF::PostponeBlank);
+    miCancel = item("miCancel", "В очередь открытых"_w, {keys::kEscape}, &TfmCustomMTF::miCancelClick);
     N1 = item("N1", "-", {}, nullptr);
-    miAttachAsA = item("miAttachAsA", "Привязать как А"_w, {keys::page_up, winsys::shift::ctrl},
+    miAttachAsA = item("miAttachAsA", "Привязать как А"_w, {keys::kPageUp, winsys::shift::kCtrl},
                        &TfmCustomMTF::miAttachAsAClick);
-    miAttachAsB = item("miAttachAsB", "Привязать как Б"_w, {keys::page_down, winsys::shift::ctrl},
+    miAttachAsB = item("miAttachAsB", "Привязать как Б"_w, {keys::kPageDown, winsys::shift::kCtrl},
                        &TfmCustomMTF::miAttachAsBClick);
     N2 = item("N2", "-", {}, nullptr);
-    miExecute = item("miExecute", "Исполнить"_w, {keys::page_up}, &TfmCustomMTF::ExecuteBlank);
+    miExecute = item("miExecute", "Исполнить"_w, {keys::kPageUp}, &TfmCustomMTF::ExecuteBlank);
     BlankMenu.OnPopup = [this](toolkit::TPopupMenu&) { BlankMenuPopup(); };
 }
 
@@ -446,20 +446,20 @@ void TfmCustomMTF::ShowSourceIcon() {
     };
     if (blank->GetSession()) {
         if (blank->GetConnection())
-            show(kIconConnected, winsys::colors::black);
+            show(kIconConnected, winsys::colors::kBlack);
         else if (blank->GetSessionCall())
-            show(kIconSessionCall, winsys::colors::black);
+            show(kIconSessionCall, winsys::colors::kBlack);
         else if (blank->GetCall(blank::kSideA) || blank->GetCall(blank::kSideB))
-            show(kIconSideCall, winsys::colors::black);
+            show(kIconSideCall, winsys::colors::kBlack);
         else
-            show(kIconSession, winsys::colors::black);
+            show(kIconSession, winsys::colors::kBlack);
         return;
     }
     const std::int32_t status = blank->GetStatus();
     if (status == blank::stAnnulled)
-        show(kIconAnnulled, winsys::colors::red);
+        show(kIconAnnulled, winsys::colors::kRed);
     else if (status == blank::stArchived)
-        show(kIconArchived, winsys::colors::blue);
+        show(kIconArchived, winsys::colors::kBlue);
     else
         lblSource->SetCaption("");
 }

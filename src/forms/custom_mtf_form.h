@@ -30,7 +30,7 @@ namespace kv::forms {
 
 // The window message that turns the page (first parameter 0: the next tab,
 // else the previous one).
-inline constexpr std::uint32_t WM_NEXTPAGE = 0x07E8;
+inline constexpr std::uint32_t kNextPageMessage = 0x07E8;
 
 class TfmCustomMTF : public toolkit::TForm, public blank::tBlankFormLink, public plugin::tPluginForm {
 public:
@@ -103,9 +103,9 @@ public:
     }
 
     // Keyboard and window messages.
-    bool CMDialogKey(int key, toolkit::shift_state shift) override;
-    void FormKeyDown(int& key, toolkit::shift_state shift) override;
-    void FormKeyUp(int& key, toolkit::shift_state shift) override;
+    bool CMDialogKey(int key, toolkit::ShiftState shift) override;
+    void FormKeyDown(int& key, toolkit::ShiftState shift) override;
+    void FormKeyUp(int& key, toolkit::ShiftState shift) override;
     void FormShortCut() {}
     void WMSysChar(char typed) override { onWMSYSCHAR(typed); }
     bool WndMessage(std::uint32_t message, std::intptr_t wparam, std::intptr_t lparam) override;
@@ -197,7 +197,7 @@ private:
     void SetMenuItems(bool on);
     // rqHostKey with the form's rule: the host may rewrite the key; a key it
     // handled is consumed.
-    static void OfferToHost(int& key, toolkit::shift_state shift);
+    static void OfferToHost(int& key, toolkit::ShiftState shift);
     void SelectPage(int index);
 };
 

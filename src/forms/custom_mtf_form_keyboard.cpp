@@ -11,7 +11,7 @@
 
 namespace kv::forms {
 
-using toolkit::shift_state;
+using toolkit::ShiftState;
 using toolkit::TControl;
 namespace keys = winsys::keys;
 namespace shift = winsys::shift;
@@ -19,17 +19,17 @@ namespace shift = winsys::shift;
 namespace {
 
 // The host's shift state: bit 0 Shift, bit 1 Alt, bit 2 Ctrl.
-std::uint32_t HostShiftState(shift_state state) {
-    return ((state & shift::shift) ? 1u : 0u) | ((state & shift::alt) ? 2u : 0u) |
-           ((state & shift::ctrl) ? 4u : 0u);
+std::uint32_t HostShiftState(ShiftState state) {
+    return ((state & shift::kShift) ? 1u : 0u) | ((state & shift::kAlt) ? 2u : 0u) |
+           ((state & shift::kCtrl) ? 4u : 0u);
 }
 
-bool IsFunctionKey(int key) { return key >= keys::f1 && key <= keys::f24; }
+bool IsFunctionKey(int key) { return key >= keys::kF1 && key <= keys::kF24; }
 
 // A memo that takes this key as its own text.
 bool MemoTakes(const TControl& control, int key) {
     const auto* memo = dynamic_cast<const toolkit::TMemo*>(&control);
-    return memo && ((key == keys::tab && memo->WantTabs) || (key == keys::enter && memo->WantReturns));
+    return memo && ((key == keys::kTab && memo->WantTabs) || (key == keys::kEnter && memo->WantReturns));
 }
 
 } // namespace
@@ -68,8 +68,8 @@ void TfmCustomMTF::CommitInput() {
 
 // Dialog keys.
 
-bool TfmCustomMTF::CMDialogKey(int key, shift_state state) {
-    if (key != keys::tab && key != keys::enter) return TForm::CMDialogKey(key, state);
+bool TfmCustomMTF::CMDialogKey(int key, ShiftState state) {
+    if (key != keys::kTab && key != keys::kEnter) return TForm::CMDialogKey(key, state);
     TControl* active = ActiveControl();
     if (!active || !active->EffectivelyEnabled() || MemoTakes(*active, key))
         return TForm::CMDialogKey(key, state);
@@ -77,9 +77,9 @@ bool TfmCustomMTF::CMDialogKey(int key, shift_state state) {
     TControl* next = nullptr;
     RunExitHandler(*active, ExitByKey, next);
     bool forward = true;
-    if (key == keys::tab) {
+    if (key == keys::kTab) {
         next = nullptr; // Tab keeps to the tab order whatever the handler said
-        forward = (state & shift::shift) == 0;
+        forward = (state & shift::kShift) == 0;
     }
     if (next && next->CanFocus()) {
         FocusControl(next);
@@ -96,8 +96,8 @@ bool TfmCustomMTF::CMDialogKey(int key, shift_state state) {
 
 // The key preview.
 
-void TfmCustomMTF::FormKeyDown(int& key, shift_state state) {
-    if (key == keys::pause || key == keys::apps) {
+void TfmCustomMTF::FormKeyDown(int& key, ShiftState state) {
+    if (key == keys::kPause || key == keys::kApps) {
         if (FCurrentBlank) {
             const winsys::Rect header = pnlHeader->FormRect();
             (void)BlankMenu.Popup(*this, ClientToScreen({header.left, header.top + pnlHeader->Height()}));
@@ -105,29 +105,29 @@ void TfmCustomMTF::FormKeyDown(int& key, shift_state state) {
         key = 0;
         return;
     }
-    if (key == keys::menu) {
+    if (key == keys::kMenu) {
         key = 0;
         return;
     }
-    if (key == keys::escape) {
+    if (key == keys::kEscape) {
         BindBlank(nullptr);
         key = 0;
         return;
     }
     if (IsFunctionKey(key)) OfferToHost(key, state);
-    if (key != 0 && (state & shift::alt) == 0) OfferToHost(key, state);
+    if (key != 0 && (state & shift::kAlt) == 0) OfferToHost(key, state);
     if (key != 0) TForm::FormKeyDown(key, state);
 }
 
-void TfmCustomMTF::FormKeyUp(int& key, shift_state state) {
-    if (key == keys::menu) {
+void TfmCustomMTF::FormKeyUp(int& key, ShiftState state) {
+    if (key == keys::kMenu) {
         key = 0;
         return;
     }
     TForm::FormKeyUp(key, state);
 }
 
-void TfmCustomMTF::OfferToHost(int& key, shift_state state) {
+void TfmCustomMTF::OfferToHost(int& key, ShiftState state) {
     auto code = static_cast<std::uint16_t>(key);
     const bool handled = plugin::rqHostKey(code, HostShiftState(state));
     key = handled ? 0 : code;
@@ -152,7 +152,7 @@ bool TfmCustomMTF::FindHotKeyTarget(TControl& within, char typed) {
 // Window messages.
 
 bool TfmCustomMTF::WndMessage(std::uint32_t message, std::intptr_t wparam, std::intptr_t lparam) {
-    if (message == WM_NEXTPAGE) {
+    if (message == kNextPageMessage) {
         onWMNEXTPAGE(wparam);
         return true;
     }

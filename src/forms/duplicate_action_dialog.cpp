@@ -29,9 +29,9 @@ toolkit::TFont BoldPixels(int pixels) {
     toolkit::TFont font;
     font.face = "MS Sans Serif";
     font.size = pixels;
-    font.unit = winsys::FontUnit::pixels;
+    font.unit = winsys::FontUnit::Pixels;
     font.bold = true;
-    font.charset = winsys::charsets::russian;
+    font.charset = winsys::charsets::kRussian;
     return font;
 }
 
@@ -82,7 +82,7 @@ void TfmQueryDuplicateAction::CreateControls() {
                            {kClientWidth - kRightShadow, 0, kClientWidth, kClientHeight - kBottomShadow});
     for (TPanel* shadow : {pnlBShadow, pnlRShadow}) {
         shadow->BevelOuter = toolkit::TBevelCut::bvNone;
-        shadow->SetColor(winsys::colors::black);
+        shadow->SetColor(winsys::colors::kBlack);
     }
     MainPanel =
         &AddPanel(*this, "MainPanel", {0, 0, kClientWidth - kRightShadow, kClientHeight - kBottomShadow});
@@ -99,8 +99,8 @@ void TfmQueryDuplicateAction::CreateControls() {
     pTop->SetColor(kMessageBarColor);
     lMsg = &pTop->Make<toolkit::TLabel>();
     lMsg->Name = "lMsg";
-    const int bar_inset = PanelInset(*pTop);
-    lMsg->SetBounds(bar_inset, bar_inset, pTop->Width() - 2 * bar_inset, pTop->Height() - 2 * bar_inset);
+    const int barInset = PanelInset(*pTop);
+    lMsg->SetBounds(barInset, barInset, pTop->Width() - 2 * barInset, pTop->Height() - 2 * barInset);
     lMsg->SetCaption("После дублирования, текущий бланк ..."_w);
     lMsg->ParentFont = false;
     lMsg->Font = BoldPixels(13);
@@ -111,13 +111,13 @@ void TfmQueryDuplicateAction::CreateControls() {
         lMsgMouseDown(label, at, button);
     };
 
-    const int list_top = pTop->Top() + pTop->Height() + kSeparatorHeight;
-    pSep2 = &AddSpacer(*MainPanel, "pSep2", {left, pTop->Top() + pTop->Height(), right, list_top});
+    const int listTop = pTop->Top() + pTop->Height() + kSeparatorHeight;
+    pSep2 = &AddSpacer(*MainPanel, "pSep2", {left, pTop->Top() + pTop->Height(), right, listTop});
     pSep1 = &AddSpacer(*MainPanel, "pSep1", {left, bottom - kSeparatorHeight, right, bottom});
     lbDuplicateAction = &MainPanel->Make<toolkit::TListBox>();
     toolkit::TListBox& list = *lbDuplicateAction;
     list.Name = "lbDuplicateAction";
-    list.SetBounds(left, list_top, right - left, pSep1->Top() - list_top);
+    list.SetBounds(left, listTop, right - left, pSep1->Top() - listTop);
     list.Border = false;
     list.ParentColor = true;
     list.ParentFont = false;
@@ -139,12 +139,12 @@ void TfmQueryDuplicateAction::FormCreate(toolkit::TForm* owner) {
     AdjustFonts(*this, true, screen);
 
     // Over the owner's window, or the screen when there is none.
-    const int outer_width = Width() + 2 * screen.frame_width;
-    const int outer_height = Height() + 2 * screen.frame_height + screen.caption_height;
+    const int outerWidth = Width() + 2 * screen.frameWidth;
+    const int outerHeight = Height() + 2 * screen.frameHeight + screen.captionHeight;
     Rect over{0, 0, screen.width, screen.height};
     if (owner && owner->Handle() && owner->Handle()->visible()) over = owner->Handle()->bounds();
     SetScreenPosition(
-        {over.left + (over.width() - outer_width) / 2, over.top + (over.height() - outer_height) / 2});
+        {over.left + (over.width() - outerWidth) / 2, over.top + (over.height() - outerHeight) / 2});
     // The chosen item's look depends on whether the dialog is in front.
     OnActivate = OnDeactivate = [](toolkit::TForm& form) { form.InvalidateWindow(); };
 }
@@ -157,12 +157,12 @@ void TfmQueryDuplicateAction::SetChosenAction(std::int32_t index) {
         lbDuplicateAction->SetItemIndex(index);
 }
 
-void TfmQueryDuplicateAction::FormKeyDown(int& key, toolkit::shift_state shift) {
+void TfmQueryDuplicateAction::FormKeyDown(int& key, toolkit::ShiftState shift) {
     (void)shift;
-    if (key == winsys::keys::escape) {
+    if (key == winsys::keys::kEscape) {
         ModalResult = toolkit::mrCancel;
         key = 0;
-    } else if (key == winsys::keys::enter || key == winsys::keys::space) {
+    } else if (key == winsys::keys::kEnter || key == winsys::keys::kSpace) {
         ModalResult = toolkit::mrOk;
         key = 0;
     }
@@ -186,10 +186,10 @@ void TfmQueryDuplicateAction::lbDuplicateActionDrawItem(toolkit::TListBox& list,
                                                         toolkit::Canvas& canvas, const Rect& area,
                                                         bool selected) {
     const bool foreground = Handle() && Handle()->active();
-    const bool focus_mark = selected && foreground && list.Focused();
-    const bool marked = focus_mark || (!foreground && selected);
+    const bool focusMark = selected && foreground && list.Focused();
+    const bool marked = focusMark || (!foreground && selected);
     toolkit::TFont font = list.EffectiveFont();
-    font.color = marked ? toolkit::kSelectionTextColor : winsys::colors::black;
+    font.color = marked ? toolkit::kSelectionTextColor : winsys::colors::kBlack;
     canvas.fillRect(area, marked ? toolkit::kSelectionColor : list.EffectiveColor());
     canvas.setFont(font);
     const std::string& text = list.Items.at(static_cast<std::size_t>(index));

@@ -36,7 +36,7 @@ public:
     // The first item, then `index` when it names one.
     void SetChosenAction(std::int32_t index);
 
-    void FormKeyDown(int& key, toolkit::shift_state shift) override;
+    void FormKeyDown(int& key, toolkit::ShiftState shift) override;
     void lbDuplicateActionDblClick(toolkit::TListBox& list, toolkit::Point at);
     void lMsgMouseDown(toolkit::TLabel& label, toolkit::Point at, winsys::MouseButton button);
     void lbDuplicateActionDrawItem(toolkit::TListBox& list, int index, toolkit::Canvas& canvas,

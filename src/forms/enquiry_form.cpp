@@ -20,7 +20,7 @@ using toolkit::TControl;
 
 namespace {
 
-constexpr winsys::Color kBookedColor = winsys::colors::red;
+constexpr winsys::Color kBookedColor = winsys::colors::kRed;
 constexpr winsys::Color kExpectedColor{0x008000};
 
 // The host shows a service's description under the first title it knows.

@@ -12,10 +12,10 @@ constexpr int kStandardDpi = 96;
 constexpr int kShrinkAbovePoints = 9;
 constexpr int kShrinkByPoints = 2;
 
-int SizeInPoints(const toolkit::TFont& font, int dots_per_inch) {
-    if (font.unit == winsys::FontUnit::points) return font.size;
-    if (dots_per_inch <= 0) return font.size;
-    return (font.size * 72 + dots_per_inch / 2) / dots_per_inch;
+int SizeInPoints(const toolkit::TFont& font, int dotsPerInch) {
+    if (font.unit == winsys::FontUnit::Points) return font.size;
+    if (dotsPerInch <= 0) return font.size;
+    return (font.size * 72 + dotsPerInch / 2) / dotsPerInch;
 }
 
 // Edits keep the size the operator types in; only their face changes.
@@ -26,16 +26,16 @@ bool IsEditControl(const toolkit::TControl& control) {
 
 } // namespace
 
-bool IsStandardDpi(const winsys::ScreenInfo& screen) { return screen.dots_per_inch == kStandardDpi; }
+bool IsStandardDpi(const winsys::ScreenInfo& screen) { return screen.dotsPerInch == kStandardDpi; }
 
 void AdjustFont(toolkit::TFont& font, bool shrink, const winsys::ScreenInfo& screen) {
     if (!cp1251::sameText(font.face, "MS Sans Serif")) return;
     font.face = "Arial";
     if (!shrink) return;
-    const int points = SizeInPoints(font, screen.dots_per_inch);
+    const int points = SizeInPoints(font, screen.dotsPerInch);
     if (points <= kShrinkAbovePoints) return;
     font.size = points - kShrinkByPoints;
-    font.unit = winsys::FontUnit::points;
+    font.unit = winsys::FontUnit::Points;
 }
 
 void AdjustFonts(toolkit::TControl& control, bool shrink, const winsys::ScreenInfo& screen) {

@@ -42,7 +42,7 @@ void ShowHistory(toolkit::TRichEdit& view, const blank::tBlankHistory& history) 
         history.Get(i, time, text);
         const double day = std::floor(time);
         if (!lastDay || *lastDay != day) {
-            Append(view, formatDateTime(kDayFormat, time), true, winsys::colors::navy);
+            Append(view, formatDateTime(kDayFormat, time), true, winsys::colors::kNavy);
             lastDay = day;
         }
         Append(view, formatDateTime(kEntryFormat, time) + text, false, view.EffectiveFont().color);

@@ -49,7 +49,7 @@ void TInfoPanel::RenderInfoPanel(std::string_view text) {
     // new one only when the panel's size changed.
     const winsys::Image& kept = Image.Picture();
     if (kept.width() != width + kExtraWidth || kept.height() != height + kExtraHeight)
-        Image.SetPicture(winsys::Image(width + kExtraWidth, height + kExtraHeight, winsys::colors::white));
+        Image.SetPicture(winsys::Image(width + kExtraWidth, height + kExtraHeight, winsys::colors::kWhite));
     const winsys::Rect area{-kLead, -kLead, width + kExtraWidth, height + kExtraHeight};
     {
         const std::unique_ptr<winsys::Canvas> canvas = Image.PictureCanvas();
@@ -57,7 +57,7 @@ void TInfoPanel::RenderInfoPanel(std::string_view text) {
         if (Library && Library->CanDraw()) {
             Library->DrawHTMLEx(html, FormWindow(), canvas->deviceContext(), area);
         } else {
-            canvas->fillRect(area, winsys::colors::white);
+            canvas->fillRect(area, winsys::colors::kWhite);
             canvas->pushClip(area);
             canvas->setFont(winsys::Font{});
             canvas->textOut({area.left, area.top}, kHtmlLibraryMissing);

@@ -22,27 +22,27 @@ namespace {
 // Screens narrower than this get a proportionally smaller dialog.
 constexpr int kDesignScreenWidth = 1024;
 constexpr int kFontPoints = 11;
-constexpr int kIconSide = winsys::icon_size;
+constexpr int kIconSide = winsys::kIconSize;
 constexpr std::string_view kAverageLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 struct KindLook {
-    std::string_view caption;
-    std::optional<winsys::SystemIcon> icon;
+    std::string_view Caption;
+    std::optional<winsys::SystemIcon> Icon;
 };
 
 // By kind; the custom kind takes the application's title instead.
 constexpr std::array<KindLook, 5> kKinds{{
-    {"ВНИМАНИЕ !"_w, winsys::SystemIcon::exclamation},
-    {"ОШИБКА !!"_w, winsys::SystemIcon::hand},
-    {"Информация"_w, winsys::SystemIcon::asterisk},
-    {"Подтвердите .."_w, winsys::SystemIcon::question},
+    {"ВНИМАНИЕ !"_w, winsys::SystemIcon::Exclamation},
+    {"ОШИБКА !!"_w, winsys::SystemIcon::Hand},
+    {"Информация"_w, winsys::SystemIcon::Asterisk},
+    {"Подтвердите .."_w, winsys::SystemIcon::Question},
     {{}, std::nullopt},
 }};
 
 struct ButtonKind {
-    std::string_view name;
-    std::string_view caption;
-    TModalResult result;
+    std::string_view Name;
+    std::string_view Caption;
+    TModalResult Result;
 };
 
 // By bit of the button set, in the order they are laid out.
@@ -85,19 +85,19 @@ TMsgDlgButtons FirstPresent(TMsgDlgButtons shown, const std::array<TMsgDlgButton
 
 // Margins, spacing and button sizes in units of the font's average character.
 struct DialogMetrics {
-    int h_margin, v_margin, h_spacing, v_spacing, button_width, button_height, button_spacing;
+    int HMargin, VMargin, HSpacing, VSpacing, ButtonWidth, ButtonHeight, ButtonSpacing;
 
     explicit DialogMetrics(winsys::Size average)
-        : h_margin(MulDiv(8, average.width, 4)), v_margin(MulDiv(8, average.height, 8)),
-          h_spacing(MulDiv(10, average.width, 4)), v_spacing(MulDiv(10, average.height, 8)),
-          button_width(MulDiv(50, average.width, 4)), button_height(MulDiv(14, average.height, 8)),
-          button_spacing(MulDiv(4, average.width, 4)) {}
+        : HMargin(MulDiv(8, average.width, 4)), VMargin(MulDiv(8, average.height, 8)),
+          HSpacing(MulDiv(10, average.width, 4)), VSpacing(MulDiv(10, average.height, 8)),
+          ButtonWidth(MulDiv(50, average.width, 4)), ButtonHeight(MulDiv(14, average.height, 8)),
+          ButtonSpacing(MulDiv(4, average.width, 4)) {}
 };
 
 int ButtonCount(TMsgDlgButtons shown) { return std::popcount(shown & ((1u << kButtonKinds.size()) - 1)); }
 
 int GroupWidth(int count, const DialogMetrics& m) {
-    return count == 0 ? 0 : count * m.button_width + (count - 1) * m.button_spacing;
+    return count == 0 ? 0 : count * m.ButtonWidth + (count - 1) * m.ButtonSpacing;
 }
 
 winsys::Size AverageCharSize(const toolkit::TForm& form) {
@@ -109,61 +109,61 @@ winsys::Size TextSize(toolkit::TForm& form, std::string_view text, int width) {
     winsys::Image scratch(1, 1);
     const auto canvas = form.Application().Desktop().imageCanvas(scratch);
     canvas->setFont(form.Font);
-    return canvas->textRect(text, width, winsys::text::word_break | winsys::text::expand_tabs);
+    return canvas->textRect(text, width, winsys::text::kWordBreak | winsys::text::kExpandTabs);
 }
 
 void SetDialogFont(toolkit::TForm& form, const winsys::ScreenInfo& screen) {
     const int size = screen.width < kDesignScreenWidth ? MulDiv(kFontPoints, screen.width, kDesignScreenWidth)
                                                        : kFontPoints;
     form.Font.face = "MS Sans Serif";
-    form.Font.charset = winsys::charsets::russian;
+    form.Font.charset = winsys::charsets::kRussian;
     form.Font.size = size;
-    form.Font.unit = winsys::FontUnit::points;
-    form.Font.color = winsys::colors::black;
+    form.Font.unit = winsys::FontUnit::Points;
+    form.Font.color = winsys::colors::kBlack;
     form.Font.bold = true;
 }
 
 void AddIcon(toolkit::TForm& form, winsys::SystemIcon icon, const DialogMetrics& m) {
     auto& image = form.Make<toolkit::TImage>();
     image.Name = "Image";
-    image.SetBounds(m.h_margin, m.v_margin, kIconSide, kIconSide);
+    image.SetBounds(m.HMargin, m.VMargin, kIconSide, kIconSide);
     if (const auto canvas = image.PictureCanvas()) canvas->drawIcon({0, 0}, icon);
 }
 
-void AddButtons(TMessageForm& form, TMsgDlgButtons shown, int client_width, int top, const DialogMetrics& m) {
-    const int group_width = GroupWidth(ButtonCount(shown), m);
-    const TMsgDlgButtons default_button = FirstPresent(shown, kDefaultOrder);
-    const TMsgDlgButtons cancel_button = FirstPresent(shown, kCancelOrder);
-    int left = (client_width - group_width) / 2;
+void AddButtons(TMessageForm& form, TMsgDlgButtons shown, int clientWidth, int top, const DialogMetrics& m) {
+    const int groupWidth = GroupWidth(ButtonCount(shown), m);
+    const TMsgDlgButtons defaultButton = FirstPresent(shown, kDefaultOrder);
+    const TMsgDlgButtons cancelButton = FirstPresent(shown, kCancelOrder);
+    int left = (clientWidth - groupWidth) / 2;
     for (std::size_t bit = 0; bit < kButtonKinds.size(); ++bit) {
         const TMsgDlgButtons flag = 1u << bit;
         if (!(shown & flag)) continue;
         const ButtonKind& kind = kButtonKinds[bit];
         auto& button = form.Make<toolkit::TButton>();
-        button.Name = kind.name;
-        button.SetCaption(kind.caption);
-        button.ModalResult = kind.result;
-        button.Default = flag == default_button;
-        button.Cancel = flag == cancel_button;
+        button.Name = kind.Name;
+        button.SetCaption(kind.Caption);
+        button.ModalResult = kind.Result;
+        button.Default = flag == defaultButton;
+        button.Cancel = flag == cancelButton;
         button.TabOrder = static_cast<int>(bit);
-        button.SetBounds(left, top, m.button_width, m.button_height);
+        button.SetBounds(left, top, m.ButtonWidth, m.ButtonHeight);
         if (bit == kHelpBit) button.OnClick = [&form](toolkit::TButton&) { form.HelpButtonClick(); };
         // Enter answers the default button, whichever button the dialog opens on.
         if (button.Default) form.FocusControl(&button);
-        left += m.button_width + m.button_spacing;
+        left += m.ButtonWidth + m.ButtonSpacing;
     }
 }
 
 } // namespace
 
 TMessageForm::TMessageForm(toolkit::TApplication& application)
-    : toolkit::TForm(application), timer_(std::make_unique<toolkit::TTimer>(application)) {
-    timer_->OnTimer = [this](toolkit::TTimer&) { CountdownTick(); };
+    : toolkit::TForm(application), FTimer(std::make_unique<toolkit::TTimer>(application)) {
+    FTimer->OnTimer = [this](toolkit::TTimer&) { CountdownTick(); };
 }
 
 TMessageForm::~TMessageForm() {
-    timer_->SetEnabled(false);
-    timer_->OnTimer = nullptr;
+    FTimer->SetEnabled(false);
+    FTimer->OnTimer = nullptr;
 }
 
 void TMessageForm::CountdownTick() {
@@ -177,7 +177,7 @@ void TMessageForm::HelpButtonClick() {
 
 std::unique_ptr<TMessageForm> CreateMessageDialog(toolkit::TApplication& application, std::string_view text,
                                                   TMsgDlgType kind, TMsgDlgButtons shown,
-                                                  TModalResult timeout_result, std::int32_t timeout_seconds) {
+                                                  TModalResult timeoutResult, std::int32_t timeoutSeconds) {
     const winsys::ScreenInfo screen = application.Desktop().screen();
     auto form = std::make_unique<TMessageForm>(application);
     if (screen.width < kDesignScreenWidth) form->ScaleBy(screen.width, kDesignScreenWidth);
@@ -185,31 +185,30 @@ std::unique_ptr<TMessageForm> CreateMessageDialog(toolkit::TApplication& applica
     SetDialogFont(*form, screen);
 
     const DialogMetrics m(AverageCharSize(*form));
-    const winsys::Size text_size = TextSize(*form, text, screen.width / 2);
+    const winsys::Size textSize = TextSize(*form, text, screen.width / 2);
     const auto index = static_cast<std::size_t>(kind);
     const KindLook look = index < kKinds.size() ? kKinds[index] : kKinds.back();
-    const int icon_text_width = text_size.width + (look.icon ? kIconSide + m.h_spacing : 0);
-    const int icon_text_height = look.icon ? std::max(text_size.height, kIconSide) : text_size.height;
-    const int group_width = GroupWidth(ButtonCount(shown), m);
-    const int client_width = std::max(icon_text_width, group_width) + 2 * m.h_margin;
-    const int client_height = icon_text_height + m.button_height + m.v_spacing + 2 * m.v_margin;
-    form->SetClientSize(client_width, client_height);
-    const int outer_width = client_width + 2 * screen.frame_width;
-    const int outer_height = client_height + 2 * screen.frame_height + screen.caption_height;
-    form->SetScreenPosition({screen.width / 2 - outer_width / 2, screen.height / 2 - outer_height / 2});
-    form->SetCaption(look.icon ? look.caption : std::string_view(application.Title));
+    const int iconTextWidth = textSize.width + (look.Icon ? kIconSide + m.HSpacing : 0);
+    const int iconTextHeight = look.Icon ? std::max(textSize.height, kIconSide) : textSize.height;
+    const int groupWidth = GroupWidth(ButtonCount(shown), m);
+    const int clientWidth = std::max(iconTextWidth, groupWidth) + 2 * m.HMargin;
+    const int clientHeight = iconTextHeight + m.ButtonHeight + m.VSpacing + 2 * m.VMargin;
+    form->SetClientSize(clientWidth, clientHeight);
+    const int outerWidth = clientWidth + 2 * screen.frameWidth;
+    const int outerHeight = clientHeight + 2 * screen.frameHeight + screen.captionHeight;
+    form->SetScreenPosition({screen.width / 2 - outerWidth / 2, screen.height / 2 - outerHeight / 2});
+    form->SetCaption(look.Icon ? look.Caption : std::string_view(application.Title));
 
-    if (look.icon) AddIcon(*form, *look.icon, m);
+    if (look.Icon) AddIcon(*form, *look.Icon, m);
     auto& message = form->Make<toolkit::TLabel>();
     message.Name = "Message";
     message.WordWrap = true;
     message.SetCaption(text);
-    message.SetBounds(icon_text_width - text_size.width + m.h_margin, m.v_margin, text_size.width,
-                      text_size.height);
-    AddButtons(*form, shown, client_width, icon_text_height + m.v_margin + m.v_spacing, m);
+    message.SetBounds(iconTextWidth - textSize.width + m.HMargin, m.VMargin, textSize.width, textSize.height);
+    AddButtons(*form, shown, clientWidth, iconTextHeight + m.VMargin + m.VSpacing, m);
 
-    form->Countdown = timeout_seconds;
-    form->TimeoutResult = timeout_result;
+    form->Countdown = timeoutSeconds;
+    form->TimeoutResult = timeoutResult;
     form->CountdownTimer().SetInterval(1000);
     form->CountdownTimer().SetEnabled(true);
     AdjustFonts(*form, false, screen);
@@ -217,10 +216,10 @@ std::unique_ptr<TMessageForm> CreateMessageDialog(toolkit::TApplication& applica
 }
 
 TModalResult ShowMessageDialog(toolkit::TApplication& application, std::string_view text, TMsgDlgType kind,
-                               TMsgDlgButtons shown, TModalResult timeout_result,
-                               std::int32_t timeout_seconds) {
+                               TMsgDlgButtons shown, TModalResult timeoutResult,
+                               std::int32_t timeoutSeconds) {
     const std::unique_ptr<TMessageForm> dialog =
-        CreateMessageDialog(application, text, kind, shown, timeout_result, timeout_seconds);
+        CreateMessageDialog(application, text, kind, shown, timeoutResult, timeoutSeconds);
     return dialog->ShowModal();
 }
 

@@ -53,27 +53,27 @@ public:
     // What the Help button shows; the dialog stays open.
     std::function<void(TMessageForm&)> OnHelp;
 
-    toolkit::TTimer& CountdownTimer() { return *timer_; }
+    toolkit::TTimer& CountdownTimer() { return *FTimer; }
     void HelpButtonClick();
 
 private:
     void CountdownTick();
 
-    std::unique_ptr<toolkit::TTimer> timer_;
+    std::unique_ptr<toolkit::TTimer> FTimer;
 };
 
 // The dialog laid out for the text and buttons, not yet shown, its countdown
 // running from `timeout_seconds`.
 std::unique_ptr<TMessageForm> CreateMessageDialog(toolkit::TApplication& application, std::string_view text,
                                                   TMsgDlgType kind, TMsgDlgButtons shown,
-                                                  toolkit::TModalResult timeout_result,
-                                                  std::int32_t timeout_seconds);
+                                                  toolkit::TModalResult timeoutResult,
+                                                  std::int32_t timeoutSeconds);
 
 // Asks and waits: the result of the button pressed (Esc presses the cancel
 // button, Enter the default one), `timeout_result` when `timeout_seconds`
 // ran out (0 or less: no countdown), or mrCancel when the window was closed.
 toolkit::TModalResult ShowMessageDialog(toolkit::TApplication& application, std::string_view text,
                                         TMsgDlgType kind, TMsgDlgButtons shown,
-                                        toolkit::TModalResult timeout_result, std::int32_t timeout_seconds);
+                                        toolkit::TModalResult timeoutResult, std::int32_t timeoutSeconds);
 
 } // namespace kv::forms

@@ -34,13 +34,13 @@ std::string OrderDurationText(std::int32_t seconds) {
 }
 
 std::int32_t ParseOrderDurationText(std::string_view text) {
-    const std::size_t minutes_at = text.find(kMinutesMark);
-    if (minutes_at == std::string_view::npos) return kNoDuration;
-    const std::optional<std::int64_t> minutes = CountBefore(text.substr(0, minutes_at));
-    const std::string_view rest = text.substr(minutes_at + kMinutesMark.size());
-    const std::size_t seconds_at = rest.find(kSecondsMark);
-    if (seconds_at == std::string_view::npos) return kNoDuration;
-    const std::optional<std::int64_t> seconds = CountBefore(rest.substr(0, seconds_at));
+    const std::size_t minutesAt = text.find(kMinutesMark);
+    if (minutesAt == std::string_view::npos) return kNoDuration;
+    const std::optional<std::int64_t> minutes = CountBefore(text.substr(0, minutesAt));
+    const std::string_view rest = text.substr(minutesAt + kMinutesMark.size());
+    const std::size_t secondsAt = rest.find(kSecondsMark);
+    if (secondsAt == std::string_view::npos) return kNoDuration;
+    const std::optional<std::int64_t> seconds = CountBefore(rest.substr(0, secondsAt));
     if (!minutes || !seconds) return kNoDuration;
     const std::int64_t total = *minutes * 60 + *seconds;
     if (total > std::numeric_limits<std::int32_t>::max()) return kNoDuration;

@@ -17,39 +17,39 @@ int Position(std::size_t size) { return static_cast<int>(std::min<std::size_t>(s
 
 tPhoneListField::tPhoneListField(std::string text, std::int32_t kept, int selStart, int selLength,
                                  bool modified)
-    : Text_(std::move(text)), Kept_(kept), Modified_(modified) {
-    const int size = Position(Text_.size());
-    SelStart_ = std::clamp(selStart, 0, size);
-    SelLength_ = std::clamp(selLength, 0, size - SelStart_);
+    : FText(std::move(text)), FKept(kept), FModified(modified) {
+    const int size = Position(FText.size());
+    FSelStart = std::clamp(selStart, 0, size);
+    FSelLength = std::clamp(selLength, 0, size - FSelStart);
 }
 
 std::size_t tPhoneListField::KeptLength() const {
-    return Kept_ <= 0 ? 0 : std::min(static_cast<std::size_t>(Kept_), Text_.size());
+    return FKept <= 0 ? 0 : std::min(static_cast<std::size_t>(FKept), FText.size());
 }
 
 void tPhoneListField::CaretAtEnd() {
-    SelStart_ = Position(Text_.size());
-    SelLength_ = 0;
+    FSelStart = Position(FText.size());
+    FSelLength = 0;
 }
 
 void tPhoneListField::Enter() {
-    Text_ = std::string(trimBlanks(Text_));
-    Kept_ = Position(Text_.size());
-    if (!Text_.empty()) {
-        if (Text_.back() == kSeparator)
-            --Kept_;
+    FText = std::string(trimBlanks(FText));
+    FKept = Position(FText.size());
+    if (!FText.empty()) {
+        if (FText.back() == kSeparator)
+            --FKept;
         else
-            Text_ += kSeparator;
+            FText += kSeparator;
     }
     CaretAtEnd();
 }
 
 bool tPhoneListField::Leave() {
-    std::string_view left = trimBlanks(Text_);
+    std::string_view left = trimBlanks(FText);
     if (!left.empty() && left.back() == kSeparator) left.remove_suffix(1);
-    const bool changed = left != Text_;
-    if (changed) Text_ = std::string(left);
-    Kept_ = Position(Text_.size());
+    const bool changed = left != FText;
+    if (changed) FText = std::string(left);
+    FKept = Position(FText.size());
     CaretAtEnd();
     return changed;
 }
@@ -57,33 +57,33 @@ bool tPhoneListField::Leave() {
 void tPhoneListField::EraseBack() {
     const std::size_t kept = KeptLength();
     // What the field showed on entry: the kept part and its separator.
-    std::string entered = Text_.substr(0, kept);
+    std::string entered = FText.substr(0, kept);
     if (!entered.empty()) entered += kSeparator;
-    const auto caret = static_cast<std::size_t>(SelStart_);
+    const auto caret = static_cast<std::size_t>(FSelStart);
     if (caret > kept + 1) {
-        Text_.erase(caret - 1, 1);
-        SelStart_ = Position(caret - 1);
-        SelLength_ = 0;
+        FText.erase(caret - 1, 1);
+        FSelStart = Position(caret - 1);
+        FSelLength = 0;
     }
-    Modified_ = trimBlanks(Text_) != trimBlanks(entered);
+    FModified = trimBlanks(FText) != trimBlanks(entered);
 }
 
 bool tPhoneListField::Type(char typed) {
     // Numbers shortened under the field are kept whole, not beyond.
     const std::size_t kept = KeptLength();
-    Kept_ = Position(kept);
-    const auto caret = static_cast<std::size_t>(SelStart_);
+    FKept = Position(kept);
+    const auto caret = static_cast<std::size_t>(FSelStart);
     const bool separates = typed == ' ' || typed == kSeparator;
     const bool taken = caret == kept ? separates : caret > kept && IsAllowed(typed);
     if (!taken) return false;
-    const std::size_t after = caret + static_cast<std::size_t>(SelLength_);
-    std::string text = Text_.substr(0, caret);
+    const std::size_t after = caret + static_cast<std::size_t>(FSelLength);
+    std::string text = FText.substr(0, caret);
     text += typed;
-    text += Text_.substr(after, kMaxTail);
-    Text_ = std::move(text);
-    Modified_ = true;
-    SelStart_ = Position(caret + 1);
-    SelLength_ = 0;
+    text += FText.substr(after, kMaxTail);
+    FText = std::move(text);
+    FModified = true;
+    FSelStart = Position(caret + 1);
+    FSelLength = 0;
     return true;
 }
 

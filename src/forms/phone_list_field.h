@@ -46,22 +46,22 @@ public:
     // (codes 192 to 255).
     static bool IsAllowed(char typed);
 
-    const std::string& Text() const { return Text_; }
-    std::int32_t Kept() const { return Kept_; }
-    int SelStart() const { return SelStart_; }
-    int SelLength() const { return SelLength_; }
-    bool Modified() const { return Modified_; }
+    const std::string& Text() const { return FText; }
+    std::int32_t Kept() const { return FKept; }
+    int SelStart() const { return FSelStart; }
+    int SelLength() const { return FSelLength; }
+    bool Modified() const { return FModified; }
 
 private:
     // The kept part clamped to the text.
     std::size_t KeptLength() const;
     void CaretAtEnd();
 
-    std::string Text_;
-    std::int32_t Kept_ = 0;
-    int SelStart_ = 0;
-    int SelLength_ = 0;
-    bool Modified_ = false;
+    std::string FText;
+    std::int32_t FKept = 0;
+    int FSelStart = 0;
+    int FSelLength = 0;
+    bool FModified = false;
 };
 
 } // namespace kv::forms

@@ -34,8 +34,8 @@ toolkit::TFont ListFont() {
     toolkit::TFont font;
     font.face = "Courier New";
     font.size = 13;
-    font.unit = winsys::FontUnit::pixels;
-    font.charset = winsys::charsets::russian;
+    font.unit = winsys::FontUnit::Pixels;
+    font.charset = winsys::charsets::kRussian;
     return font;
 }
 
@@ -54,9 +54,9 @@ List& MakeList(toolkit::TForm& form, const char* name) {
 }
 
 int TabStopPixels(const winsys::ScreenInfo& screen) {
-    const int base_unit = std::max(1, kDialogBaseUnitX * screen.dots_per_inch / kStandardDpi);
-    const int dialog_units = kTabStopUnits / base_unit;
-    return std::max(1, dialog_units * base_unit / 4);
+    const int baseUnit = std::max(1, kDialogBaseUnitX * screen.dotsPerInch / kStandardDpi);
+    const int dialogUnits = kTabStopUnits / baseUnit;
+    return std::max(1, dialogUnits * baseUnit / 4);
 }
 
 std::vector<std::string> Lines(const StringList* items) {
@@ -80,11 +80,11 @@ Rect FitInto(Rect r, const Rect& bounds) {
     return r;
 }
 
-Rect ScreenRect(const toolkit::TControl& control, Rect within_control) {
+Rect ScreenRect(const toolkit::TControl& control, Rect withinControl) {
     const Rect at = control.FormRect();
     toolkit::TForm* form = const_cast<toolkit::TControl&>(control).OwnerForm();
     const Point origin = form ? form->ClientToScreen({at.left, at.top}) : Point{at.left, at.top};
-    return within_control.offset(origin.x, origin.y);
+    return withinControl.offset(origin.x, origin.y);
 }
 
 } // namespace
@@ -142,8 +142,8 @@ void TShowListForm::Place(const TListPlacement& placement, const StringList& ite
     }
     const bool above = anchor && (placement.HeightRule == list_size::kAbove ||
                                   placement.HeightRule == list_size::kAnchorSizeAbove);
-    const bool anchor_height = anchor && (placement.HeightRule == list_size::kAnchorSize ||
-                                          placement.HeightRule == list_size::kAnchorSizeAbove);
+    const bool anchorHeight = anchor && (placement.HeightRule == list_size::kAnchorSize ||
+                                         placement.HeightRule == list_size::kAnchorSizeAbove);
     int width = Width();
     if (placement.WidthRule >= 0)
         width = placement.WidthRule;
@@ -152,7 +152,7 @@ void TShowListForm::Place(const TListPlacement& placement, const StringList& ite
     int height = Height();
     if (placement.HeightRule >= 0)
         height = placement.HeightRule;
-    else if (anchor_height)
+    else if (anchorHeight)
         height = anchor->Height();
     SetClientSize(width, height);
     // The items decide the height whatever the rule: it only says above or below.
@@ -202,7 +202,7 @@ void TShowListForm::FormKeyPress(char& typed) {
 
 void TShowListForm::LbItemsMouseDown(TListBox& list, Point at, winsys::MouseButton button) {
     // A press beside the items leaves the selection as it was: it picks nothing.
-    if (button != winsys::MouseButton::left || list.ItemAtPos(at) < 0) return;
+    if (button != winsys::MouseButton::Left || list.ItemAtPos(at) < 0) return;
     ChosenIndex = list.ItemIndex();
     Close(true);
 }

@@ -7,9 +7,9 @@ namespace kv::forms {
 
 using namespace kv::literals;
 
-std::string TalkLineText(std::int32_t talk_seconds) {
-    if (talk_seconds < 1) return {};
-    return kv::format("  Разговор %4d:%2.2dс."_w, talk_seconds / 60, talk_seconds % 60);
+std::string TalkLineText(std::int32_t talkSeconds) {
+    if (talkSeconds < 1) return {};
+    return kv::format("  Разговор %4d:%2.2dс."_w, talkSeconds / 60, talkSeconds % 60);
 }
 
 } // namespace kv::forms

@@ -8,6 +8,6 @@ namespace kv::forms {
 
 // "  Разговор    2:05с." for 125 seconds; empty when nothing was talked
 // (below one second).
-std::string TalkLineText(std::int32_t talk_seconds);
+std::string TalkLineText(std::int32_t talkSeconds);
 
 } // namespace kv::forms

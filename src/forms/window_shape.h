@@ -11,11 +11,11 @@ namespace kv::forms {
 // The visible shape of a framed window of `outer` size whose shadow is
 // `right_shadow` wide and `bottom_shadow` high, in window coordinates: the
 // client area without its shadow strips, and the same shifted by the shadow.
-winsys::Region ShadowedShape(const winsys::ScreenInfo& screen, winsys::Size outer, int right_shadow,
-                             int bottom_shadow);
+winsys::Region ShadowedShape(const winsys::ScreenInfo& screen, winsys::Size outer, int rightShadow,
+                             int bottomShadow);
 
 // Gives a dialog-bordered form that shape, from the sizes of its shadow panels.
-void ApplyShadowedShape(toolkit::TForm& form, const toolkit::TControl& right_shadow,
-                        const toolkit::TControl& bottom_shadow);
+void ApplyShadowedShape(toolkit::TForm& form, const toolkit::TControl& rightShadow,
+                        const toolkit::TControl& bottomShadow);
 
 } // namespace kv::forms

@@ -67,8 +67,8 @@ struct Sink {
 
 struct Environment {
     TextMeasure& measure;
-    int dots_per_inch;
-    int table_depth = 0;
+    int dotsPerInch;
+    int tableDepth = 0;
 };
 
 // One block's content between a left and a right edge, from a top: words go
@@ -82,7 +82,7 @@ public:
     // A word wider than a whole line is then broken where the line ends:
     // what a table's cell holds stays inside the cell, however narrow the
     // table had to become. Elsewhere such a word stands alone on its line.
-    void breakLongWords() { break_words_ = true; }
+    void breakLongWords() { breakWords_ = true; }
     Align align() const { return align_; }
     void indent(int by) { indent_ = std::max(0, indent_ + by); }
     int lineLeft() const { return std::min(left_ + indent_, right_); }
@@ -94,7 +94,7 @@ public:
         std::size_t i = 0;
         while (i < text.size()) {
             if (isSpace(text[i])) {
-                if (!line_.empty()) space_pending_ = true;
+                if (!line_.empty()) spacePending_ = true;
                 ++i;
                 continue;
             }
@@ -109,13 +109,13 @@ public:
         startContent();
         Size extent = env_.measure.measure(style, word);
         int space = 0;
-        if (space_pending_ && !line_.empty()) space = env_.measure.measure(style, " ").width;
+        if (spacePending_ && !line_.empty()) space = env_.measure.measure(style, " ").width;
         if (!line_.empty() && x_ + space + extent.width > width()) {
             finishLine();
             space = 0;
         }
-        space_pending_ = false;
-        while (break_words_ && line_.empty() && extent.width > width() && word.size() > 1) {
+        spacePending_ = false;
+        while (breakWords_ && line_.empty() && extent.width > width() && word.size() > 1) {
             const std::size_t fits = fittingLength(word, style);
             place(word.substr(0, fits), env_.measure.measure(style, word.substr(0, fits)), 0, style);
             finishLine();
@@ -140,7 +140,7 @@ public:
     // lower (gaps of neighbouring blocks fold into the larger).
     void blockBreak(int gap = 0) {
         if (!line_.empty()) finishLine();
-        space_pending_ = false;
+        spacePending_ = false;
         if (started_) gap_ = std::max(gap_, gap);
     }
 
@@ -152,7 +152,7 @@ public:
         y_ += std::max(height, 0);
         return top;
     }
-    void noteWidth(int right_edge) { widest_ = std::max(widest_, right_edge - left_); }
+    void noteWidth(int rightEdge) { widest_ = std::max(widest_, rightEdge - left_); }
 
     // Ends the last line; the bottom of everything laid out.
     int finish() {
@@ -209,8 +209,8 @@ private:
         for (const TextRun& piece : line_)
             height = std::max(height, piece.extent.height);
         int shift = 0;
-        if (align_ == Align::center) shift = std::max(0, (width() - x_) / 2);
-        if (align_ == Align::right) shift = std::max(0, width() - x_);
+        if (align_ == Align::Center) shift = std::max(0, (width() - x_) / 2);
+        if (align_ == Align::Right) shift = std::max(0, width() - x_);
         for (TextRun& piece : line_) {
             piece.origin = {lineLeft() + shift + piece.origin.x, y_ + height - piece.extent.height};
             sink_.run(std::move(piece));
@@ -219,7 +219,7 @@ private:
         line_.clear();
         x_ = 0;
         y_ += height;
-        space_pending_ = false;
+        spacePending_ = false;
     }
 
     Environment& env_;
@@ -232,9 +232,9 @@ private:
     int gap_ = 0;
     int widest_ = 0;
     bool started_ = false;
-    bool space_pending_ = false;
-    bool break_words_ = false;
-    Align align_ = Align::left;
+    bool spacePending_ = false;
+    bool breakWords_ = false;
+    Align align_ = Align::Left;
     std::vector<TextRun> line_;
 };
 
@@ -242,22 +242,22 @@ void layoutChildren(const HtmlNode& node, Flow& flow, const TextStyle& style);
 
 int lineHeightOf(Flow& flow, const TextStyle& style) { return flow.env().measure.measure(style, " ").height; }
 
-void applyFont(const HtmlNode& node, TextStyle& style, int dots_per_inch) {
+void applyFont(const HtmlNode& node, TextStyle& style, int dotsPerInch) {
     if (const auto face = node.attribute("face"))
         if (auto chosen = chooseFace(*face)) style.face = std::move(*chosen);
     if (const auto color = node.attribute("color"))
         if (const auto parsed = parseColor(*color)) style.color = *parsed;
     if (const auto size = node.attribute("size")) {
-        if (const auto level = parseFontLevel(*size, style.size_level)) {
-            style.size_level = *level;
-            style.pixel_size = fontLevelPixels(*level, dots_per_inch);
+        if (const auto level = parseFontLevel(*size, style.sizeLevel)) {
+            style.sizeLevel = *level;
+            style.pixelSize = fontLevelPixels(*level, dotsPerInch);
         }
     }
 }
 
-void changeLevel(TextStyle& style, int by, int dots_per_inch) {
-    style.size_level = std::clamp(style.size_level + by, 1, 7);
-    style.pixel_size = fontLevelPixels(style.size_level, dots_per_inch);
+void changeLevel(TextStyle& style, int by, int dotsPerInch) {
+    style.sizeLevel = std::clamp(style.sizeLevel + by, 1, 7);
+    style.pixelSize = fontLevelPixels(style.sizeLevel, dotsPerInch);
 }
 
 // A table: rows of cells, columns as wide as their cells need.
@@ -269,7 +269,7 @@ public:
         spacing_ = clampedPixels(table, "cellspacing", 2, kMaxCellSpace);
         if (const auto color = table.attribute("bgcolor")) background_ = parseColor(*color);
         if (const auto color = table.attribute("bordercolor"))
-            border_color_ = parseColor(*color).value_or(kBorderColor);
+            borderColor_ = parseColor(*color).value_or(kBorderColor);
         collectRows(table, style);
     }
 
@@ -280,25 +280,25 @@ public:
         std::int64_t total = 2 * border_ + spacing_;
         for (const int w : widths)
             total += w + cellExtra() + spacing_;
-        const int table_width = static_cast<int>(std::min<std::int64_t>(total, kUnbounded));
+        const int tableWidth = static_cast<int>(std::min<std::int64_t>(total, kUnbounded));
         int left = flow_.lineLeft();
         const Align align = table_.attribute("align")
-                                ? parseAlign(*table_.attribute("align")).value_or(Align::left)
+                                ? parseAlign(*table_.attribute("align")).value_or(Align::Left)
                                 : flow_.align();
-        if (align == Align::center) left += std::max(0, (flow_.width() - table_width) / 2);
-        if (align == Align::right) left += std::max(0, flow_.width() - table_width);
+        if (align == Align::Center) left += std::max(0, (flow_.width() - tableWidth) / 2);
+        if (align == Align::Right) left += std::max(0, flow_.width() - tableWidth);
 
         Sink sink = flow_.sink();
-        const std::size_t table_box = background_ ? sink.reserveBox(*background_) : 0;
+        const std::size_t tableBox = background_ ? sink.reserveBox(*background_) : 0;
         flow_.blockBreak();
         const int top = flow_.placeBlock(0);
         int y = top + border_ + spacing_;
         for (const Row& row : rows_)
             y += placeRow(row, widths, left + border_ + spacing_, y) + spacing_;
         const int height = y + border_ - top;
-        const Rect area{left, top, left + table_width, top + height};
-        if (background_) sink.setBox(table_box, area);
-        if (border_ > 0) frame(sink, area, border_, border_color_);
+        const Rect area{left, top, left + tableWidth, top + height};
+        if (background_) sink.setBox(tableBox, area);
+        if (border_ > 0) frame(sink, area, border_, borderColor_);
         flow_.placeBlock(height);
         flow_.noteWidth(area.right);
     }
@@ -307,9 +307,9 @@ private:
     struct Cell {
         const HtmlNode* node = nullptr;
         TextStyle style;
-        Align align = Align::left;
+        Align align = Align::Left;
         std::optional<Color> background;
-        std::optional<int> fixed_width;
+        std::optional<int> fixedWidth;
         int min = 0;
         int max = 0;
     };
@@ -334,14 +334,14 @@ private:
             else if (child.tag == "tbody" || child.tag == "thead" || child.tag == "tfoot")
                 collectRows(child, style);
             else if (child.tag == "td" || child.tag == "th") {
-                if (rows_.empty() || !loose_row_) {
+                if (rows_.empty() || !looseRow_) {
                     rows_.emplace_back();
-                    loose_row_ = true;
+                    looseRow_ = true;
                 }
                 addCell(rows_.back(), child, style, std::nullopt);
                 continue;
             }
-            loose_row_ = false;
+            looseRow_ = false;
         }
     }
 
@@ -354,21 +354,21 @@ private:
         rows_.push_back(std::move(row));
     }
 
-    void addCell(Row& row, const HtmlNode& node, const TextStyle& style, std::optional<Align> row_align) {
+    void addCell(Row& row, const HtmlNode& node, const TextStyle& style, std::optional<Align> rowAlign) {
         Cell cell;
         cell.node = &node;
         cell.style = style;
         const bool header = node.tag == "th";
         cell.style.bold = cell.style.bold || header;
-        cell.align = row_align.value_or(header ? Align::center : Align::left);
+        cell.align = rowAlign.value_or(header ? Align::Center : Align::Left);
         if (const auto align = node.attribute("align"))
             if (const auto parsed = parseAlign(*align)) cell.align = *parsed;
         if (const auto color = node.attribute("bgcolor")) cell.background = parseColor(*color);
         if (const auto width = node.attribute("width"))
             if (const auto length = parseLength(*width); length && !length->percent)
-                cell.fixed_width = std::min(length->value, kUnbounded);
+                cell.fixedWidth = std::min(length->value, kUnbounded);
         if (const auto declared = node.attribute("style")) {
-            const StyleDeclarations styled = parseDeclarations(*declared, flow_.env().dots_per_inch);
+            const StyleDeclarations styled = parseDeclarations(*declared, flow_.env().dotsPerInch);
             styled.applyTo(cell.style);
             if (styled.background) cell.background = styled.background;
             if (styled.align) cell.align = *styled.align;
@@ -391,7 +391,7 @@ private:
                 cell.max = std::max(cell.min, contentWidth(cell, kUnbounded));
                 // A width asked for is what the cell gets when there is room;
                 // with less, it shrinks to its longest word like any other.
-                if (cell.fixed_width) cell.max = std::max(cell.min, *cell.fixed_width);
+                if (cell.fixedWidth) cell.max = std::max(cell.min, *cell.fixedWidth);
             }
         }
         std::size_t columns = 0;
@@ -421,23 +421,23 @@ private:
             }
         }
         const std::int64_t room = std::max<std::int64_t>(0, available - overhead);
-        std::int64_t sum_min = 0;
-        std::int64_t sum_max = 0;
+        std::int64_t sumMin = 0;
+        std::int64_t sumMax = 0;
         for (std::size_t c = 0; c < min_.size(); ++c) {
-            sum_min += min_[c];
-            sum_max += max_[c];
+            sumMin += min_[c];
+            sumMax += max_[c];
         }
-        const std::int64_t cap = sum_min > room ? widestFitting(room) : kUnbounded;
+        const std::int64_t cap = sumMin > room ? widestFitting(room) : kUnbounded;
         std::vector<int> widths(min_.size());
         for (std::size_t c = 0; c < min_.size(); ++c) {
             std::int64_t w = max_[c];
-            if (sum_min > room) {
+            if (sumMin > room) {
                 w = std::min<std::int64_t>(min_[c], cap);
-            } else if (sum_max > room) {
+            } else if (sumMax > room) {
                 w = min_[c] +
-                    (max_[c] - min_[c]) * (room - sum_min) / std::max<std::int64_t>(1, sum_max - sum_min);
+                    (max_[c] - min_[c]) * (room - sumMin) / std::max<std::int64_t>(1, sumMax - sumMin);
             } else if (stretch && columns > 0) {
-                w += (room - sum_max) / columns;
+                w += (room - sumMax) / columns;
             }
             widths[c] = static_cast<int>(std::min<std::int64_t>(w, kUnbounded));
         }
@@ -470,7 +470,7 @@ private:
     // Lays the row out at `y`; answers its height.
     int placeRow(const Row& row, const std::vector<int>& widths, int left, int y) {
         Sink sink = flow_.sink();
-        const std::size_t row_box = row.background ? sink.reserveBox(*row.background) : 0;
+        const std::size_t rowBox = row.background ? sink.reserveBox(*row.background) : 0;
         const int inset = padding_ + (border_ > 0 ? 1 : 0);
         struct Placed {
             Rect area;
@@ -495,11 +495,11 @@ private:
             x += outer + spacing_;
         }
         height = std::max(height, 2 * inset);
-        if (row.background) sink.setBox(row_box, {left, y, x - spacing_, y + height});
+        if (row.background) sink.setBox(rowBox, {left, y, x - spacing_, y + height});
         for (Placed& cell : placed) {
             cell.area.bottom = y + height;
             if (cell.box) sink.setBox(*cell.box, cell.area);
-            if (border_ > 0) frame(sink, cell.area, 1, border_color_);
+            if (border_ > 0) frame(sink, cell.area, 1, borderColor_);
         }
         return height;
     }
@@ -510,24 +510,24 @@ private:
     int padding_ = 1;
     int spacing_ = 2;
     std::optional<Color> background_;
-    Color border_color_ = kBorderColor;
+    Color borderColor_ = kBorderColor;
     std::vector<Row> rows_;
-    bool loose_row_ = false;
+    bool looseRow_ = false;
     std::vector<int> min_;
     std::vector<int> max_;
 };
 
 void layoutTable(const HtmlNode& node, Flow& flow, const TextStyle& style) {
     Environment& env = flow.env();
-    if (env.table_depth >= kMaxTableNesting) {
+    if (env.tableDepth >= kMaxTableNesting) {
         flow.blockBreak();
         layoutChildren(node, flow, style);
         flow.blockBreak();
         return;
     }
-    ++env.table_depth;
+    ++env.tableDepth;
     TableLayout(node, style, flow).place();
-    --env.table_depth;
+    --env.tableDepth;
 }
 
 // A block element: its own lines, its alignment, a gap before and after.
@@ -566,11 +566,11 @@ void layoutList(const HtmlNode& node, Flow& flow, const TextStyle& style, std::o
 void layoutElement(const HtmlNode& node, Flow& flow, TextStyle style) {
     const std::string& tag = node.tag;
     if (isOneOf(tag, kHidden)) return;
-    const int dots_per_inch = flow.env().dots_per_inch;
+    const int dotsPerInch = flow.env().dotsPerInch;
     std::optional<Align> align;
     if (const auto attribute = node.attribute("align")) align = parseAlign(*attribute);
     if (const auto declared = node.attribute("style")) {
-        const StyleDeclarations styled = parseDeclarations(*declared, dots_per_inch);
+        const StyleDeclarations styled = parseDeclarations(*declared, dotsPerInch);
         styled.applyTo(style);
         if (styled.align) align = styled.align;
     }
@@ -581,11 +581,11 @@ void layoutElement(const HtmlNode& node, Flow& flow, TextStyle style) {
     else if (tag == "u" || tag == "ins")
         style.underline = true;
     else if (tag == "font")
-        applyFont(node, style, dots_per_inch);
+        applyFont(node, style, dotsPerInch);
     else if (tag == "big")
-        changeLevel(style, 1, dots_per_inch);
+        changeLevel(style, 1, dotsPerInch);
     else if (tag == "small")
-        changeLevel(style, -1, dots_per_inch);
+        changeLevel(style, -1, dotsPerInch);
 
     if (tag == "br") {
         flow.lineBreak(style);
@@ -593,13 +593,13 @@ void layoutElement(const HtmlNode& node, Flow& flow, TextStyle style) {
         layoutBlock(node, flow, style, align, lineHeightOf(flow, style), 0);
     } else if (tag.size() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6') {
         style.bold = true;
-        style.size_level = kHeadingLevels[static_cast<std::size_t>(tag[1] - '1')];
-        style.pixel_size = fontLevelPixels(style.size_level, dots_per_inch);
+        style.sizeLevel = kHeadingLevels[static_cast<std::size_t>(tag[1] - '1')];
+        style.pixelSize = fontLevelPixels(style.sizeLevel, dotsPerInch);
         layoutBlock(node, flow, style, align, lineHeightOf(flow, style) / 2, 0);
     } else if (tag == "div" || tag == "form" || tag == "pre" || tag == "dl" || tag == "dt" || tag == "li") {
         layoutBlock(node, flow, style, align, 0, 0);
     } else if (tag == "center") {
-        layoutBlock(node, flow, style, Align::center, 0, 0);
+        layoutBlock(node, flow, style, Align::Center, 0, 0);
     } else if (tag == "blockquote" || tag == "dd") {
         layoutBlock(node, flow, style, align, tag == "dd" ? 0 : lineHeightOf(flow, style), kListIndent);
     } else if (tag == "ul" || tag == "ol") {
@@ -609,7 +609,7 @@ void layoutElement(const HtmlNode& node, Flow& flow, TextStyle style) {
         const int top = flow.placeBlock(2);
         flow.sink().box({flow.lineLeft(), top, flow.lineLeft() + flow.width(), top + 1}, Color{0x808080});
         flow.sink().box({flow.lineLeft(), top + 1, flow.lineLeft() + flow.width(), top + 2},
-                        winsys::colors::white);
+                        winsys::colors::kWhite);
         flow.blockBreak(2);
     } else if (tag == "table") {
         layoutTable(node, flow, style);
@@ -642,7 +642,7 @@ void collectStyleSheets(const HtmlNode& node, std::string& sheet) {
 constexpr int kDefaultMargin = 8;
 
 struct BodySettings {
-    Color background = winsys::colors::white;
+    Color background = winsys::colors::kWhite;
     TextStyle style;
     Margins margins{kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin};
     std::optional<Align> align;
@@ -653,9 +653,9 @@ void setMargin(const HtmlNode& body, std::string_view name, int& side) {
         if (const auto pixels = parsePixels(*value)) side = std::min(*pixels, kUnbounded);
 }
 
-BodySettings readBody(const HtmlNode& body, int dots_per_inch) {
+BodySettings readBody(const HtmlNode& body, int dotsPerInch) {
     BodySettings settings;
-    settings.style.pixel_size = fontLevelPixels(settings.style.size_level, dots_per_inch);
+    settings.style.pixelSize = fontLevelPixels(settings.style.sizeLevel, dotsPerInch);
     if (const auto color = body.attribute("bgcolor"))
         settings.background = parseColor(*color).value_or(settings.background);
     for (const std::string_view name : {"text", "color"})
@@ -673,17 +673,17 @@ BodySettings readBody(const HtmlNode& body, int dots_per_inch) {
 
     std::string sheet;
     collectStyleSheets(body, sheet);
-    StyleDeclarations styled = rulesFor(sheet, "body", dots_per_inch);
+    StyleDeclarations styled = rulesFor(sheet, "body", dotsPerInch);
     if (const auto declared = body.attribute("style"))
-        styled.merge(parseDeclarations(*declared, dots_per_inch));
+        styled.merge(parseDeclarations(*declared, dotsPerInch));
     styled.applyTo(settings.style);
     if (styled.background) settings.background = *styled.background;
     settings.align = styled.align;
     if (const auto align = body.attribute("align")) settings.align = parseAlign(*align);
-    m.top = std::min(styled.margin_top.value_or(m.top), kUnbounded);
-    m.right = std::min(styled.margin_right.value_or(m.right), kUnbounded);
-    m.bottom = std::min(styled.margin_bottom.value_or(m.bottom), kUnbounded);
-    m.left = std::min(styled.margin_left.value_or(m.left), kUnbounded);
+    m.top = std::min(styled.marginTop.value_or(m.top), kUnbounded);
+    m.right = std::min(styled.marginRight.value_or(m.right), kUnbounded);
+    m.bottom = std::min(styled.marginBottom.value_or(m.bottom), kUnbounded);
+    m.left = std::min(styled.marginLeft.value_or(m.left), kUnbounded);
     return settings;
 }
 
@@ -691,9 +691,9 @@ BodySettings readBody(const HtmlNode& body, int dots_per_inch) {
 
 HtmlLayout layoutHtml(const HtmlNode& page, const LayoutOptions& options, TextMeasure& measure) {
     HtmlLayout layout;
-    const BodySettings body = readBody(page, options.dots_per_inch);
+    const BodySettings body = readBody(page, options.dotsPerInch);
     layout.background = body.background;
-    Environment env{measure, options.dots_per_inch};
+    Environment env{measure, options.dotsPerInch};
     Flow flow(env, Sink{&layout}, body.margins.left, options.width - body.margins.right, body.margins.top);
     if (body.align) flow.setAlign(*body.align);
     layoutChildren(page, flow, body.style);

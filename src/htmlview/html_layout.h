@@ -36,7 +36,7 @@ struct TextRun {
 };
 
 struct HtmlLayout {
-    winsys::Color background = winsys::colors::white;
+    winsys::Color background = winsys::colors::kWhite;
     std::vector<FilledBox> boxes; // in drawing order, over the background
     std::vector<TextRun> runs;    // over the boxes
     int height = 0;               // of everything laid out, margins included
@@ -44,7 +44,7 @@ struct HtmlLayout {
 
 struct LayoutOptions {
     int width = 0; // of the rectangle; lines break to fit it
-    int dots_per_inch = 96;
+    int dotsPerInch = 96;
 };
 
 HtmlLayout layoutHtml(const HtmlNode& page, const LayoutOptions& options, TextMeasure& measure);

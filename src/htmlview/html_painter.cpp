@@ -5,13 +5,13 @@ namespace kv::htmlview {
 winsys::Font fontOf(const TextStyle& style) {
     winsys::Font font;
     font.face = style.face;
-    font.size = style.pixel_size;
-    font.unit = winsys::FontUnit::pixels;
+    font.size = style.pixelSize;
+    font.unit = winsys::FontUnit::Pixels;
     font.bold = style.bold;
     font.italic = style.italic;
     font.underline = style.underline;
     font.color = style.color;
-    font.charset = winsys::charsets::russian;
+    font.charset = winsys::charsets::kRussian;
     return font;
 }
 
@@ -38,11 +38,11 @@ void paintHtml(winsys::Canvas& canvas, const HtmlLayout& layout, const winsys::R
     canvas.popClip();
 }
 
-void drawHtml(winsys::Canvas& canvas, std::string_view html, const winsys::Rect& area, int dots_per_inch) {
+void drawHtml(winsys::Canvas& canvas, std::string_view html, const winsys::Rect& area, int dotsPerInch) {
     if (area.empty()) return;
     const HtmlNode page = parseHtml(html);
     CanvasMeasure measure(canvas);
-    const HtmlLayout layout = layoutHtml(page, {area.width(), dots_per_inch}, measure);
+    const HtmlLayout layout = layoutHtml(page, {area.width(), dotsPerInch}, measure);
     paintHtml(canvas, layout, area);
 }
 

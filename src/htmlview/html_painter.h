@@ -25,6 +25,6 @@ winsys::Font fontOf(const TextStyle& style);
 void paintHtml(winsys::Canvas& canvas, const HtmlLayout& layout, const winsys::Rect& area);
 
 // Reads, lays out and paints the page (Windows-1251) into the area.
-void drawHtml(winsys::Canvas& canvas, std::string_view html, const winsys::Rect& area, int dots_per_inch);
+void drawHtml(winsys::Canvas& canvas, std::string_view html, const winsys::Rect& area, int dotsPerInch);
 
 } // namespace kv::htmlview

@@ -85,14 +85,14 @@ std::optional<std::pair<int, std::string_view>> leadingNumber(std::string_view t
 }
 
 // A CSS length in pixels: px (or none), pt, or em of 16 pixels.
-std::optional<int> cssPixels(std::string_view text, int dots_per_inch) {
+std::optional<int> cssPixels(std::string_view text, int dotsPerInch) {
     const auto number = leadingNumber(trim(text));
     if (!number) return std::nullopt;
     const auto [value, unit] = *number;
     const std::string lower = cp1251::lowerCase(unit);
-    if (lower.empty() || lower == "px") return value * dots_per_inch / 96;
-    if (lower == "pt") return (value * dots_per_inch + 36) / 72;
-    if (lower == "em") return value * 16 * dots_per_inch / 96;
+    if (lower.empty() || lower == "px") return value * dotsPerInch / 96;
+    if (lower == "pt") return (value * dotsPerInch + 36) / 72;
+    if (lower == "em") return value * 16 * dotsPerInch / 96;
     return std::nullopt;
 }
 
@@ -122,20 +122,20 @@ std::vector<std::string_view> words(std::string_view text) {
     return out;
 }
 
-void applyMargin(StyleDeclarations& out, std::string_view value, int dots_per_inch) {
+void applyMargin(StyleDeclarations& out, std::string_view value, int dotsPerInch) {
     std::vector<int> sides;
     for (const std::string_view word : words(value))
-        if (const auto pixels = cssPixels(word, dots_per_inch)) sides.push_back(*pixels);
+        if (const auto pixels = cssPixels(word, dotsPerInch)) sides.push_back(*pixels);
     if (sides.empty() || sides.size() > 4) return;
     const auto side = [&](std::size_t i) { return sides[std::min(i, sides.size() - 1)]; };
-    out.margin_top = sides[0];
-    out.margin_right = side(1);
-    out.margin_bottom = sides.size() > 2 ? sides[2] : sides[0];
-    out.margin_left = sides.size() > 3 ? sides[3] : side(1);
+    out.marginTop = sides[0];
+    out.marginRight = side(1);
+    out.marginBottom = sides.size() > 2 ? sides[2] : sides[0];
+    out.marginLeft = sides.size() > 3 ? sides[3] : side(1);
 }
 
 void applyDeclaration(StyleDeclarations& out, const std::string& property, std::string_view value,
-                      int dots_per_inch) {
+                      int dotsPerInch) {
     const std::string lower = cp1251::lowerCase(value);
     if (property == "background-color" || property == "background")
         out.background = parseColor(value);
@@ -144,8 +144,8 @@ void applyDeclaration(StyleDeclarations& out, const std::string& property, std::
     else if (property == "font-family")
         out.face = chooseFace(value);
     else if (property == "font-size") {
-        if (const auto pixels = cssPixels(value, dots_per_inch))
-            out.pixel_size = std::clamp(*pixels, 1, kMaxPixelSize);
+        if (const auto pixels = cssPixels(value, dotsPerInch))
+            out.pixelSize = std::clamp(*pixels, 1, kMaxPixelSize);
     } else if (property == "font-weight")
         out.bold = lower == "bold" || lower == "bolder" || lower == "700";
     else if (property == "font-style")
@@ -155,15 +155,15 @@ void applyDeclaration(StyleDeclarations& out, const std::string& property, std::
     else if (property == "text-align")
         out.align = parseAlign(value);
     else if (property == "margin")
-        applyMargin(out, value, dots_per_inch);
+        applyMargin(out, value, dotsPerInch);
     else if (property == "margin-top")
-        out.margin_top = cssPixels(value, dots_per_inch);
+        out.marginTop = cssPixels(value, dotsPerInch);
     else if (property == "margin-right")
-        out.margin_right = cssPixels(value, dots_per_inch);
+        out.marginRight = cssPixels(value, dotsPerInch);
     else if (property == "margin-bottom")
-        out.margin_bottom = cssPixels(value, dots_per_inch);
+        out.marginBottom = cssPixels(value, dotsPerInch);
     else if (property == "margin-left")
-        out.margin_left = cssPixels(value, dots_per_inch);
+        out.marginLeft = cssPixels(value, dotsPerInch);
 }
 
 template <typename T>
@@ -185,9 +185,9 @@ std::optional<Color> parseColor(std::string_view text) {
 
 std::optional<Align> parseAlign(std::string_view text) {
     const std::string lower = cp1251::lowerCase(trim(text));
-    if (lower == "left" || lower == "justify") return Align::left;
-    if (lower == "center" || lower == "middle") return Align::center;
-    if (lower == "right") return Align::right;
+    if (lower == "left" || lower == "justify") return Align::Left;
+    if (lower == "center" || lower == "middle") return Align::Center;
+    if (lower == "right") return Align::Right;
     return std::nullopt;
 }
 
@@ -207,9 +207,9 @@ std::optional<Length> parseLength(std::string_view text) {
     return Length{number->first, false};
 }
 
-int fontLevelPixels(int level, int dots_per_inch) {
+int fontLevelPixels(int level, int dotsPerInch) {
     const int index = std::clamp(level, 1, 7) - 1;
-    return kLevelPixels[static_cast<std::size_t>(index)] * dots_per_inch / 96;
+    return kLevelPixels[static_cast<std::size_t>(index)] * dotsPerInch / 96;
 }
 
 std::optional<int> parseFontLevel(std::string_view text, int current) {
@@ -249,38 +249,38 @@ void StyleDeclarations::merge(const StyleDeclarations& later) {
     take(background, later.background);
     take(color, later.color);
     take(face, later.face);
-    take(pixel_size, later.pixel_size);
+    take(pixelSize, later.pixelSize);
     take(bold, later.bold);
     take(italic, later.italic);
     take(underline, later.underline);
     take(align, later.align);
-    take(margin_top, later.margin_top);
-    take(margin_right, later.margin_right);
-    take(margin_bottom, later.margin_bottom);
-    take(margin_left, later.margin_left);
+    take(marginTop, later.marginTop);
+    take(marginRight, later.marginRight);
+    take(marginBottom, later.marginBottom);
+    take(marginLeft, later.marginLeft);
 }
 
 void StyleDeclarations::applyTo(TextStyle& style) const {
     if (color) style.color = *color;
     if (face) style.face = *face;
-    if (pixel_size) style.pixel_size = *pixel_size;
+    if (pixelSize) style.pixelSize = *pixelSize;
     if (bold) style.bold = *bold;
     if (italic) style.italic = *italic;
     if (underline) style.underline = *underline;
 }
 
-StyleDeclarations parseDeclarations(std::string_view text, int dots_per_inch) {
+StyleDeclarations parseDeclarations(std::string_view text, int dotsPerInch) {
     StyleDeclarations out;
     for (const std::string_view declaration : split(text, ';')) {
         const std::size_t colon = declaration.find(':');
         if (colon == std::string_view::npos) continue;
         const std::string property = cp1251::lowerCase(trim(declaration.substr(0, colon)));
-        applyDeclaration(out, property, trim(declaration.substr(colon + 1)), dots_per_inch);
+        applyDeclaration(out, property, trim(declaration.substr(colon + 1)), dotsPerInch);
     }
     return out;
 }
 
-StyleDeclarations rulesFor(std::string_view sheet, std::string_view element, int dots_per_inch) {
+StyleDeclarations rulesFor(std::string_view sheet, std::string_view element, int dotsPerInch) {
     StyleDeclarations out;
     for (const std::string_view rule : split(sheet, '}')) {
         const std::size_t open = rule.find('{');
@@ -288,7 +288,7 @@ StyleDeclarations rulesFor(std::string_view sheet, std::string_view element, int
         bool names = false;
         for (const std::string_view selector : split(rule.substr(0, open), ','))
             names = names || cp1251::lowerCase(trim(selector)) == element;
-        if (names) out.merge(parseDeclarations(rule.substr(open + 1), dots_per_inch));
+        if (names) out.merge(parseDeclarations(rule.substr(open + 1), dotsPerInch));
     }
     return out;
 }

@@ -10,17 +10,17 @@
 
 namespace kv::htmlview {
 
-enum class Align { left, center, right };
+enum class Align { Left, Center, Right };
 
 // How a run of text is drawn. Sizes are pixels of character height.
 struct TextStyle {
     std::string face = "Times New Roman";
-    int pixel_size = 16;
-    int size_level = 3; // the <font size> scale the size came from, 1..7
+    int pixelSize = 16;
+    int sizeLevel = 3; // the <font size> scale the size came from, 1..7
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    winsys::Color color = winsys::colors::black;
+    winsys::Color color = winsys::colors::kBlack;
     friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
@@ -41,7 +41,7 @@ struct Length {
 std::optional<Length> parseLength(std::string_view text);
 
 // The pixel height of <font size> level 1..7 on a screen of `dots_per_inch`.
-int fontLevelPixels(int level, int dots_per_inch);
+int fontLevelPixels(int level, int dotsPerInch);
 
 // A <font size> value ("4", "+1", "-2") applied to `current`: the level 1..7.
 std::optional<int> parseFontLevel(std::string_view text, int current);
@@ -65,24 +65,24 @@ struct StyleDeclarations {
     std::optional<winsys::Color> background;
     std::optional<winsys::Color> color;
     std::optional<std::string> face;
-    std::optional<int> pixel_size;
+    std::optional<int> pixelSize;
     std::optional<bool> bold;
     std::optional<bool> italic;
     std::optional<bool> underline;
     std::optional<Align> align;
-    std::optional<int> margin_top;
-    std::optional<int> margin_right;
-    std::optional<int> margin_bottom;
-    std::optional<int> margin_left;
+    std::optional<int> marginTop;
+    std::optional<int> marginRight;
+    std::optional<int> marginBottom;
+    std::optional<int> marginLeft;
 
     // Later declarations win.
     void merge(const StyleDeclarations& later);
     void applyTo(TextStyle& style) const;
 };
 
-StyleDeclarations parseDeclarations(std::string_view text, int dots_per_inch);
+StyleDeclarations parseDeclarations(std::string_view text, int dotsPerInch);
 
 // The declarations of a style sheet's rules whose selector list names `element`.
-StyleDeclarations rulesFor(std::string_view sheet, std::string_view element, int dots_per_inch);
+StyleDeclarations rulesFor(std::string_view sheet, std::string_view element, int dotsPerInch);
 
 } // namespace kv::htmlview

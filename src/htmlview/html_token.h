@@ -17,14 +17,14 @@ struct HtmlAttribute {
     friend bool operator==(const HtmlAttribute&, const HtmlAttribute&) = default;
 };
 
-enum class TokenKind { text, start_tag, end_tag };
+enum class TokenKind { Text, StartTag, EndTag };
 
 struct HtmlToken {
-    TokenKind kind = TokenKind::text;
+    TokenKind kind = TokenKind::Text;
     std::string name; // a tag's name
     std::string text; // a text's characters, entities decoded
     std::vector<HtmlAttribute> attributes;
-    bool self_closing = false;
+    bool selfClosing = false;
     friend bool operator==(const HtmlToken&, const HtmlToken&) = default;
 };
 

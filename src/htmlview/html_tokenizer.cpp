@@ -57,12 +57,12 @@ private:
     }
 
     void flushText() {
-        if (pos_ > text_start_) {
+        if (pos_ > textStart_) {
             HtmlToken token;
-            token.text = decodeEntities(html_.substr(text_start_, pos_ - text_start_));
+            token.text = decodeEntities(html_.substr(textStart_, pos_ - textStart_));
             tokens_.push_back(std::move(token));
         }
-        text_start_ = pos_;
+        textStart_ = pos_;
     }
 
     void skipPast(std::string_view terminator) {
@@ -79,7 +79,7 @@ private:
         } else {
             readTag();
         }
-        text_start_ = pos_;
+        textStart_ = pos_;
     }
 
     void skipSpaces() {
@@ -126,15 +126,15 @@ private:
 
     void readTag() {
         HtmlToken tag;
-        tag.kind = at(pos_ + 1) == '/' ? TokenKind::end_tag : TokenKind::start_tag;
-        pos_ += tag.kind == TokenKind::end_tag ? 2 : 1;
+        tag.kind = at(pos_ + 1) == '/' ? TokenKind::EndTag : TokenKind::StartTag;
+        pos_ += tag.kind == TokenKind::EndTag ? 2 : 1;
         tag.name = readName();
         for (;;) {
             const std::size_t before = pos_;
             skipSpaces();
             if (pos_ >= html_.size()) break;
             if (html_[pos_] == '>') {
-                tag.self_closing = pos_ > 0 && html_[pos_ - 1] == '/';
+                tag.selfClosing = pos_ > 0 && html_[pos_ - 1] == '/';
                 ++pos_;
                 break;
             }
@@ -142,7 +142,7 @@ private:
             if (pos_ == before) ++pos_; // never stand still on a character no rule takes
         }
         const bool raw =
-            tag.kind == TokenKind::start_tag && !tag.self_closing &&
+            tag.kind == TokenKind::StartTag && !tag.selfClosing &&
             std::find(kRawTextElements.begin(), kRawTextElements.end(), tag.name) != kRawTextElements.end();
         const std::string name = tag.name;
         tokens_.push_back(std::move(tag));
@@ -160,7 +160,7 @@ private:
 
     std::string_view html_;
     std::size_t pos_ = 0;
-    std::size_t text_start_ = 0;
+    std::size_t textStart_ = 0;
     std::vector<HtmlToken> tokens_;
 };
 

@@ -29,13 +29,13 @@ public:
         root_.tag = "body";
         for (const HtmlToken& token : tokens) {
             switch (token.kind) {
-            case TokenKind::text:
+            case TokenKind::Text:
                 addText(token.text);
                 break;
-            case TokenKind::start_tag:
+            case TokenKind::StartTag:
                 start(token);
                 break;
-            case TokenKind::end_tag:
+            case TokenKind::EndTag:
                 end(token.name);
                 break;
             }
@@ -89,10 +89,10 @@ private:
             return;
         }
         closeImplied(token.name);
-        if (open_.size() > max_nesting) return;
+        if (open_.size() > kMaxNesting) return;
         HtmlNode& parent = top();
         parent.children.push_back(HtmlNode{token.name, {}, token.attributes, {}});
-        if (!token.self_closing && !isOneOf(token.name, kVoidElements))
+        if (!token.selfClosing && !isOneOf(token.name, kVoidElements))
             open_.push_back(&parent.children.back());
     }
 
@@ -106,9 +106,9 @@ private:
                 closeFrom(i);
                 return;
             }
-            const bool table_part =
+            const bool tablePart =
                 isOneOf(name, kTableParts) && (open_[i]->tag == "td" || open_[i]->tag == "th");
-            if (isOneOf(open_[i]->tag, kScopes) && !table_part) return;
+            if (isOneOf(open_[i]->tag, kScopes) && !tablePart) return;
         }
     }
 

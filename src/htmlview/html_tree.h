@@ -26,7 +26,7 @@ struct HtmlNode {
 
 // Elements nest at most this deep; a start tag deeper down is dropped (its
 // text stays), so no page can make the walks over the tree overflow the stack.
-inline constexpr std::size_t max_nesting = 48;
+inline constexpr std::size_t kMaxNesting = 48;
 
 // The root is the body: its attributes are those of every <body> tag the page
 // has, and the head's content sits in a "head" element of it.

@@ -16,9 +16,9 @@ namespace {
 class LineBuffer {
 public:
     void Append(std::string_view bytes) {
-        const std::size_t taken = std::min(bytes.size(), kMaxLineBytes - size_);
-        bytes.copy(bytes_.data() + size_, taken);
-        size_ += taken;
+        const std::size_t taken = std::min(bytes.size(), kMaxLineBytes - FSize);
+        bytes.copy(FBytes.data() + FSize, taken);
+        FSize += taken;
     }
 
     // "HH:NN:SS.ZZZ " of the date-time's time of day.
@@ -36,7 +36,7 @@ public:
         Append(std::string_view(stamp.data(), stamp.size()));
     }
 
-    std::string_view View() const { return {bytes_.data(), size_}; }
+    std::string_view View() const { return {FBytes.data(), FSize}; }
 
 private:
     static void PutDigits(char* at, int value, int count) {
@@ -44,8 +44,8 @@ private:
             at[i] = static_cast<char>('0' + value % 10);
     }
 
-    std::array<char, kLineBufferSize> bytes_;
-    std::size_t size_ = 0;
+    std::array<char, kLineBufferSize> FBytes;
+    std::size_t FSize = 0;
 };
 
 // Append mode leaves the file open to readers (and, on Windows, to other

@@ -7,10 +7,10 @@
 
 namespace {
 
-const kv::forms::tModuleFormClass<kv::forms::TfmSpravkaCredit> FormClass;
+const kv::forms::tModuleFormClass<kv::forms::TfmSpravkaCredit> kFormClass;
 
-const bool Registered = [] {
-    kv::plugin::RegisterPlugin(&kv::credit::tCreditSpravkaMTFClass::Class(), &FormClass, nullptr, nullptr,
+const bool kRegistered = [] {
+    kv::plugin::RegisterPlugin(&kv::credit::tCreditSpravkaMTFClass::Class(), &kFormClass, nullptr, nullptr,
                                nullptr);
     return true;
 }();

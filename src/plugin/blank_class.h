@@ -53,8 +53,8 @@ public:
 };
 
 struct FormOrigin {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
 };
 
 // The one form instance as the frame's window messages see it.

@@ -5,21 +5,21 @@
 
 namespace kv::plugin {
 
-static_assert(DialAddressRecord::kNumber.offset + 1 + DialAddressRecord::kNumber.capacity ==
+static_assert(DialAddressRecord::kNumber.Offset + 1 + DialAddressRecord::kNumber.Capacity ==
               DialAddressRecord::kSpecial);
-static_assert(DialAddressRecord::kDisplayText.offset + 1 + DialAddressRecord::kDisplayText.capacity ==
-              DialAddressRecord::kPlace.offset);
-static_assert(DialAddressRecord::kPlace.offset + 1 + DialAddressRecord::kPlace.capacity ==
-              DialAddressRecord::kShortText.offset);
-static_assert(DialAddressRecord::kShortText.offset + 1 + DialAddressRecord::kShortText.capacity ==
-              DialAddressRecord::kName.offset);
-static_assert(DialAddressRecord::kName.offset + 1 + DialAddressRecord::kName.capacity <=
+static_assert(DialAddressRecord::kDisplayText.Offset + 1 + DialAddressRecord::kDisplayText.Capacity ==
+              DialAddressRecord::kPlace.Offset);
+static_assert(DialAddressRecord::kPlace.Offset + 1 + DialAddressRecord::kPlace.Capacity ==
+              DialAddressRecord::kShortText.Offset);
+static_assert(DialAddressRecord::kShortText.Offset + 1 + DialAddressRecord::kShortText.Capacity ==
+              DialAddressRecord::kName.Offset);
+static_assert(DialAddressRecord::kName.Offset + 1 + DialAddressRecord::kName.Capacity <=
               DialAddressRecord::kSize);
 // A length must fit its one byte.
-static_assert(DialAddressRecord::kDisplayText.capacity <= 255);
+static_assert(DialAddressRecord::kDisplayText.Capacity <= 255);
 
 tDialAddress::tDialAddress(std::span<const std::uint8_t, DialAddressRecord::kSize> bytes) {
-    std::copy(bytes.begin(), bytes.end(), Bytes_.begin());
+    std::copy(bytes.begin(), bytes.end(), FBytes.begin());
 }
 
 tDialAddress tDialAddress::Template() {
@@ -32,33 +32,33 @@ tDialAddress tDialAddress::Template() {
 
 // The view only reads here; ByteView has no read-only form.
 std::string tDialAddress::GetText(TextField field) const {
-    return ByteView(const_cast<std::uint8_t*>(Bytes_.data()), Bytes_.size())
-        .getCountedText(field.offset, field.capacity);
+    return ByteView(const_cast<std::uint8_t*>(FBytes.data()), FBytes.size())
+        .getCountedText(field.Offset, field.Capacity);
 }
 
 void tDialAddress::SetText(TextField field, std::string_view text) {
-    ByteView(Bytes_.data(), Bytes_.size()).putCountedText(field.offset, field.capacity, text);
+    ByteView(FBytes.data(), FBytes.size()).putCountedText(field.Offset, field.Capacity, text);
 }
 
 std::int32_t tDialAddress::GetInt(std::size_t offset) const {
     std::int32_t value;
-    std::memcpy(&value, Bytes_.data() + offset, sizeof value);
+    std::memcpy(&value, FBytes.data() + offset, sizeof value);
     return value;
 }
 
 void tDialAddress::PutInt(std::size_t offset, std::int32_t value) {
-    std::memcpy(Bytes_.data() + offset, &value, sizeof value);
+    std::memcpy(FBytes.data() + offset, &value, sizeof value);
 }
 
 const tDialAddress* tRMTDialAddressList::Get(std::int32_t index) const {
-    if (index < 0 || index >= Count_) return nullptr;
+    if (index < 0 || index >= FCount) return nullptr;
     return &Items[static_cast<std::size_t>(index)];
 }
 
 void tRMTDialAddressList::Add(const tDialAddress& record) {
-    if (Count_ >= kMaxCount) return;
-    Items[static_cast<std::size_t>(Count_)] = record;
-    ++Count_;
+    if (FCount >= kMaxCount) return;
+    Items[static_cast<std::size_t>(FCount)] = record;
+    ++FCount;
 }
 
 } // namespace kv::plugin

@@ -20,8 +20,8 @@ namespace kv::plugin {
 namespace DialAddressRecord {
 // One counted text: where it starts and how many characters fit.
 struct TextField {
-    std::size_t offset;
-    std::size_t capacity;
+    std::size_t Offset;
+    std::size_t Capacity;
 };
 inline constexpr std::size_t kSize = 401;
 inline constexpr std::size_t kChannel = 0;
@@ -56,8 +56,8 @@ public:
     void SetDialParam2(std::int32_t value) { PutInt(DialAddressRecord::kDialParam2, value); }
 
     // A special number of the called place, not an ordinary subscriber's.
-    bool Special() const { return Bytes_[DialAddressRecord::kSpecial] != 0; }
-    void SetSpecial(bool value) { Bytes_[DialAddressRecord::kSpecial] = value ? 1 : 0; }
+    bool Special() const { return FBytes[DialAddressRecord::kSpecial] != 0; }
+    void SetSpecial(bool value) { FBytes[DialAddressRecord::kSpecial] = value ? 1 : 0; }
 
     // A length byte larger than the field (a record from the host) reads as
     // the whole field; a text longer than the field is cut to it.
@@ -75,8 +75,8 @@ public:
     std::string Name() const { return GetText(DialAddressRecord::kName); }
     void SetName(std::string_view text) { SetText(DialAddressRecord::kName, text); }
 
-    const Bytes& Raw() const { return Bytes_; }
-    Bytes& Raw() { return Bytes_; }
+    const Bytes& Raw() const { return FBytes; }
+    Bytes& Raw() { return FBytes; }
 
     friend bool operator==(const tDialAddress&, const tDialAddress&) = default;
 
@@ -84,7 +84,7 @@ private:
     std::int32_t GetInt(std::size_t offset) const;
     void PutInt(std::size_t offset, std::int32_t value);
 
-    Bytes Bytes_{};
+    Bytes FBytes{};
 };
 
 // Count, then room for 11 records back to back, of which at most 10 are ever
@@ -94,15 +94,15 @@ public:
     static constexpr std::int32_t kMaxCount = 10;
     static constexpr std::size_t kRoom = 11;
 
-    void Clear() { Count_ = 0; }
-    std::int32_t Count() const { return Count_; }
+    void Clear() { FCount = 0; }
+    std::int32_t Count() const { return FCount; }
     // None for an index that is negative or not below the count.
     const tDialAddress* Get(std::int32_t index) const;
     // Copies the record into the next free place; a full list drops it.
     void Add(const tDialAddress& record);
 
 private:
-    std::int32_t Count_ = 0;
+    std::int32_t FCount = 0;
     std::array<tDialAddress, kRoom> Items{};
 };
 

@@ -26,22 +26,22 @@ enum DirectoryService : std::int32_t {
 
 // A text field of an entry or a record: offset and array size.
 struct Text {
-    std::size_t offset;
-    std::size_t capacity;
+    std::size_t Offset;
+    std::size_t Capacity;
 };
 
 // Where a look-up's entries lie in its inner record: the room the module
 // tells the host (which the host overwrites with the number found), the
 // offset of the entries, and how many entries of what size are prepared.
 struct EntryArea {
-    std::size_t roomField;
-    std::size_t offsetField;
-    std::size_t first;
-    std::size_t entrySize;
-    std::int32_t room;
-    std::size_t prepared;
+    std::size_t RoomField;
+    std::size_t OffsetField;
+    std::size_t First;
+    std::size_t EntrySize;
+    std::int32_t Room;
+    std::size_t Prepared;
 
-    std::size_t End() const { return first + entrySize * prepared; }
+    std::size_t End() const { return First + EntrySize * Prepared; }
 };
 
 // The directory look-ups' key: no tariff session, the base in the high word.
@@ -107,11 +107,11 @@ constexpr Text kSecondReplacement{332, 65};
 } // namespace NumberFormsRecord
 
 std::string ReadText(const ByteView& v, std::size_t base, Text field) {
-    return v.getText(base + field.offset, field.capacity);
+    return v.getText(base + field.Offset, field.Capacity);
 }
 
 void PutText(const ByteView& v, Text field, std::string_view text) {
-    v.putText(field.offset, field.capacity, text);
+    v.putText(field.Offset, field.Capacity, text);
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -141,19 +141,19 @@ std::string CommaText(std::initializer_list<std::string_view> items) {
 ServiceRecord PrepareEntries(const EntryArea& area) {
     ServiceRecord inner(area.End());
     const ByteView v = inner.View();
-    v.put<std::int32_t>(area.roomField, area.room);
-    v.put<std::int32_t>(area.offsetField, static_cast<std::int32_t>(area.first));
-    for (std::size_t i = 0; i < area.prepared; ++i)
-        v.put<std::int32_t>(area.first + i * area.entrySize, static_cast<std::int32_t>(area.entrySize));
+    v.put<std::int32_t>(area.RoomField, area.Room);
+    v.put<std::int32_t>(area.OffsetField, static_cast<std::int32_t>(area.First));
+    for (std::size_t i = 0; i < area.Prepared; ++i)
+        v.put<std::int32_t>(area.First + i * area.EntrySize, static_cast<std::int32_t>(area.EntrySize));
     return inner;
 }
 
 // Visits the offset of each entry found, never more than the room told.
 template <typename Visit>
 void ForEachEntry(const ByteView& inner, const EntryArea& area, Visit visit) {
-    const std::int32_t found = std::clamp(inner.get<std::int32_t>(area.roomField), 0, area.room);
+    const std::int32_t found = std::clamp(inner.get<std::int32_t>(area.RoomField), 0, area.Room);
     for (std::size_t i = 0; i < static_cast<std::size_t>(found); ++i)
-        visit(area.first + i * area.entrySize);
+        visit(area.First + i * area.EntrySize);
 }
 
 std::int32_t Send(ServiceRecord& inner, std::int32_t service, std::int32_t keyHigh) {
@@ -195,7 +195,7 @@ std::int32_t LookupCode(std::int32_t baseIndex, std::string_view code, StringLis
     const ByteView v = inner.View();
     const std::int32_t status = AskCodes(inner, kSearch, code, kByCode, baseIndex);
     if (status != kServiceOk) return status;
-    const std::size_t entry = kOneEntry.first;
+    const std::size_t entry = kOneEntry.First;
     ForEachCommaItem(ReadText(v, entry, kPlaces),
                      [&](std::string_view name) { places.add(cp1251::upperCase(name)); });
     for (std::size_t i = 0; i < kNumbers.size(); ++i)

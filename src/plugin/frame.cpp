@@ -40,8 +40,8 @@ Area LocateArea(const ByteView& message, std::size_t lengthField, std::size_t of
     if (length <= 0 || offset <= 0) return {};
     const auto len = static_cast<std::size_t>(length);
     const auto off = static_cast<std::size_t>(offset);
-    if (!message.fits(off, len)) return {Area::Where::outside, {}};
-    return {Area::Where::inside, message.sub(off, len)};
+    if (!message.fits(off, len)) return {Area::Where::Outside, {}};
+    return {Area::Where::Inside, message.sub(off, len)};
 }
 
 } // namespace kv::plugin

@@ -50,15 +50,15 @@ ByteView MessageView(void* buffer);
 // An area of a message located by a 32-bit length and a 32-bit offset from the
 // buffer's start.
 struct Area {
-    enum class Where { absent, inside, outside };
-    Where where = Where::absent;
-    ByteView bytes;
+    enum class Where { Absent, Inside, Outside };
+    Where Place = Where::Absent;
+    ByteView Bytes;
 
-    bool Present() const { return where == Where::inside; }
-    bool Outside() const { return where == Where::outside; }
+    bool Present() const { return Place == Where::Inside; }
+    bool Outside() const { return Place == Where::Outside; }
     // The area as the text operations take it: null and 0 when absent.
-    const char* Chars() const { return Present() ? reinterpret_cast<const char*>(bytes.data()) : nullptr; }
-    std::int32_t Length() const { return Present() ? static_cast<std::int32_t>(bytes.size()) : 0; }
+    const char* Chars() const { return Present() ? reinterpret_cast<const char*>(Bytes.data()) : nullptr; }
+    std::int32_t Length() const { return Present() ? static_cast<std::int32_t>(Bytes.size()) : 0; }
 };
 
 // Present only when both fields are greater than zero; an area that does not

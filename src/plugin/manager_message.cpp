@@ -55,11 +55,11 @@ bool MacroValue(void* buffer, std::int32_t* result) {
     ObjectRef blank = ObjectManager() ? ObjectManager()->FindBlank(msg.get<std::uint32_t>(kBlank)) : nullptr;
     if (!blank || !blankClass) return Refuse(result, rcNoObject);
     const Area value = LocateArea(msg, kValueLength, kValueOffset);
-    if (!value.Present() || value.bytes.size() < kValueHeaderSize) return Refuse(result, rcTooSmall);
+    if (!value.Present() || value.Bytes.size() < kValueHeaderSize) return Refuse(result, rcTooSmall);
     const std::string name = msg.getText(kName, kNameCapacity);
     const auto templateId = msg.get<std::int32_t>(kTemplateId);
     return GuardedStep(result, rcNoObject, [&] {
-        blankClass->ExpandMacro(*blank, templateId, name, value.bytes);
+        blankClass->ExpandMacro(*blank, templateId, name, value.Bytes);
         SetResult(result, rcOk);
         return true;
     });

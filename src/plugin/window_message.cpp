@@ -75,8 +75,8 @@ bool WindowMessage(std::uint32_t, std::uint32_t code, void* buffer, std::int32_t
         const ByteView msg = MessageView(buffer);
         return FormStep(rcFailed, result, [&] {
             const FormOrigin origin = Form().GetContentOrigin();
-            msg.put<std::int32_t>(kX, origin.x);
-            msg.put<std::int32_t>(kY, origin.y);
+            msg.put<std::int32_t>(kX, origin.X);
+            msg.put<std::int32_t>(kY, origin.Y);
         });
     }
     case wmDescribeBlank: {

@@ -77,16 +77,16 @@ public:
     template <detail::FormatInteger T>
     FormatArg(T value) : kind_(integerKind<T>()) {
         if constexpr (std::is_signed_v<T>) {
-            signed_ = value;
+            asSigned = value;
         } else {
-            unsigned_ = value;
+            asUnsigned = value;
         }
     }
     template <std::floating_point T>
-    FormatArg(T value) : kind_(Kind::Double), double_(static_cast<double>(value)) {}
+    FormatArg(T value) : kind_(Kind::Double), asDouble(static_cast<double>(value)) {}
     template <std::same_as<char> C>
-    FormatArg(C value) : kind_(Kind::Char), char_(value) {}
-    FormatArg(Money value) : kind_(Kind::Money), signed_(value.units()) {}
+    FormatArg(C value) : kind_(Kind::Char), asChar(value) {}
+    FormatArg(Money value) : kind_(Kind::Money), asSigned(value.units()) {}
     FormatArg(std::string_view text) : kind_(Kind::Text), text_(text) {}
     FormatArg(const std::string& text) : kind_(Kind::Text), text_(text) {}
     FormatArg(const char* text)
@@ -100,12 +100,12 @@ public:
 
     // Each accessor answers the value of its own kind only; any other kind
     // gives the zero value of the accessor's type.
-    std::int64_t signedValue() const { return isSigned() ? signed_ : 0; }
-    std::uint64_t unsignedValue() const { return isInteger() && !isSigned() ? unsigned_ : 0; }
-    double doubleValue() const { return kind_ == Kind::Double ? double_ : 0.0; }
-    Money moneyValue() const { return kind_ == Kind::Money ? Money::fromUnits(signed_) : Money(); }
+    std::int64_t signedValue() const { return isSigned() ? asSigned : 0; }
+    std::uint64_t unsignedValue() const { return isInteger() && !isSigned() ? asUnsigned : 0; }
+    double doubleValue() const { return kind_ == Kind::Double ? asDouble : 0.0; }
+    Money moneyValue() const { return kind_ == Kind::Money ? Money::fromUnits(asSigned) : Money(); }
     std::string_view textValue() const { return kind_ == Kind::Text ? text_ : std::string_view(); }
-    char charValue() const { return kind_ == Kind::Char ? char_ : '\0'; }
+    char charValue() const { return kind_ == Kind::Char ? asChar : '\0'; }
 
 private:
     template <class T>
@@ -118,10 +118,10 @@ private:
 
     Kind kind_;
     union {
-        std::int64_t signed_ = 0; // also the units of a money amount
-        std::uint64_t unsigned_;
-        double double_;
-        char char_;
+        std::int64_t asSigned = 0; // also the units of a money amount
+        std::uint64_t asUnsigned;
+        double asDouble;
+        char asChar;
     };
     std::string_view text_;
 };

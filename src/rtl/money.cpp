@@ -122,17 +122,17 @@ Money Money::fromDouble(double amount) {
 }
 
 Money operator+(Money a, Money b) {
-    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
-    constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
-    if ((b.units_ > 0 && a.units_ > max - b.units_) || (b.units_ < 0 && a.units_ < min - b.units_))
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    if ((b.units_ > 0 && a.units_ > kMax - b.units_) || (b.units_ < 0 && a.units_ < kMin - b.units_))
         throw std::overflow_error("money sum out of range");
     return Money(a.units_ + b.units_);
 }
 
 Money operator-(Money a, Money b) {
-    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
-    constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
-    if ((b.units_ < 0 && a.units_ > max + b.units_) || (b.units_ > 0 && a.units_ < min + b.units_))
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    if ((b.units_ < 0 && a.units_ > kMax + b.units_) || (b.units_ > 0 && a.units_ < kMin + b.units_))
         throw std::overflow_error("money difference out of range");
     return Money(a.units_ - b.units_);
 }

@@ -17,37 +17,37 @@ class TForm;
 
 class TApplication {
 public:
-    explicit TApplication(winsys::Desktop& desktop) : desktop_(desktop) {}
+    explicit TApplication(winsys::Desktop& desktop) : FDesktop(desktop) {}
     // Puts back the owner window it found.
     ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    winsys::Desktop& Desktop() const { return desktop_; }
+    winsys::Desktop& Desktop() const { return FDesktop; }
 
     // The host's window takes over as the owner of the module's windows;
     // the one it replaced comes back with `RestoreOwner` (or at the end).
-    void ReplaceOwner(std::uintptr_t host_window);
+    void ReplaceOwner(std::uintptr_t hostWindow);
     void RestoreOwner();
 
     std::string Title;
 
-    const std::vector<TForm*>& Forms() const { return forms_; }
+    const std::vector<TForm*>& Forms() const { return FForms; }
     // The form whose window is active, or nothing.
     TForm* ActiveForm() const;
 
-    winsys::timer_id StartTimer(std::chrono::milliseconds interval, std::function<void()> tick);
-    void StopTimer(winsys::timer_id timer);
+    winsys::TimerId StartTimer(std::chrono::milliseconds interval, std::function<void()> tick);
+    void StopTimer(winsys::TimerId timer);
 
 private:
     friend class TForm;
-    void AddForm(TForm* form) { forms_.push_back(form); }
+    void AddForm(TForm* form) { FForms.push_back(form); }
     void RemoveForm(TForm* form);
 
-    winsys::Desktop& desktop_;
-    std::vector<TForm*> forms_;
-    bool replaced_ = false;
-    std::uintptr_t original_owner_ = 0;
+    winsys::Desktop& FDesktop;
+    std::vector<TForm*> FForms;
+    bool FReplaced = false;
+    std::uintptr_t FOriginalOwner = 0;
 };
 
 } // namespace kv::toolkit

@@ -11,14 +11,14 @@ void TButton::Click() {
         if (TForm* form = OwnerForm()) form->ModalResult = ModalResult;
 }
 
-bool TButton::WantsKey(int key, shift_state shift) const {
+bool TButton::WantsKey(int key, ShiftState shift) const {
     (void)shift;
-    return key == winsys::keys::enter;
+    return key == winsys::keys::kEnter;
 }
 
-void TButton::KeyDown(int& key, shift_state shift) {
+void TButton::KeyDown(int& key, ShiftState shift) {
     (void)shift;
-    if (key != winsys::keys::enter) return;
+    if (key != winsys::keys::kEnter) return;
     key = 0;
     Click();
 }
@@ -31,15 +31,15 @@ void TButton::KeyPress(char& typed) {
 
 void TButton::MouseDown(Point at, winsys::MouseButton button) {
     (void)at;
-    pressed_ = button == winsys::MouseButton::left;
+    FPressed = button == winsys::MouseButton::Left;
     Invalidate();
 }
 
 void TButton::MouseUp(Point at, winsys::MouseButton button) {
-    const bool was_pressed = pressed_;
-    pressed_ = false;
+    const bool wasPressed = FPressed;
+    FPressed = false;
     Invalidate();
-    if (was_pressed && button == winsys::MouseButton::left && Rect{0, 0, Width(), Height()}.contains(at))
+    if (wasPressed && button == winsys::MouseButton::Left && Rect{0, 0, Width(), Height()}.contains(at))
         Click();
 }
 
@@ -52,15 +52,15 @@ TControl* TButton::HotKeyTarget(bool& acted) {
 void TButton::Paint(Canvas& canvas, const Rect& area) {
     Rect face = area;
     if (Default || Focused()) {
-        canvas.frameRect(area, winsys::colors::black);
+        canvas.frameRect(area, winsys::colors::kBlack);
         face = area.inflate(-1, -1);
     }
-    DrawButtonFace(canvas, face, pressed_);
+    DrawButtonFace(canvas, face, FPressed);
     TFont font = EffectiveFont();
     if (!EffectivelyEnabled()) font.color = kGrayTextColor;
     canvas.setFont(font);
-    const Rect text = pressed_ ? face.offset(1, 1) : face;
-    DrawCaption(canvas, text, Caption(), winsys::text::center | winsys::text::vcenter, font.color);
+    const Rect text = FPressed ? face.offset(1, 1) : face;
+    DrawCaption(canvas, text, Caption(), winsys::text::kCenter | winsys::text::kVcenter, font.color);
     if (Focused()) DrawFocusRect(canvas, face.inflate(-2, -2));
 }
 

@@ -22,8 +22,8 @@ public:
     void Click();
 
     bool IsFocusable() const override { return true; }
-    bool WantsKey(int key, shift_state shift) const override;
-    void KeyDown(int& key, shift_state shift) override;
+    bool WantsKey(int key, ShiftState shift) const override;
+    void KeyDown(int& key, ShiftState shift) override;
     void KeyPress(char& typed) override;
     void MouseDown(Point at, winsys::MouseButton button) override;
     void MouseUp(Point at, winsys::MouseButton button) override;
@@ -31,7 +31,7 @@ public:
     void Paint(Canvas& canvas, const Rect& area) override;
 
 private:
-    bool pressed_ = false;
+    bool FPressed = false;
 };
 
 } // namespace kv::toolkit

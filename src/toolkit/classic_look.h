@@ -23,7 +23,7 @@ void DrawCheckBox(winsys::Canvas& canvas, winsys::Point origin, bool checked);
 // font and `color`; on a one-line caption the hot key's character is
 // underlined, as the system does.
 void DrawCaption(winsys::Canvas& canvas, const winsys::Rect& area, std::string_view caption,
-                 winsys::text_flags flags, winsys::Color color);
+                 winsys::TextFlags flags, winsys::Color color);
 // A dotted focus rectangle one pixel inside `area`.
 void DrawFocusRect(winsys::Canvas& canvas, const winsys::Rect& area);
 

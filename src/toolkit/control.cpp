@@ -10,32 +10,32 @@ namespace kv::toolkit {
 TControl::~TControl() = default;
 
 void TControl::Insert(std::unique_ptr<TControl> child) {
-    child->parent_ = this;
-    children_.push_back(std::move(child));
+    child->FParent = this;
+    FChildren.push_back(std::move(child));
     Invalidate();
 }
 
-TForm* TControl::OwnerForm() { return parent_ ? parent_->OwnerForm() : nullptr; }
+TForm* TControl::OwnerForm() { return FParent ? FParent->OwnerForm() : nullptr; }
 
 TControl* TControl::FindComponent(std::string_view name) {
     if (Name == name) return this;
-    for (const auto& child : children_)
+    for (const auto& child : FChildren)
         if (TControl* found = child->FindComponent(name)) return found;
     return nullptr;
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-    const int dw = width - bounds_.width();
-    const int dh = height - bounds_.height();
-    bounds_ = {left, top, left + std::max(width, 0), top + std::max(height, 0)};
-    if ((dw != 0 || dh != 0) && !scaling_)
-        for (const auto& child : children_)
+    const int dw = width - FBounds.width();
+    const int dh = height - FBounds.height();
+    FBounds = {left, top, left + std::max(width, 0), top + std::max(height, 0)};
+    if ((dw != 0 || dh != 0) && !FScaling)
+        for (const auto& child : FChildren)
             child->ParentResized(dw, dh);
     Invalidate();
 }
 
 void TControl::ParentResized(int dw, int dh) {
-    Rect r = bounds_;
+    Rect r = FBounds;
     if (Anchors & akRight) {
         if (Anchors & akLeft)
             r.right += dw;
@@ -48,37 +48,37 @@ void TControl::ParentResized(int dw, int dh) {
         else
             r = r.offset(0, dh);
     }
-    if (r != bounds_) SetBounds(r.left, r.top, r.width(), r.height());
+    if (r != FBounds) SetBounds(r.left, r.top, r.width(), r.height());
 }
 
 Rect TControl::FormRect() const {
-    Rect r = bounds_;
-    for (const TControl* p = parent_; p && p->parent_; p = p->parent_)
-        r = r.offset(p->bounds_.left, p->bounds_.top);
+    Rect r = FBounds;
+    for (const TControl* p = FParent; p && p->FParent; p = p->FParent)
+        r = r.offset(p->FBounds.left, p->FBounds.top);
     return r;
 }
 
 void TControl::SetVisible(bool visible) {
-    if (visible_ == visible) return;
-    visible_ = visible;
+    if (FVisible == visible) return;
+    FVisible = visible;
     Invalidate();
 }
 
 void TControl::SetEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
-    enabled_ = enabled;
+    if (FEnabled == enabled) return;
+    FEnabled = enabled;
     Invalidate();
 }
 
 bool TControl::Showing() const {
-    for (const TControl* c = this; c; c = c->parent_)
-        if (!c->visible_) return false;
+    for (const TControl* c = this; c; c = c->FParent)
+        if (!c->FVisible) return false;
     return true;
 }
 
 bool TControl::EffectivelyEnabled() const {
-    for (const TControl* c = this; c; c = c->parent_)
-        if (!c->enabled_) return false;
+    for (const TControl* c = this; c; c = c->FParent)
+        if (!c->FEnabled) return false;
     return true;
 }
 
@@ -93,36 +93,36 @@ bool TControl::SetFocus() {
 }
 
 void TControl::SetCaption(std::string_view caption) {
-    caption_ = caption;
+    FCaption = caption;
     Invalidate();
 }
 
 const TFont& TControl::EffectiveFont() const {
-    return ParentFont && parent_ ? parent_->EffectiveFont() : Font;
+    return ParentFont && FParent ? FParent->EffectiveFont() : Font;
 }
 
 void TControl::SetColor(Color color) {
-    color_ = color;
+    FColor = color;
     ParentColor = false;
     Invalidate();
 }
 
-Color TControl::EffectiveColor() const { return ParentColor && parent_ ? parent_->EffectiveColor() : color_; }
+Color TControl::EffectiveColor() const { return ParentColor && FParent ? FParent->EffectiveColor() : FColor; }
 
 void TControl::ScaleBy(int multiplier, int divisor) {
     if (divisor == 0) return;
     const auto scale = [&](int v) { return v * multiplier / divisor; };
-    scaling_ = true;
+    FScaling = true;
     // The edges are scaled, not the sizes: controls that touch each other or
     // their parent's edge still touch after rounding.
-    if (parent_) {
+    if (FParent) {
         const int left = scale(Left());
         const int top = scale(Top());
         SetBounds(left, top, scale(Left() + Width()) - left, scale(Top() + Height()) - top);
     }
-    scaling_ = false;
+    FScaling = false;
     Font.size = std::max(1, scale(Font.size));
-    for (const auto& child : children_)
+    for (const auto& child : FChildren)
         child->ScaleBy(multiplier, divisor);
 }
 
@@ -137,21 +137,21 @@ void TControl::PaintTree(Canvas& canvas) {
     canvas.pushClip(area);
     canvas.setFont(EffectiveFont());
     Paint(canvas, area);
-    for (const auto& child : children_)
-        if (child->visible_) child->PaintTree(canvas);
+    for (const auto& child : FChildren)
+        if (child->FVisible) child->PaintTree(canvas);
     canvas.popClip();
 }
 
-TControl* TControl::ControlAt(Point form_point) {
-    if (!visible_ || !enabled_ || !FormRect().contains(form_point)) return nullptr;
-    for (auto it = children_.rbegin(); it != children_.rend(); ++it)
-        if (TControl* hit = (*it)->ControlAt(form_point)) return hit;
+TControl* TControl::ControlAt(Point formPoint) {
+    if (!FVisible || !FEnabled || !FormRect().contains(formPoint)) return nullptr;
+    for (auto it = FChildren.rbegin(); it != FChildren.rend(); ++it)
+        if (TControl* hit = (*it)->ControlAt(formPoint)) return hit;
     return this;
 }
 
 void TControl::TabList(std::vector<TControl*>& out) {
     std::vector<TControl*> ordered;
-    for (const auto& child : children_)
+    for (const auto& child : FChildren)
         ordered.push_back(child.get());
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const TControl* a, const TControl* b) { return a->TabOrder < b->TabOrder; });

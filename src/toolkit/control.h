@@ -18,7 +18,7 @@ using winsys::Canvas;
 using winsys::Color;
 using winsys::Point;
 using winsys::Rect;
-using winsys::shift_state;
+using winsys::ShiftState;
 using TFont = winsys::Font;
 
 class TForm;
@@ -49,9 +49,9 @@ public:
     T& Make(Args&&... args) {
         return Add(std::make_unique<T>(std::forward<Args>(args)...));
     }
-    TControl* Parent() const { return parent_; }
-    int ControlCount() const { return static_cast<int>(children_.size()); }
-    TControl& Controls(int index) const { return *children_.at(static_cast<std::size_t>(index)); }
+    TControl* Parent() const { return FParent; }
+    int ControlCount() const { return static_cast<int>(FChildren.size()); }
+    TControl& Controls(int index) const { return *FChildren.at(static_cast<std::size_t>(index)); }
     // The form at the root of the tree, or nothing while the control has none.
     virtual TForm* OwnerForm();
     // A control of this subtree by its name (this one included), or nothing.
@@ -61,19 +61,19 @@ public:
 
     // Bounds relative to the parent's client area.
     void SetBounds(int left, int top, int width, int height);
-    Rect BoundsRect() const { return bounds_; }
-    int Left() const { return bounds_.left; }
-    int Top() const { return bounds_.top; }
-    int Width() const { return bounds_.width(); }
-    int Height() const { return bounds_.height(); }
+    Rect BoundsRect() const { return FBounds; }
+    int Left() const { return FBounds.left; }
+    int Top() const { return FBounds.top; }
+    int Width() const { return FBounds.width(); }
+    int Height() const { return FBounds.height(); }
     // The bounds in the form's client coordinates.
     Rect FormRect() const;
     TAnchors Anchors = akLeft | akTop;
 
     void SetVisible(bool visible);
-    bool Visible() const { return visible_; }
+    bool Visible() const { return FVisible; }
     void SetEnabled(bool enabled);
-    bool Enabled() const { return enabled_; }
+    bool Enabled() const { return FEnabled; }
     // Visible, and so are its parents.
     bool Showing() const;
     // Enabled, and so are its parents: a disabled panel disables its children.
@@ -89,7 +89,7 @@ public:
     bool SetFocus();
 
     void SetCaption(std::string_view caption);
-    const std::string& Caption() const { return caption_; }
+    const std::string& Caption() const { return FCaption; }
 
     TFont Font;
     bool ParentFont = true;
@@ -109,18 +109,18 @@ public:
 
     // Keyboard, for the focused control: a handler sets `key` to 0 or
     // answers true to consume.
-    virtual void KeyDown(int& key, shift_state shift) { (void)key, (void)shift; }
-    virtual void KeyUp(int& key, shift_state shift) { (void)key, (void)shift; }
+    virtual void KeyDown(int& key, ShiftState shift) { (void)key, (void)shift; }
+    virtual void KeyUp(int& key, ShiftState shift) { (void)key, (void)shift; }
     virtual void KeyPress(char& typed) { (void)typed; }
     // A dialog key (Tab, Enter, Esc, arrows) this control handles itself.
-    virtual bool WantsKey(int key, shift_state shift) const { return (void)key, (void)shift, false; }
+    virtual bool WantsKey(int key, ShiftState shift) const { return (void)key, (void)shift, false; }
     // Mouse, in the control's own coordinates.
     virtual void MouseDown(Point at, winsys::MouseButton button) { (void)at, (void)button; }
     virtual void MouseUp(Point at, winsys::MouseButton button) { (void)at, (void)button; }
     // The second press of a double click, after its MouseDown.
     virtual void DblClick(Point at, winsys::MouseButton button) { (void)at, (void)button; }
     // The deepest showing, enabled control under a form point.
-    TControl* ControlAt(Point form_point);
+    TControl* ControlAt(Point formPoint);
 
     // Focus notices, after the move.
     virtual void DoEnter() {}
@@ -131,7 +131,7 @@ public:
     // key-press before the control handles the key, which a handler consumes
     // by setting it to 0.
     std::function<void(TControl&)> OnEnter, OnExit;
-    std::function<void(TControl&, int& key, shift_state shift)> OnKeyDown;
+    std::function<void(TControl&, int& key, ShiftState shift)> OnKeyDown;
     std::function<void(TControl&, char& typed)> OnKeyPress;
     // An Alt hot key matched this control's caption: the control to focus,
     // if any; a control that acts on its own (a button clicks) sets `acted`.
@@ -142,22 +142,22 @@ public:
     TControl* FindNextControl(TControl* from, bool forward);
     void TabList(std::vector<TControl*>& out);
 
-    static Color DefaultColor() { return winsys::colors::face; }
+    static Color DefaultColor() { return winsys::colors::kFace; }
 
 protected:
     virtual void Insert(std::unique_ptr<TControl> child);
     virtual void ParentResized(int dw, int dh);
-    Color color_ = DefaultColor();
+    Color FColor = DefaultColor();
     // While a subtree is scaled its children are scaled, not re-anchored.
-    bool scaling_ = false;
+    bool FScaling = false;
 
 private:
-    TControl* parent_ = nullptr;
-    std::vector<std::unique_ptr<TControl>> children_;
-    Rect bounds_;
-    bool visible_ = true;
-    bool enabled_ = true;
-    std::string caption_;
+    TControl* FParent = nullptr;
+    std::vector<std::unique_ptr<TControl>> FChildren;
+    Rect FBounds;
+    bool FVisible = true;
+    bool FEnabled = true;
+    std::string FCaption;
 };
 
 // The character a caption's "&" marks (upper-cased), or 0.

@@ -9,68 +9,68 @@ namespace kv::toolkit {
 
 TEdit::TEdit() {
     TabStop = true;
-    color_ = kWindowColor;
+    FColor = kWindowColor;
 }
 
 void TEdit::SetText(std::string_view text) {
-    text_ = text;
-    if (MaxLength > 0 && text_.size() > static_cast<std::size_t>(MaxLength))
-        text_.resize(static_cast<std::size_t>(MaxLength));
-    caret_ = selection_anchor_ = 0;
+    FText = text;
+    if (MaxLength > 0 && FText.size() > static_cast<std::size_t>(MaxLength))
+        FText.resize(static_cast<std::size_t>(MaxLength));
+    FCaret = FSelectionAnchor = 0;
     Invalidate();
 }
 
 void TEdit::SetSelection(int start, int length) {
-    const int size = static_cast<int>(text_.size());
-    selection_anchor_ = std::clamp(start, 0, size);
-    caret_ = std::clamp(start + std::max(length, 0), 0, size);
+    const int size = static_cast<int>(FText.size());
+    FSelectionAnchor = std::clamp(start, 0, size);
+    FCaret = std::clamp(start + std::max(length, 0), 0, size);
     Invalidate();
 }
 
 void TEdit::MoveCaret(int to, bool extend) {
-    caret_ = std::clamp(to, 0, static_cast<int>(text_.size()));
-    if (!extend) selection_anchor_ = caret_;
+    FCaret = std::clamp(to, 0, static_cast<int>(FText.size()));
+    if (!extend) FSelectionAnchor = FCaret;
     Invalidate();
 }
 
 void TEdit::ChangeText(std::string text, int caret) {
-    text_ = std::move(text);
-    caret_ = selection_anchor_ = std::clamp(caret, 0, static_cast<int>(text_.size()));
+    FText = std::move(text);
+    FCaret = FSelectionAnchor = std::clamp(caret, 0, static_cast<int>(FText.size()));
     Modified = true;
     Invalidate();
     if (OnChange) OnChange(*this);
 }
 
-bool TEdit::WantsKey(int key, shift_state shift) const {
+bool TEdit::WantsKey(int key, ShiftState shift) const {
     (void)shift;
-    return key == winsys::keys::left || key == winsys::keys::right;
+    return key == winsys::keys::kLeft || key == winsys::keys::kRight;
 }
 
-void TEdit::KeyDown(int& key, shift_state shift) {
+void TEdit::KeyDown(int& key, ShiftState shift) {
     namespace keys = winsys::keys;
-    const bool extend = (shift & winsys::shift::shift) != 0;
+    const bool extend = (shift & winsys::shift::kShift) != 0;
     switch (key) {
-    case keys::left:
-        MoveCaret(caret_ - 1, extend);
+    case keys::kLeft:
+        MoveCaret(FCaret - 1, extend);
         break;
-    case keys::right:
-        MoveCaret(caret_ + 1, extend);
+    case keys::kRight:
+        MoveCaret(FCaret + 1, extend);
         break;
-    case keys::home:
+    case keys::kHome:
         MoveCaret(0, extend);
         break;
-    case keys::end:
-        MoveCaret(static_cast<int>(text_.size()), extend);
+    case keys::kEnd:
+        MoveCaret(static_cast<int>(FText.size()), extend);
         break;
-    case keys::del: {
+    case keys::kDel: {
         if (ReadOnly) break;
-        std::string text = text_;
+        std::string text = FText;
         if (SelLength() > 0) {
             text.erase(static_cast<std::size_t>(SelStart()), static_cast<std::size_t>(SelLength()));
             ChangeText(std::move(text), SelStart());
-        } else if (caret_ < static_cast<int>(text_.size())) {
-            text.erase(static_cast<std::size_t>(caret_), 1);
-            ChangeText(std::move(text), caret_);
+        } else if (FCaret < static_cast<int>(FText.size())) {
+            text.erase(static_cast<std::size_t>(FCaret), 1);
+            ChangeText(std::move(text), FCaret);
         }
         break;
     }
@@ -83,14 +83,14 @@ void TEdit::KeyDown(int& key, shift_state shift) {
 void TEdit::KeyPress(char& typed) {
     const auto byte = static_cast<unsigned char>(typed);
     if (ReadOnly || (byte < 0x20 && typed != '\b')) return;
-    std::string text = text_;
+    std::string text = FText;
     const int start = SelStart();
     if (typed == '\b') {
         if (SelLength() > 0)
             text.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(SelLength()));
-        else if (caret_ > 0) {
-            text.erase(static_cast<std::size_t>(caret_ - 1), 1);
-            ChangeText(std::move(text), caret_ - 1);
+        else if (FCaret > 0) {
+            text.erase(static_cast<std::size_t>(FCaret - 1), 1);
+            ChangeText(std::move(text), FCaret - 1);
             return;
         } else
             return;
@@ -106,12 +106,12 @@ void TEdit::KeyPress(char& typed) {
 }
 
 void TEdit::MouseDown(Point at, winsys::MouseButton button) {
-    if (button != winsys::MouseButton::left) return;
+    if (button != winsys::MouseButton::Left) return;
     int best = 0;
-    for (std::size_t i = 0; i < offsets_.size(); ++i)
-        if (std::abs(offsets_[i] - at.x) < std::abs(offsets_[static_cast<std::size_t>(best)] - at.x))
+    for (std::size_t i = 0; i < FOffsets.size(); ++i)
+        if (std::abs(FOffsets[i] - at.x) < std::abs(FOffsets[static_cast<std::size_t>(best)] - at.x))
             best = static_cast<int>(i);
-    MoveCaret(offsets_.empty() ? 0 : best, false);
+    MoveCaret(FOffsets.empty() ? 0 : best, false);
 }
 
 void TEdit::DoEnter() { SelectAll(); }
@@ -119,7 +119,7 @@ void TEdit::DoEnter() { SelectAll(); }
 void TEdit::Paint(Canvas& canvas, const Rect& area) {
     // Only a field disabled itself is greyed: on a disabled panel it keeps
     // its colours, as the system draws the windows of a disabled parent.
-    const Color fill = Enabled() ? EffectiveColor() : winsys::colors::face;
+    const Color fill = Enabled() ? EffectiveColor() : winsys::colors::kFace;
     Rect inside = area;
     if (BorderStyle == TBorderStyle::bsSingle) {
         DrawSunkenField(canvas, area, fill);
@@ -133,16 +133,16 @@ void TEdit::Paint(Canvas& canvas, const Rect& area) {
     const int x0 = inside.left + 1;
     const int height = canvas.textExtent("Wg").height;
     const int y = inside.top + std::max(0, (inside.height() - height) / 2);
-    offsets_.assign(shown.size() + 1, 0);
+    FOffsets.assign(shown.size() + 1, 0);
     for (std::size_t i = 0; i <= shown.size(); ++i)
-        offsets_[i] = 1 + canvas.textExtent(std::string_view(shown).substr(0, i)).width;
+        FOffsets[i] = 1 + canvas.textExtent(std::string_view(shown).substr(0, i)).width;
     canvas.pushClip(inside);
     canvas.textOut({x0, y}, shown);
     const bool focused = Focused();
     if (focused && SelLength() > 0) {
         const auto from = static_cast<std::size_t>(SelStart());
         const auto to = static_cast<std::size_t>(SelStart() + SelLength());
-        const Rect lit{inside.left + offsets_[from], y, inside.left + offsets_[to], y + height};
+        const Rect lit{inside.left + FOffsets[from], y, inside.left + FOffsets[to], y + height};
         canvas.fillRect(lit, kSelectionColor);
         TFont inverse = font;
         inverse.color = kSelectionTextColor;
@@ -152,8 +152,8 @@ void TEdit::Paint(Canvas& canvas, const Rect& area) {
     if (focused) {
         const int x =
             inside.left +
-            offsets_[static_cast<std::size_t>(std::min<int>(caret_, static_cast<int>(shown.size())))];
-        canvas.line({x, y}, {x, y + height}, winsys::colors::black);
+            FOffsets[static_cast<std::size_t>(std::min<int>(FCaret, static_cast<int>(shown.size())))];
+        canvas.line({x, y}, {x, y + height}, winsys::colors::kBlack);
     }
     canvas.popClip();
 }

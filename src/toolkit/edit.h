@@ -17,7 +17,7 @@ class TEdit : public TControl {
 public:
     TEdit();
 
-    virtual std::string Text() const { return text_; }
+    virtual std::string Text() const { return FText; }
     // Sets the text as a program does: the caret goes to the start and the
     // modified flag is left alone.
     virtual void SetText(std::string_view text);
@@ -29,21 +29,21 @@ public:
     TBorderStyle BorderStyle = TBorderStyle::bsSingle;
     std::function<void(TEdit&)> OnChange;
 
-    int SelStart() const { return selection_anchor_ < caret_ ? selection_anchor_ : caret_; }
+    int SelStart() const { return FSelectionAnchor < FCaret ? FSelectionAnchor : FCaret; }
     int SelLength() const {
-        return caret_ > selection_anchor_ ? caret_ - selection_anchor_ : selection_anchor_ - caret_;
+        return FCaret > FSelectionAnchor ? FCaret - FSelectionAnchor : FSelectionAnchor - FCaret;
     }
     std::string SelText() const {
-        return text_.substr(static_cast<std::size_t>(SelStart()), static_cast<std::size_t>(SelLength()));
+        return FText.substr(static_cast<std::size_t>(SelStart()), static_cast<std::size_t>(SelLength()));
     }
     // Places the caret at `start` and selects `length` characters after it (clamped).
     void SetSelection(int start, int length = 0);
-    void SelectAll() { SetSelection(0, static_cast<int>(text_.size())); }
-    int CaretPos() const { return caret_; }
+    void SelectAll() { SetSelection(0, static_cast<int>(FText.size())); }
+    int CaretPos() const { return FCaret; }
 
     bool IsFocusable() const override { return true; }
-    bool WantsKey(int key, shift_state shift) const override;
-    void KeyDown(int& key, shift_state shift) override;
+    bool WantsKey(int key, ShiftState shift) const override;
+    void KeyDown(int& key, ShiftState shift) override;
     void KeyPress(char& typed) override;
     void MouseDown(Point at, winsys::MouseButton button) override;
     void DoEnter() override;
@@ -54,13 +54,13 @@ protected:
     void ChangeText(std::string text, int caret);
     void MoveCaret(int to, bool extend);
     // The text shown; a masked edit shows its blanks.
-    virtual std::string DisplayText() const { return text_; }
-    std::string text_;
-    int caret_ = 0;
-    int selection_anchor_ = 0;
+    virtual std::string DisplayText() const { return FText; }
+    std::string FText;
+    int FCaret = 0;
+    int FSelectionAnchor = 0;
 
 private:
-    std::vector<int> offsets_;
+    std::vector<int> FOffsets;
 };
 
 } // namespace kv::toolkit

@@ -10,7 +10,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 
-TEditMask::TEditMask(std::string_view mask, char date_separator, char time_separator) {
+TEditMask::TEditMask(std::string_view mask, char dateSeparator, char timeSeparator) {
     // The sections: the mask proper up to the first unescaped ";", then the
     // literal flag, then the blank character.
     std::size_t i = 0;
@@ -18,38 +18,38 @@ TEditMask::TEditMask(std::string_view mask, char date_separator, char time_separ
         const char c = mask[i];
         if (c == ';') break;
         if (c == '\\' && i + 1 < mask.size()) {
-            slots_.push_back({mask[++i], false});
+            FSlots.push_back({mask[++i], false});
         } else if (c == '!') {
-            leading_blanks_ = true;
+            FLeadingBlanks = true;
         } else if (c == '9' || c == '0') {
-            slots_.push_back({0, c == '0'});
+            FSlots.push_back({0, c == '0'});
         } else if (c == '/') {
-            slots_.push_back({date_separator, false});
+            FSlots.push_back({dateSeparator, false});
         } else if (c == ':') {
-            slots_.push_back({time_separator, false});
+            FSlots.push_back({timeSeparator, false});
         } else {
-            slots_.push_back({c, false});
+            FSlots.push_back({c, false});
         }
     }
     if (i < mask.size()) {
         const std::string_view rest = mask.substr(i + 1);
-        if (!rest.empty()) keep_literals_ = rest[0] != '0';
+        if (!rest.empty()) FKeepLiterals = rest[0] != '0';
         if (const std::size_t blank = rest.find(';');
             blank != std::string_view::npos && blank + 1 < rest.size())
-            blank_ = rest[blank + 1];
+            FBlank = rest[blank + 1];
     }
 }
 
 bool TEditMask::IsEditable(int position) const {
-    return position >= 0 && position < Length() && slots_[static_cast<std::size_t>(position)].literal == 0;
+    return position >= 0 && position < Length() && FSlots[static_cast<std::size_t>(position)].Literal == 0;
 }
 
 bool TEditMask::Accepts(int position, char typed) const { return IsEditable(position) && IsDigit(typed); }
 
 std::string TEditMask::Blank() const {
     std::string out;
-    for (const Slot& slot : slots_)
-        out += slot.literal ? slot.literal : blank_;
+    for (const Slot& slot : FSlots)
+        out += slot.Literal ? slot.Literal : FBlank;
     return out;
 }
 
@@ -57,10 +57,10 @@ std::string TEditMask::FillField(std::string_view digits, int first, int last) c
     const auto width = static_cast<std::size_t>(last - first);
     std::string field;
     for (const char c : digits)
-        field += IsDigit(c) ? c : blank_;
+        field += IsDigit(c) ? c : FBlank;
     if (field.size() > width) field.resize(width);
-    const std::string pad(width - field.size(), blank_);
-    return leading_blanks_ ? pad + field : field + pad;
+    const std::string pad(width - field.size(), FBlank);
+    return FLeadingBlanks ? pad + field : field + pad;
 }
 
 std::string TEditMask::Format(std::string_view value) const {
@@ -70,22 +70,22 @@ std::string TEditMask::Format(std::string_view value) const {
     while (position < Length()) {
         if (!IsEditable(position)) {
             // A literal of the mask: the value's own copy of it is passed over.
-            if (v < value.size() && value[v] == slots_[static_cast<std::size_t>(position)].literal) ++v;
+            if (v < value.size() && value[v] == FSlots[static_cast<std::size_t>(position)].Literal) ++v;
             ++position;
             continue;
         }
         int end = position;
         while (IsEditable(end))
             ++end;
-        const char stop = end < Length() ? slots_[static_cast<std::size_t>(end)].literal : 0;
+        const char stop = end < Length() ? FSlots[static_cast<std::size_t>(end)].Literal : 0;
         std::string digits;
         while (v < value.size() && value[v] != stop &&
                digits.size() < static_cast<std::size_t>(end - position)) {
-            if (value[v] != ' ' || !leading_blanks_) digits += value[v];
+            if (value[v] != ' ' || !FLeadingBlanks) digits += value[v];
             ++v;
         }
         // Whatever the field could not hold is dropped up to the next literal.
-        if (keep_literals_)
+        if (FKeepLiterals)
             while (v < value.size() && stop != 0 && value[v] != stop)
                 ++v;
         out.replace(static_cast<std::size_t>(position), static_cast<std::size_t>(end - position),
@@ -95,20 +95,20 @@ std::string TEditMask::Format(std::string_view value) const {
     return out;
 }
 
-std::string TEditMask::Text(std::string_view edit_text) const {
+std::string TEditMask::Text(std::string_view editText) const {
     std::string out;
-    for (int i = 0; i < Length() && i < static_cast<int>(edit_text.size()); ++i) {
-        const char c = edit_text[static_cast<std::size_t>(i)];
-        if (!IsEditable(i) && !keep_literals_) continue;
-        out += IsEditable(i) && c == blank_ ? ' ' : c;
+    for (int i = 0; i < Length() && i < static_cast<int>(editText.size()); ++i) {
+        const char c = editText[static_cast<std::size_t>(i)];
+        if (!IsEditable(i) && !FKeepLiterals) continue;
+        out += IsEditable(i) && c == FBlank ? ' ' : c;
     }
     return out;
 }
 
-bool TEditMask::Complete(std::string_view edit_text) const {
+bool TEditMask::Complete(std::string_view editText) const {
     for (int i = 0; i < Length(); ++i)
-        if (slots_[static_cast<std::size_t>(i)].required &&
-            (i >= static_cast<int>(edit_text.size()) || !IsDigit(edit_text[static_cast<std::size_t>(i)])))
+        if (FSlots[static_cast<std::size_t>(i)].Required &&
+            (i >= static_cast<int>(editText.size()) || !IsDigit(editText[static_cast<std::size_t>(i)])))
             return false;
     return true;
 }
@@ -129,12 +129,12 @@ int TEditMask::PreviousEditable(int before) const {
 
 int TEditMask::LiteralAfter(int from, char typed) const {
     for (int i = std::max(from, 0); i < Length(); ++i)
-        if (slots_[static_cast<std::size_t>(i)].literal == typed) return i;
+        if (FSlots[static_cast<std::size_t>(i)].Literal == typed) return i;
     return -1;
 }
 
-std::string TEditMask::Realign(std::string_view edit_text, int position) const {
-    std::string out(edit_text);
+std::string TEditMask::Realign(std::string_view editText, int position) const {
+    std::string out(editText);
     if (!IsEditable(position) || out.size() < static_cast<std::size_t>(Length())) return out;
     int first = position, last = position;
     while (IsEditable(first - 1))

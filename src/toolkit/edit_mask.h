@@ -15,13 +15,13 @@ namespace kv::toolkit {
 class TEditMask {
 public:
     TEditMask() = default;
-    explicit TEditMask(std::string_view mask, char date_separator = '.', char time_separator = ':');
+    explicit TEditMask(std::string_view mask, char dateSeparator = '.', char timeSeparator = ':');
 
-    bool Empty() const { return slots_.empty(); }
-    int Length() const { return static_cast<int>(slots_.size()); }
+    bool Empty() const { return FSlots.empty(); }
+    int Length() const { return static_cast<int>(FSlots.size()); }
     bool IsEditable(int position) const;
     bool Accepts(int position, char typed) const;
-    char BlankChar() const { return blank_; }
+    char BlankChar() const { return FBlank; }
 
     // The edit text of nothing typed: blanks and literals.
     std::string Blank() const;
@@ -31,9 +31,9 @@ public:
     std::string Format(std::string_view value) const;
     // The text a program reads from an edit text: literals kept or dropped,
     // blanks as spaces.
-    std::string Text(std::string_view edit_text) const;
+    std::string Text(std::string_view editText) const;
     // Every required position holds a digit.
-    bool Complete(std::string_view edit_text) const;
+    bool Complete(std::string_view editText) const;
 
     // Editing helpers, positions in the edit text.
     int NextEditable(int from) const;       // Length() when none
@@ -42,17 +42,17 @@ public:
     int LiteralAfter(int from, char typed) const;
     // The edit text with the field holding `position` laid out again, its
     // digits right-aligned when the mask says "!".
-    std::string Realign(std::string_view edit_text, int position) const;
+    std::string Realign(std::string_view editText, int position) const;
 
 private:
     struct Slot {
-        char literal = 0; // 0: an editable position
-        bool required = false;
+        char Literal = 0; // 0: an editable position
+        bool Required = false;
     };
-    std::vector<Slot> slots_;
-    bool leading_blanks_ = false;
-    bool keep_literals_ = true;
-    char blank_ = '_';
+    std::vector<Slot> FSlots;
+    bool FLeadingBlanks = false;
+    bool FKeepLiterals = true;
+    char FBlank = '_';
 
     std::string FillField(std::string_view digits, int first, int last) const;
 };

@@ -10,105 +10,105 @@ namespace {
 
 bool IsDialogKey(int key) {
     namespace keys = winsys::keys;
-    return key == keys::tab || key == keys::enter || key == keys::escape || key == keys::left ||
-           key == keys::up || key == keys::right || key == keys::down;
+    return key == keys::kTab || key == keys::kEnter || key == keys::kEscape || key == keys::kLeft ||
+           key == keys::kUp || key == keys::kRight || key == keys::kDown;
 }
 
 } // namespace
 
-TForm::TForm(TApplication& application) : application_(application) {
-    Font.charset = winsys::charsets::russian;
-    application_.AddForm(this);
+TForm::TForm(TApplication& application) : FApplication(application) {
+    Font.charset = winsys::charsets::kRussian;
+    FApplication.AddForm(this);
 }
 
 TForm::~TForm() {
     if (OnDestroy) OnDestroy(*this);
-    application_.RemoveForm(this);
-    if (window_) window_->hide();
+    FApplication.RemoveForm(this);
+    if (FWindow) FWindow->hide();
 }
 
 void TForm::MakeWindow() {
-    if (window_) return;
-    const winsys::ScreenInfo screen = application_.Desktop().screen();
+    if (FWindow) return;
+    const winsys::ScreenInfo screen = FApplication.Desktop().screen();
     const bool framed = BorderStyle == TFormBorderStyle::bsDialog;
-    const int outer_width = Width() + (framed ? 2 * screen.frame_width : 0);
-    const int outer_height = Height() + (framed ? 2 * screen.frame_height + screen.caption_height : 0);
-    Point origin = origin_;
+    const int outerWidth = Width() + (framed ? 2 * screen.frameWidth : 0);
+    const int outerHeight = Height() + (framed ? 2 * screen.frameHeight + screen.captionHeight : 0);
+    Point origin = FOrigin;
     if (Position == TPosition::poScreenCenter)
-        origin = {(screen.width - outer_width) / 2, (screen.height - outer_height) / 2};
+        origin = {(screen.width - outerWidth) / 2, (screen.height - outerHeight) / 2};
     winsys::WindowOptions options;
     options.caption = Caption();
-    options.border = framed ? winsys::Border::dialog : winsys::Border::none;
-    options.bounds = Rect::fromSize(origin, {outer_width, outer_height});
-    window_ = application_.Desktop().createWindow(options, *this);
-    if (!region_.whole()) window_->setRegion(region_);
+    options.border = framed ? winsys::Border::Dialog : winsys::Border::None;
+    options.bounds = Rect::fromSize(origin, {outerWidth, outerHeight});
+    FWindow = FApplication.Desktop().createWindow(options, *this);
+    if (!FRegion.whole()) FWindow->setRegion(FRegion);
     if (OnCreate) OnCreate(*this);
 }
 
 void TForm::SetWindowRegion(const winsys::Region& region) {
-    region_ = region;
-    if (window_) window_->setRegion(region);
+    FRegion = region;
+    if (FWindow) FWindow->setRegion(region);
 }
 
 void TForm::SetClientSize(int width, int height) { SetBounds(0, 0, width, height); }
 
 Point TForm::ClientToScreen(Point client) const {
-    if (!window_) return {origin_.x + client.x, origin_.y + client.y};
-    return window_->clientToScreen(client);
+    if (!FWindow) return {FOrigin.x + client.x, FOrigin.y + client.y};
+    return FWindow->clientToScreen(client);
 }
 
 void TForm::Show() {
     MakeWindow();
-    window_->setCaption(Caption());
-    if (!active_ || !active_->CanFocus()) FocusControl(FindNextControl(nullptr, true));
-    window_->show();
+    FWindow->setCaption(Caption());
+    if (!FActive || !FActive->CanFocus()) FocusControl(FindNextControl(nullptr, true));
+    FWindow->show();
     SetVisible(true);
     if (OnShow) OnShow(*this);
 }
 
 void TForm::Hide() {
-    if (!window_ || !window_->visible()) return;
-    window_->hide();
+    if (!FWindow || !FWindow->visible()) return;
+    FWindow->hide();
     if (OnHide) OnHide(*this);
 }
 
 TModalResult TForm::ShowModal() {
     ModalResult = mrNone;
     std::vector<winsys::Window*> disabled;
-    for (TForm* other : application_.Forms()) {
-        winsys::Window* w = other->window_.get();
+    for (TForm* other : FApplication.Forms()) {
+        winsys::Window* w = other->FWindow.get();
         if (other != this && w && w->enabled()) {
             w->setEnabled(false);
             disabled.push_back(w);
         }
     }
     Show();
-    modal_ = true;
+    FModal = true;
     const winsys::LoopEnd end =
-        application_.Desktop().runLoop([this] { return ModalResult != mrNone || !window_->visible(); });
-    modal_ = false;
+        FApplication.Desktop().runLoop([this] { return ModalResult != mrNone || !FWindow->visible(); });
+    FModal = false;
     for (winsys::Window* w : disabled)
         w->setEnabled(true);
     Hide();
-    if (end != winsys::LoopEnd::done) return mrNone;
+    if (end != winsys::LoopEnd::Done) return mrNone;
     return ModalResult == mrNone ? mrCancel : ModalResult;
 }
 
 void TForm::BeginWindowMove() {
     // The move takes the release: the control pressed never sees it.
-    pressed_ = nullptr;
-    if (window_) window_->startMove();
+    FPressed = nullptr;
+    if (FWindow) FWindow->startMove();
 }
 
 bool TForm::FocusControl(TControl* control) {
     if (!control || control->OwnerForm() != this || !control->CanFocus()) return false;
-    if (control != active_) SetFocusedControl(control);
-    return active_ == control;
+    if (control != FActive) SetFocusedControl(control);
+    return FActive == control;
 }
 
 void TForm::SetFocusedControl(TControl* control) {
-    TControl* left = active_;
-    active_ = control;
+    TControl* left = FActive;
+    FActive = control;
     if (left) {
         left->DoExit();
         if (left->OnExit) left->OnExit(*left);
@@ -121,21 +121,21 @@ void TForm::SetFocusedControl(TControl* control) {
 }
 
 void TForm::SelectNext(bool forward) {
-    TControl* next = FindNextControl(active_, forward);
-    if (next && next != active_) FocusControl(next);
+    TControl* next = FindNextControl(FActive, forward);
+    if (next && next != FActive) FocusControl(next);
 }
 
-bool TForm::CMDialogKey(int key, shift_state shift) { return DefaultDialogKey(key, shift); }
+bool TForm::CMDialogKey(int key, ShiftState shift) { return DefaultDialogKey(key, shift); }
 
-bool TForm::DefaultDialogKey(int key, shift_state shift) {
-    if (active_ && active_->CanFocus() && active_->WantsKey(key, shift)) return false;
+bool TForm::DefaultDialogKey(int key, ShiftState shift) {
+    if (FActive && FActive->CanFocus() && FActive->WantsKey(key, shift)) return false;
     switch (key) {
-    case winsys::keys::tab:
-        SelectNext((shift & winsys::shift::shift) == 0);
+    case winsys::keys::kTab:
+        SelectNext((shift & winsys::shift::kShift) == 0);
         return true;
-    case winsys::keys::enter:
-    case winsys::keys::escape:
-        if (TButton* button = FindButton(key == winsys::keys::enter)) {
+    case winsys::keys::kEnter:
+    case winsys::keys::kEscape:
+        if (TButton* button = FindButton(key == winsys::keys::kEnter)) {
             button->Click();
             return true;
         }
@@ -145,22 +145,22 @@ bool TForm::DefaultDialogKey(int key, shift_state shift) {
     }
 }
 
-TButton* TForm::FindButton(bool default_button) {
+TButton* TForm::FindButton(bool defaultButton) {
     std::vector<TControl*> all;
     TabList(all);
     for (TControl* c : all)
         if (auto* button = dynamic_cast<TButton*>(c))
-            if ((default_button ? button->Default : button->Cancel) && button->Showing() &&
+            if ((defaultButton ? button->Default : button->Cancel) && button->Showing() &&
                 button->EffectivelyEnabled())
                 return button;
     return nullptr;
 }
 
-void TForm::FormKeyDown(int& key, shift_state shift) {
+void TForm::FormKeyDown(int& key, ShiftState shift) {
     if (OnKeyDown) OnKeyDown(*this, key, shift);
 }
 
-void TForm::FormKeyUp(int& key, shift_state shift) {
+void TForm::FormKeyUp(int& key, ShiftState shift) {
     if (OnKeyUp) OnKeyUp(*this, key, shift);
 }
 
@@ -190,26 +190,26 @@ bool TForm::WndMessage(std::uint32_t message, std::intptr_t wparam, std::intptr_
 
 winsys::Image TForm::Picture() {
     MakeWindow();
-    return window_->picture();
+    return FWindow->picture();
 }
 
 winsys::Size TForm::TextExtent(const TFont& font, std::string_view text) const {
     winsys::Image scratch(1, 1);
-    const auto canvas = application_.Desktop().imageCanvas(scratch);
+    const auto canvas = FApplication.Desktop().imageCanvas(scratch);
     canvas->setFont(font);
     return canvas->textExtent(text);
 }
 
 void TForm::InvalidateWindow() {
-    if (window_) window_->invalidate();
+    if (FWindow) FWindow->invalidate();
 }
 
 void TForm::ScaleBy(int multiplier, int divisor) {
     if (divisor == 0) return;
     TControl::ScaleBy(multiplier, divisor);
-    scaling_ = true;
+    FScaling = true;
     SetClientSize(Width() * multiplier / divisor, Height() * multiplier / divisor);
-    scaling_ = false;
+    FScaling = false;
 }
 
 void TForm::Paint(Canvas& canvas, const Rect& area) { canvas.fillRect(area, EffectiveColor()); }
@@ -218,73 +218,73 @@ void TForm::onPaint(Canvas& surface) { PaintTree(surface); }
 
 void TForm::onKeyDown(const winsys::KeyEvent& event) {
     int key = event.key;
-    swallow_char_ = false;
+    FSwallowChar = false;
     if (PopupMenu && PopupMenu->IsShortCut(key, event.shift)) {
-        swallow_char_ = true;
+        FSwallowChar = true;
         return;
     }
     if (IsDialogKey(key) && CMDialogKey(key, event.shift)) {
-        swallow_char_ = true;
+        FSwallowChar = true;
         return;
     }
     if (KeyPreview) {
         FormKeyDown(key, event.shift);
         if (key == 0) return;
     }
-    if (!active_ || !active_->CanFocus()) return;
-    if (active_->OnKeyDown) {
-        active_->OnKeyDown(*active_, key, event.shift);
-        if (key == 0 || !active_ || !active_->CanFocus()) return;
+    if (!FActive || !FActive->CanFocus()) return;
+    if (FActive->OnKeyDown) {
+        FActive->OnKeyDown(*FActive, key, event.shift);
+        if (key == 0 || !FActive || !FActive->CanFocus()) return;
     }
-    active_->KeyDown(key, event.shift);
+    FActive->KeyDown(key, event.shift);
 }
 
 void TForm::onKeyUp(const winsys::KeyEvent& event) {
     // A key's character comes before its release; what comes after is typed anew.
-    swallow_char_ = false;
+    FSwallowChar = false;
     int key = event.key;
     if (KeyPreview) {
         FormKeyUp(key, event.shift);
         if (key == 0) return;
     }
-    if (active_ && active_->CanFocus()) active_->KeyUp(key, event.shift);
+    if (FActive && FActive->CanFocus()) FActive->KeyUp(key, event.shift);
 }
 
 void TForm::onChar(char typed) {
-    if (swallow_char_) {
-        swallow_char_ = false;
+    if (FSwallowChar) {
+        FSwallowChar = false;
         return;
     }
     if (KeyPreview) {
         FormKeyPress(typed);
         if (typed == 0) return;
     }
-    if (!active_ || !active_->CanFocus()) return;
-    if (active_->OnKeyPress) {
-        active_->OnKeyPress(*active_, typed);
-        if (typed == 0 || !active_ || !active_->CanFocus()) return;
+    if (!FActive || !FActive->CanFocus()) return;
+    if (FActive->OnKeyPress) {
+        FActive->OnKeyPress(*FActive, typed);
+        if (typed == 0 || !FActive || !FActive->CanFocus()) return;
     }
-    active_->KeyPress(typed);
+    FActive->KeyPress(typed);
 }
 
 void TForm::onAltChar(char typed) { WMSysChar(typed); }
 
 void TForm::onMouseDown(const winsys::MouseEvent& mouse) {
     TControl* hit = ControlAt(mouse.position);
-    if (mouse.button == winsys::MouseButton::right && PopupMenu && (!hit || hit == this)) {
+    if (mouse.button == winsys::MouseButton::Right && PopupMenu && (!hit || hit == this)) {
         PopupMenu->Popup(*this, ClientToScreen(mouse.position));
         return;
     }
     if (!hit || hit == this) return;
     if (hit->CanFocus()) FocusControl(hit);
-    pressed_ = hit;
+    FPressed = hit;
     const Rect at = hit->FormRect();
     hit->MouseDown({mouse.position.x - at.left, mouse.position.y - at.top}, mouse.button);
 }
 
 void TForm::onMouseUp(const winsys::MouseEvent& mouse) {
-    TControl* target = pressed_;
-    pressed_ = nullptr;
+    TControl* target = FPressed;
+    FPressed = nullptr;
     if (!target) return;
     const Rect at = target->FormRect();
     target->MouseUp({mouse.position.x - at.left, mouse.position.y - at.top}, mouse.button);
@@ -304,7 +304,7 @@ void TForm::onActivate(bool active) {
 }
 
 void TForm::onCloseRequest() {
-    if (modal_)
+    if (FModal)
         ModalResult = mrCancel;
     else
         Hide();

@@ -24,10 +24,10 @@ public:
     explicit TForm(TApplication& application);
     ~TForm() override;
 
-    TApplication& Application() const { return application_; }
+    TApplication& Application() const { return FApplication; }
     TForm* OwnerForm() override { return this; }
     // The system window, made on first showing; nothing before.
-    winsys::Window* Handle() const { return window_.get(); }
+    winsys::Window* Handle() const { return FWindow.get(); }
 
     TFormBorderStyle BorderStyle = TFormBorderStyle::bsDialog;
     TPosition Position = TPosition::poDesigned;
@@ -39,7 +39,7 @@ public:
     // The client area's size; the window's bounds follow from the border.
     void SetClientSize(int width, int height);
     // Where the window's top-left corner goes on the screen.
-    void SetScreenPosition(Point origin) { origin_ = origin; }
+    void SetScreenPosition(Point origin) { FOrigin = origin; }
     Point ClientToScreen(Point client) const;
 
     void Show();
@@ -53,9 +53,9 @@ public:
     // happen, or the system quitting).
     [[nodiscard]] TModalResult ShowModal();
     TModalResult ModalResult = mrNone;
-    bool Modal() const { return modal_; }
+    bool Modal() const { return FModal; }
 
-    TControl* ActiveControl() const { return active_; }
+    TControl* ActiveControl() const { return FActive; }
     // Moves the keyboard to `control` when it can take it.
     bool FocusControl(TControl* control);
     // Records that `control` has the keyboard now; forms override it to
@@ -64,10 +64,10 @@ public:
     void SelectNext(bool forward);
 
     // A dialog key offered before the focused control sees it; true consumes it.
-    virtual bool CMDialogKey(int key, shift_state shift);
+    virtual bool CMDialogKey(int key, ShiftState shift);
     // With KeyPreview, every key before the focused control; 0 consumes it.
-    virtual void FormKeyDown(int& key, shift_state shift);
-    virtual void FormKeyUp(int& key, shift_state shift);
+    virtual void FormKeyDown(int& key, ShiftState shift);
+    virtual void FormKeyUp(int& key, ShiftState shift);
     virtual void FormKeyPress(char& typed) { (void)typed; }
     // A character typed with Alt; by default the hot-key search over the captions.
     virtual void WMSysChar(char typed);
@@ -81,7 +81,7 @@ public:
     TControl* FindHotKeyTarget(TControl& within, char typed, bool& acted);
 
     std::function<void(TForm&)> OnCreate, OnDestroy, OnShow, OnHide, OnActivate, OnDeactivate;
-    std::function<void(TForm&, int&key, shift_state)> OnKeyDown, OnKeyUp;
+    std::function<void(TForm&, int&key, ShiftState)> OnKeyDown, OnKeyUp;
 
     // The window as the operator sees it (the window layer's picture).
     winsys::Image Picture();
@@ -109,17 +109,17 @@ private:
     void onMouseDoubleClick(const winsys::MouseEvent& mouse) override;
     void onActivate(bool active) override;
     void onCloseRequest() override;
-    bool DefaultDialogKey(int key, shift_state shift);
-    TButton* FindButton(bool default_button);
+    bool DefaultDialogKey(int key, ShiftState shift);
+    TButton* FindButton(bool defaultButton);
 
-    TApplication& application_;
-    std::unique_ptr<winsys::Window> window_;
-    winsys::Region region_;
-    Point origin_;
-    TControl* active_ = nullptr;
-    TControl* pressed_ = nullptr;
-    bool modal_ = false;
-    bool swallow_char_ = false;
+    TApplication& FApplication;
+    std::unique_ptr<winsys::Window> FWindow;
+    winsys::Region FRegion;
+    Point FOrigin;
+    TControl* FActive = nullptr;
+    TControl* FPressed = nullptr;
+    bool FModal = false;
+    bool FSwallowChar = false;
 };
 
 } // namespace kv::toolkit

@@ -5,21 +5,21 @@
 namespace kv::toolkit {
 
 void TImage::SetPicture(winsys::Image picture) {
-    picture_ = std::move(picture);
+    FPicture = std::move(picture);
     Invalidate();
 }
 
 std::unique_ptr<winsys::Canvas> TImage::PictureCanvas() {
     TForm* form = OwnerForm();
     if (!form) return nullptr;
-    if (picture_.empty()) picture_ = winsys::Image(Width(), Height(), EffectiveColor());
+    if (FPicture.empty()) FPicture = winsys::Image(Width(), Height(), EffectiveColor());
     Invalidate();
-    return form->Application().Desktop().imageCanvas(picture_);
+    return form->Application().Desktop().imageCanvas(FPicture);
 }
 
 void TImage::Paint(winsys::Canvas& canvas, const Rect& area) {
     canvas.fillRect(area, EffectiveColor());
-    if (!picture_.empty()) canvas.drawImage({area.left, area.top}, picture_);
+    if (!FPicture.empty()) canvas.drawImage({area.left, area.top}, FPicture);
 }
 
 } // namespace kv::toolkit

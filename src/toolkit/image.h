@@ -12,7 +12,7 @@ class TImage : public TControl {
 public:
     TImage() { ParentColor = true; }
 
-    winsys::Image& Picture() { return picture_; }
+    winsys::Image& Picture() { return FPicture; }
     void SetPicture(winsys::Image picture);
     // A canvas drawing into the kept picture (made the control's size when
     // empty); what it drew shows once the canvas is gone.
@@ -21,7 +21,7 @@ public:
     void Paint(winsys::Canvas& canvas, const Rect& area) override;
 
 private:
-    winsys::Image picture_;
+    winsys::Image FPicture;
 };
 
 } // namespace kv::toolkit

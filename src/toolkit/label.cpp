@@ -4,12 +4,12 @@
 
 namespace kv::toolkit {
 
-winsys::text_flags TLabel::Flags() const {
-    winsys::text_flags flags = winsys::text::expand_tabs;
-    if (WordWrap) flags |= winsys::text::word_break;
-    if (Alignment == TAlignment::taCenter) flags |= winsys::text::center;
-    if (Alignment == TAlignment::taRightJustify) flags |= winsys::text::right;
-    if (Layout == TTextLayout::tlCenter) flags |= winsys::text::vcenter;
+winsys::TextFlags TLabel::Flags() const {
+    winsys::TextFlags flags = winsys::text::kExpandTabs;
+    if (WordWrap) flags |= winsys::text::kWordBreak;
+    if (Alignment == TAlignment::taCenter) flags |= winsys::text::kCenter;
+    if (Alignment == TAlignment::taRightJustify) flags |= winsys::text::kRight;
+    if (Layout == TTextLayout::tlCenter) flags |= winsys::text::kVcenter;
     return flags;
 }
 

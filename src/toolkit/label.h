@@ -34,7 +34,7 @@ public:
     void Paint(Canvas& canvas, const Rect& area) override;
 
 private:
-    winsys::text_flags Flags() const;
+    winsys::TextFlags Flags() const;
 };
 
 } // namespace kv::toolkit

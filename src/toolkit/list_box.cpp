@@ -12,32 +12,32 @@ namespace keys = winsys::keys;
 
 TListBox::TListBox() {
     TabStop = true;
-    color_ = kWindowColor;
+    FColor = kWindowColor;
 }
 
 int TListBox::VisibleRows() const { return std::max(1, (Height() - 2 * Inset()) / std::max(ItemHeight, 1)); }
 
 void TListBox::SetTopIndex(int index) {
-    const int last_top = std::max(0, static_cast<int>(Items.size()) - VisibleRows());
-    top_index_ = std::clamp(index, 0, last_top);
+    const int lastTop = std::max(0, static_cast<int>(Items.size()) - VisibleRows());
+    FTopIndex = std::clamp(index, 0, lastTop);
     Invalidate();
 }
 
 void TListBox::SetItemIndex(int index) {
-    item_index_ = index >= 0 && index < static_cast<int>(Items.size()) ? index : -1;
-    if (item_index_ >= 0) {
-        if (item_index_ < top_index_)
-            SetTopIndex(item_index_);
-        else if (item_index_ >= top_index_ + VisibleRows())
-            SetTopIndex(item_index_ - VisibleRows() + 1);
+    FItemIndex = index >= 0 && index < static_cast<int>(Items.size()) ? index : -1;
+    if (FItemIndex >= 0) {
+        if (FItemIndex < FTopIndex)
+            SetTopIndex(FItemIndex);
+        else if (FItemIndex >= FTopIndex + VisibleRows())
+            SetTopIndex(FItemIndex - VisibleRows() + 1);
     }
     Invalidate();
 }
 
 void TListBox::SetItems(std::vector<std::string> items) {
     Items = std::move(items);
-    item_index_ = -1;
-    top_index_ = 0;
+    FItemIndex = -1;
+    FTopIndex = 0;
     Invalidate();
 }
 
@@ -49,63 +49,63 @@ int TListBox::ItemTextWidth(int index) {
     canvas->setFont(EffectiveFont());
     const std::string& text = Items[static_cast<std::size_t>(index)];
     if (TabWidth > 0) return TabbedTextWidth(*canvas, text, TabWidth);
-    return canvas->textRect(text, 0, winsys::text::expand_tabs).width;
+    return canvas->textRect(text, 0, winsys::text::kExpandTabs).width;
 }
 
 Rect TListBox::ItemRect(int index) const {
-    const int top = Inset() + (index - top_index_) * ItemHeight;
+    const int top = Inset() + (index - FTopIndex) * ItemHeight;
     return {Inset(), top, Width() - Inset(), top + ItemHeight};
 }
 
 int TListBox::ItemAtPos(Point at) const {
     if (at.y < Inset() || at.x < Inset() || at.x >= Width() - Inset()) return -1;
-    const int index = top_index_ + (at.y - Inset()) / std::max(ItemHeight, 1);
+    const int index = FTopIndex + (at.y - Inset()) / std::max(ItemHeight, 1);
     return index < static_cast<int>(Items.size()) ? index : -1;
 }
 
-bool TListBox::WantsKey(int key, shift_state shift) const {
+bool TListBox::WantsKey(int key, ShiftState shift) const {
     (void)shift;
-    return key == keys::up || key == keys::down || key == keys::left || key == keys::right;
+    return key == keys::kUp || key == keys::kDown || key == keys::kLeft || key == keys::kRight;
 }
 
-void TListBox::KeyDown(int& key, shift_state shift) {
+void TListBox::KeyDown(int& key, ShiftState shift) {
     (void)shift;
     const int count = static_cast<int>(Items.size());
     if (count == 0) return;
     const int page = VisibleRows();
-    int to = item_index_;
+    int to = FItemIndex;
     switch (key) {
-    case keys::up:
-    case keys::left:
-        to = std::max(0, item_index_ - 1);
+    case keys::kUp:
+    case keys::kLeft:
+        to = std::max(0, FItemIndex - 1);
         break;
-    case keys::down:
-    case keys::right:
-        to = std::min(count - 1, item_index_ + 1);
+    case keys::kDown:
+    case keys::kRight:
+        to = std::min(count - 1, FItemIndex + 1);
         break;
-    case keys::home:
+    case keys::kHome:
         to = 0;
         break;
-    case keys::end:
+    case keys::kEnd:
         to = count - 1;
         break;
-    case keys::page_up:
-        to = std::max(0, item_index_ - page + 1);
+    case keys::kPageUp:
+        to = std::max(0, FItemIndex - page + 1);
         break;
-    case keys::page_down:
-        to = std::min(count - 1, std::max(item_index_, 0) + page - 1);
+    case keys::kPageDown:
+        to = std::min(count - 1, std::max(FItemIndex, 0) + page - 1);
         break;
     default:
         return;
     }
     key = 0;
-    if (to == item_index_) return;
+    if (to == FItemIndex) return;
     SetItemIndex(to);
     if (OnClick) OnClick(*this);
 }
 
 void TListBox::MouseDown(Point at, winsys::MouseButton button) {
-    const int index = button == winsys::MouseButton::left ? ItemAtPos(at) : -1;
+    const int index = button == winsys::MouseButton::Left ? ItemAtPos(at) : -1;
     if (index >= 0) {
         SetItemIndex(index);
         if (OnClick) OnClick(*this);
@@ -114,7 +114,7 @@ void TListBox::MouseDown(Point at, winsys::MouseButton button) {
 }
 
 void TListBox::DblClick(Point at, winsys::MouseButton button) {
-    if (button == winsys::MouseButton::left && OnDblClick) OnDblClick(*this, at);
+    if (button == winsys::MouseButton::Left && OnDblClick) OnDblClick(*this, at);
 }
 
 void TListBox::DrawItem(Canvas& canvas, int index, const Rect& area, bool selected) {
@@ -124,7 +124,7 @@ void TListBox::DrawItem(Canvas& canvas, int index, const Rect& area, bool select
     const std::string& text = Items[static_cast<std::size_t>(index)];
     const Rect inside = area.inflate(-2, 0);
     if (TabWidth <= 0) {
-        canvas.drawText(inside, text, winsys::text::vcenter | winsys::text::expand_tabs);
+        canvas.drawText(inside, text, winsys::text::kVcenter | winsys::text::kExpandTabs);
         return;
     }
     canvas.pushClip(inside);
@@ -137,16 +137,16 @@ void TListBox::Paint(Canvas& canvas, const Rect& area) {
     const Color fill = EffectiveColor();
     if (Border && Flat) {
         canvas.fillRect(area, fill);
-        canvas.frameRect(area, winsys::colors::black);
+        canvas.frameRect(area, winsys::colors::kBlack);
     } else if (Border)
         DrawSunkenField(canvas, area, fill);
     else
         canvas.fillRect(area, fill);
     canvas.pushClip(area.inflate(-Inset(), -Inset()));
-    const int last = std::min(static_cast<int>(Items.size()), top_index_ + VisibleRows() + 1);
-    for (int i = top_index_; i < last; ++i) {
+    const int last = std::min(static_cast<int>(Items.size()), FTopIndex + VisibleRows() + 1);
+    for (int i = FTopIndex; i < last; ++i) {
         const Rect row = ItemRect(i).offset(area.left, area.top);
-        const bool selected = i == item_index_;
+        const bool selected = i == FItemIndex;
         canvas.fillRect(row, selected ? kSelectionColor : fill);
         if (Style == TListBoxStyle::lbOwnerDrawFixed && OnDrawItem)
             OnDrawItem(*this, i, canvas, row, selected);
@@ -158,19 +158,19 @@ void TListBox::Paint(Canvas& canvas, const Rect& area) {
 }
 
 bool TCheckListBox::Checked(int index) const {
-    return index >= 0 && static_cast<std::size_t>(index) < checked_.size() &&
-           checked_[static_cast<std::size_t>(index)];
+    return index >= 0 && static_cast<std::size_t>(index) < FChecked.size() &&
+           FChecked[static_cast<std::size_t>(index)];
 }
 
 void TCheckListBox::SetChecked(int index, bool checked) {
     if (index < 0 || index >= static_cast<int>(Items.size())) return;
-    if (checked_.size() < Items.size()) checked_.resize(Items.size());
-    checked_[static_cast<std::size_t>(index)] = checked;
+    if (FChecked.size() < Items.size()) FChecked.resize(Items.size());
+    FChecked[static_cast<std::size_t>(index)] = checked;
     Invalidate();
 }
 
 void TCheckListBox::SetItems(std::vector<std::string> items) {
-    checked_.assign(items.size(), false);
+    FChecked.assign(items.size(), false);
     TListBox::SetItems(std::move(items));
 }
 
@@ -189,7 +189,7 @@ void TCheckListBox::KeyPress(char& typed) {
 void TCheckListBox::MouseDown(Point at, winsys::MouseButton button) {
     TListBox::MouseDown(at, button);
     const int index = ItemAtPos(at);
-    if (button == winsys::MouseButton::left && index >= 0 && at.x < Inset() + ItemHeight) Toggle(index);
+    if (button == winsys::MouseButton::Left && index >= 0 && at.x < Inset() + ItemHeight) Toggle(index);
 }
 
 void TCheckListBox::DrawItem(Canvas& canvas, int index, const Rect& area, bool selected) {

@@ -38,10 +38,10 @@ public:
     // 0 for an index outside the items or a box on no form.
     int ItemTextWidth(int index);
 
-    int ItemIndex() const { return item_index_; }
+    int ItemIndex() const { return FItemIndex; }
     // -1 selects nothing; an index outside the items does too.
     void SetItemIndex(int index);
-    int TopIndex() const { return top_index_; }
+    int TopIndex() const { return FTopIndex; }
     void SetTopIndex(int index);
     // Rows that fit whole inside the box.
     int VisibleRows() const;
@@ -50,8 +50,8 @@ public:
     Rect ItemRect(int index) const; // in the control's own coordinates
 
     bool IsFocusable() const override { return true; }
-    bool WantsKey(int key, shift_state shift) const override;
-    void KeyDown(int& key, shift_state shift) override;
+    bool WantsKey(int key, ShiftState shift) const override;
+    void KeyDown(int& key, ShiftState shift) override;
     void MouseDown(Point at, winsys::MouseButton button) override;
     // A double click anywhere on the box, after its press selected the item under it.
     std::function<void(TListBox&, Point at)> OnDblClick;
@@ -63,8 +63,8 @@ protected:
     int Inset() const { return Border ? (Flat ? 1 : 2) : 0; }
 
 private:
-    int item_index_ = -1;
-    int top_index_ = 0;
+    int FItemIndex = -1;
+    int FTopIndex = 0;
 };
 
 // A list box whose rows carry tick boxes, toggled by Space or a click on the box.
@@ -84,7 +84,7 @@ protected:
 
 private:
     void Toggle(int index);
-    std::vector<bool> checked_;
+    std::vector<bool> FChecked;
 };
 
 } // namespace kv::toolkit

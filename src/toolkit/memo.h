@@ -24,12 +24,12 @@ public:
     // The caret as its column (x) in its line (y), both from 0.
     Point CaretPos() const;
     // The first line in view.
-    int TopLine() const { return top_line_; }
+    int TopLine() const { return FTopLine; }
     // A row's height in the memo's font, as last painted.
-    int LineHeight() const { return line_height_; }
+    int LineHeight() const { return FLineHeight; }
 
-    bool WantsKey(int key, shift_state shift) const override;
-    void KeyDown(int& key, shift_state shift) override;
+    bool WantsKey(int key, ShiftState shift) const override;
+    void KeyDown(int& key, ShiftState shift) override;
     void KeyPress(char& typed) override;
     void MouseDown(Point at, winsys::MouseButton button) override;
     void DoEnter() override {}
@@ -37,8 +37,8 @@ public:
 
 private:
     struct LineSpan {
-        int start;  // offset of the line's first character in the text
-        int length; // without its CR LF
+        int Start;  // offset of the line's first character in the text
+        int Length; // without its CR LF
     };
     std::vector<LineSpan> LineSpans() const;
     std::string_view LineText(const LineSpan& span) const;
@@ -49,16 +49,16 @@ private:
     // and its LF: the operator's keys take them from the line's end instead.
     void KeepOutOfLineBreaks();
     // Backspace or Delete taking a whole CR LF; false where there is none to take.
-    bool EraseLineBreak(bool before_caret);
+    bool EraseLineBreak(bool beforeCaret);
 
     // The column Up and Down keep across shorter lines, and where they left the caret.
-    int kept_column_ = 0;
-    int kept_caret_ = -1;
-    int top_line_ = 0;
-    int scroll_x_ = 0; // pixels of the lines scrolled out at the left
-    int line_height_ = 13;
+    int FKeptColumn = 0;
+    int FKeptCaret = -1;
+    int FTopLine = 0;
+    int FScrollX = 0; // pixels of the lines scrolled out at the left
+    int FLineHeight = 13;
     // Per shown line, the x of each column's left edge, in the control's coordinates.
-    std::vector<std::vector<int>> columns_x_;
+    std::vector<std::vector<int>> FColumnsX;
 };
 
 } // namespace kv::toolkit

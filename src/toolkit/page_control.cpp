@@ -12,23 +12,23 @@ TTabSheet& TPageControl::AddPage(std::string_view caption, std::string name) {
     TTabSheet& page = Make<TTabSheet>();
     page.SetCaption(caption);
     page.Name = std::move(name);
-    pages_.push_back(&page);
-    if (!active_) active_ = &page;
+    FPages.push_back(&page);
+    if (!FActive) FActive = &page;
     LayoutPages();
     return page;
 }
 
 int TPageControl::TabHeight() const {
-    return std::any_of(pages_.begin(), pages_.end(), [](const TTabSheet* p) { return p->TabVisible; }) ? 20
+    return std::any_of(FPages.begin(), FPages.end(), [](const TTabSheet* p) { return p->TabVisible; }) ? 20
                                                                                                        : 0;
 }
 
 void TPageControl::LayoutPages() {
     const int strip = TabHeight();
     const int frame = strip ? 2 : 0;
-    for (TTabSheet* page : pages_) {
+    for (TTabSheet* page : FPages) {
         page->SetBounds(frame, strip + frame, Width() - 2 * frame, Height() - strip - 2 * frame);
-        page->SetVisible(page == active_);
+        page->SetVisible(page == FActive);
     }
 }
 
@@ -38,14 +38,14 @@ void TPageControl::ParentResized(int dw, int dh) {
 }
 
 int TPageControl::ActivePageIndex() const {
-    const auto at = std::find(pages_.begin(), pages_.end(), active_);
-    return at == pages_.end() ? -1 : static_cast<int>(at - pages_.begin());
+    const auto at = std::find(FPages.begin(), FPages.end(), FActive);
+    return at == FPages.end() ? -1 : static_cast<int>(at - FPages.begin());
 }
 
 void TPageControl::SetActivePage(TTabSheet* page) {
-    if (page == active_ || std::find(pages_.begin(), pages_.end(), page) == pages_.end()) return;
+    if (page == FActive || std::find(FPages.begin(), FPages.end(), page) == FPages.end()) return;
     TForm* form = OwnerForm();
-    active_ = page;
+    FActive = page;
     LayoutPages();
     // The keyboard does not stay on a control of a page no longer shown.
     if (form && form->ActiveControl() && !form->ActiveControl()->Showing()) form->SelectNext(true);
@@ -53,22 +53,22 @@ void TPageControl::SetActivePage(TTabSheet* page) {
 }
 
 void TPageControl::MouseDown(Point at, winsys::MouseButton button) {
-    if (button != winsys::MouseButton::left) return;
+    if (button != winsys::MouseButton::Left) return;
     const std::vector<Rect> tabs = TabRects();
     for (std::size_t i = 0; i < tabs.size(); ++i)
-        if (tabs[i].contains(at)) SetActivePage(pages_[i]);
+        if (tabs[i].contains(at)) SetActivePage(FPages[i]);
 }
 
 std::vector<Rect> TPageControl::TabRects() {
-    std::vector<Rect> out(pages_.size());
+    std::vector<Rect> out(FPages.size());
     const TForm* form = OwnerForm();
     const int strip = TabHeight();
     int x = 2;
-    for (std::size_t i = 0; i < pages_.size(); ++i) {
-        if (!pages_[i]->TabVisible) continue;
-        const std::string caption = StripHotKey(pages_[i]->Caption());
+    for (std::size_t i = 0; i < FPages.size(); ++i) {
+        if (!FPages[i]->TabVisible) continue;
+        const std::string caption = StripHotKey(FPages[i]->Caption());
         const int w = (form ? form->TextExtent(EffectiveFont(), caption).width : 0) + 12;
-        const bool selected = pages_[i] == active_;
+        const bool selected = FPages[i] == FActive;
         out[i] = {x, selected ? 0 : 2, x + w, strip + (selected ? 1 : 0)};
         x += w;
     }
@@ -80,17 +80,18 @@ void TPageControl::Paint(Canvas& canvas, const Rect& area) {
     const int strip = TabHeight();
     if (strip == 0) return;
     const Rect body{area.left, area.top + strip, area.right, area.bottom};
-    canvas.bevel(body, colors::highlight, colors::dark_shadow);
-    canvas.bevel(body.inflate(-1, -1), colors::light, colors::shadow);
+    canvas.bevel(body, colors::kHighlight, colors::kDarkShadow);
+    canvas.bevel(body.inflate(-1, -1), colors::kLight, colors::kShadow);
     const std::vector<Rect> tabs = TabRects();
-    for (std::size_t i = 0; i < pages_.size(); ++i) {
-        if (!pages_[i]->TabVisible) continue;
+    for (std::size_t i = 0; i < FPages.size(); ++i) {
+        if (!FPages[i]->TabVisible) continue;
         const Rect tab = tabs[i].offset(area.left, area.top);
         canvas.fillRect(tab, EffectiveColor());
-        canvas.line({tab.left, tab.bottom}, {tab.left, tab.top}, colors::highlight);
-        canvas.line({tab.left, tab.top}, {tab.right - 1, tab.top}, colors::highlight);
-        canvas.line({tab.right - 1, tab.top + 1}, {tab.right - 1, tab.bottom}, colors::dark_shadow);
-        canvas.drawText(tab, StripHotKey(pages_[i]->Caption()), winsys::text::center | winsys::text::vcenter);
+        canvas.line({tab.left, tab.bottom}, {tab.left, tab.top}, colors::kHighlight);
+        canvas.line({tab.left, tab.top}, {tab.right - 1, tab.top}, colors::kHighlight);
+        canvas.line({tab.right - 1, tab.top + 1}, {tab.right - 1, tab.bottom}, colors::kDarkShadow);
+        canvas.drawText(tab, StripHotKey(FPages[i]->Caption()),
+                        winsys::text::kCenter | winsys::text::kVcenter);
     }
 }
 

@@ -20,9 +20,9 @@ public:
 
     // A new page filling the control below its tab strip.
     TTabSheet& AddPage(std::string_view caption, std::string name = {});
-    int PageCount() const { return static_cast<int>(pages_.size()); }
-    TTabSheet& Pages(int index) const { return *pages_.at(static_cast<std::size_t>(index)); }
-    TTabSheet* ActivePage() const { return active_; }
+    int PageCount() const { return static_cast<int>(FPages.size()); }
+    TTabSheet& Pages(int index) const { return *FPages.at(static_cast<std::size_t>(index)); }
+    TTabSheet* ActivePage() const { return FActive; }
     void SetActivePage(TTabSheet* page);
     int ActivePageIndex() const;
     std::function<void(TPageControl&)> OnChange;
@@ -38,8 +38,8 @@ protected:
     void ParentResized(int dw, int dh) override;
 
 private:
-    std::vector<TTabSheet*> pages_;
-    TTabSheet* active_ = nullptr;
+    std::vector<TTabSheet*> FPages;
+    TTabSheet* FActive = nullptr;
     // Each page's tab in the control's own coordinates (empty when hidden).
     std::vector<Rect> TabRects();
 };

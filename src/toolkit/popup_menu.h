@@ -15,8 +15,8 @@ namespace kv::toolkit {
 class TForm;
 
 struct TShortCut {
-    int key = 0; // none
-    shift_state shift = winsys::shift::none;
+    int Key = 0; // none
+    ShiftState Shift = winsys::shift::kNone;
     friend bool operator==(const TShortCut&, const TShortCut&) = default;
 };
 
@@ -37,15 +37,15 @@ public:
 class TPopupMenu {
 public:
     TMenuItem& Add(std::string_view caption, TShortCut shortcut = {},
-                   std::function<void(TMenuItem&)> on_click = {});
+                   std::function<void(TMenuItem&)> onClick = {});
     TMenuItem& AddSeparator();
-    int Count() const { return static_cast<int>(items_.size()); }
-    TMenuItem& Items(int index) const { return *items_.at(static_cast<std::size_t>(index)); }
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TMenuItem& Items(int index) const { return *FItems.at(static_cast<std::size_t>(index)); }
     TMenuItem* Find(std::string_view name) const;
 
     // The item with this shortcut acts when it is visible and enabled, and
     // only then is the key consumed.
-    bool IsShortCut(int key, shift_state shift);
+    bool IsShortCut(int key, ShiftState shift);
 
     // Before the menu shows, so its owner can set its items up.
     std::function<void(TPopupMenu&)> OnPopup;
@@ -53,11 +53,11 @@ public:
     // Shows the menu with its top-left corner at `screen` (moved to stay on
     // the screen) and runs until it closes; the chosen item, or nothing.
     TMenuItem* Popup(TForm& owner, Point screen);
-    bool Showing() const { return showing_; }
+    bool Showing() const { return FShowing; }
 
 private:
-    std::vector<std::unique_ptr<TMenuItem>> items_;
-    bool showing_ = false;
+    std::vector<std::unique_ptr<TMenuItem>> FItems;
+    bool FShowing = false;
 };
 
 } // namespace kv::toolkit

@@ -8,22 +8,22 @@ namespace kv::toolkit {
 
 TRichEdit::TRichEdit() {
     TabStop = true;
-    color_ = kWindowColor;
+    FColor = kWindowColor;
 }
 
 void TRichEdit::AppendLine(std::string_view text, bool bold, Color color) {
-    lines_.push_back({std::string(text), bold, color});
-    if (updating_ == 0) ScrollToCaret();
+    FLines.push_back({std::string(text), bold, color});
+    if (FUpdating == 0) ScrollToCaret();
 }
 
 void TRichEdit::Clear() {
-    lines_.clear();
-    top_line_ = 0;
+    FLines.clear();
+    FTopLine = 0;
     Invalidate();
 }
 
 void TRichEdit::EndUpdate() {
-    if (updating_ > 0 && --updating_ == 0) ScrollToCaret();
+    if (FUpdating > 0 && --FUpdating == 0) ScrollToCaret();
 }
 
 int TRichEdit::LineHeight() const { return EffectiveFont().pixelSize(96) + 3; }
@@ -31,31 +31,31 @@ int TRichEdit::LineHeight() const { return EffectiveFont().pixelSize(96) + 3; }
 int TRichEdit::VisibleLines() const { return std::max(1, (Height() - 4) / LineHeight()); }
 
 void TRichEdit::ScrollToCaret() {
-    top_line_ = std::max(0, static_cast<int>(lines_.size()) - VisibleLines());
+    FTopLine = std::max(0, static_cast<int>(FLines.size()) - VisibleLines());
     Invalidate();
 }
 
-bool TRichEdit::WantsKey(int key, shift_state shift) const {
+bool TRichEdit::WantsKey(int key, ShiftState shift) const {
     (void)shift;
-    return key == winsys::keys::up || key == winsys::keys::down;
+    return key == winsys::keys::kUp || key == winsys::keys::kDown;
 }
 
-void TRichEdit::KeyDown(int& key, shift_state shift) {
+void TRichEdit::KeyDown(int& key, ShiftState shift) {
     (void)shift;
-    const int last_top = std::max(0, static_cast<int>(lines_.size()) - VisibleLines());
-    int top = top_line_;
-    if (key == winsys::keys::up)
+    const int lastTop = std::max(0, static_cast<int>(FLines.size()) - VisibleLines());
+    int top = FTopLine;
+    if (key == winsys::keys::kUp)
         top -= 1;
-    else if (key == winsys::keys::down)
+    else if (key == winsys::keys::kDown)
         top += 1;
-    else if (key == winsys::keys::page_up)
+    else if (key == winsys::keys::kPageUp)
         top -= VisibleLines();
-    else if (key == winsys::keys::page_down)
+    else if (key == winsys::keys::kPageDown)
         top += VisibleLines();
     else
         return;
     key = 0;
-    top_line_ = std::clamp(top, 0, last_top);
+    FTopLine = std::clamp(top, 0, lastTop);
     Invalidate();
 }
 
@@ -64,13 +64,13 @@ void TRichEdit::Paint(Canvas& canvas, const Rect& area) {
     const Rect inside = area.inflate(-3, -2);
     canvas.pushClip(inside);
     int y = inside.top;
-    for (std::size_t i = static_cast<std::size_t>(top_line_); i < lines_.size() && y < inside.bottom; ++i) {
+    for (std::size_t i = static_cast<std::size_t>(FTopLine); i < FLines.size() && y < inside.bottom; ++i) {
         TFont font = EffectiveFont();
-        font.bold = lines_[i].Bold;
-        font.color = lines_[i].TextColor;
+        font.bold = FLines[i].Bold;
+        font.color = FLines[i].TextColor;
         canvas.setFont(font);
-        canvas.drawText({inside.left, y, inside.right, y + LineHeight()}, lines_[i].Text,
-                        winsys::text::expand_tabs);
+        canvas.drawText({inside.left, y, inside.right, y + LineHeight()}, FLines[i].Text,
+                        winsys::text::kExpandTabs);
         y += LineHeight();
     }
     canvas.popClip();

@@ -13,7 +13,7 @@ namespace kv::toolkit {
 struct TRichLine {
     std::string Text;
     bool Bold = false;
-    Color TextColor = winsys::colors::black;
+    Color TextColor = winsys::colors::kBlack;
 };
 
 class TRichEdit : public TControl {
@@ -21,28 +21,28 @@ public:
     TRichEdit();
 
     bool ReadOnly = true;
-    const std::vector<TRichLine>& Lines() const { return lines_; }
-    void AppendLine(std::string_view text, bool bold = false, Color color = winsys::colors::black);
+    const std::vector<TRichLine>& Lines() const { return FLines; }
+    void AppendLine(std::string_view text, bool bold = false, Color color = winsys::colors::kBlack);
     void Clear();
 
     // Between them appending does not repaint or scroll; the last EndUpdate does both.
-    void BeginUpdate() { ++updating_; }
+    void BeginUpdate() { ++FUpdating; }
     void EndUpdate();
     // The last line into view.
     void ScrollToCaret();
-    int TopLine() const { return top_line_; }
+    int TopLine() const { return FTopLine; }
     int LineHeight() const;
     int VisibleLines() const;
 
     bool IsFocusable() const override { return true; }
-    bool WantsKey(int key, shift_state shift) const override;
-    void KeyDown(int& key, shift_state shift) override;
+    bool WantsKey(int key, ShiftState shift) const override;
+    void KeyDown(int& key, ShiftState shift) override;
     void Paint(Canvas& canvas, const Rect& area) override;
 
 private:
-    std::vector<TRichLine> lines_;
-    int updating_ = 0;
-    int top_line_ = 0;
+    std::vector<TRichLine> FLines;
+    int FUpdating = 0;
+    int FTopLine = 0;
 };
 
 } // namespace kv::toolkit

@@ -8,8 +8,8 @@ namespace kv::toolkit {
 
 class TShape : public TControl {
 public:
-    Color PenColor = winsys::colors::black;
-    Color BrushColor = winsys::colors::highlight;
+    Color PenColor = winsys::colors::kBlack;
+    Color BrushColor = winsys::colors::kHighlight;
 
     void Paint(Canvas& canvas, const Rect& area) override;
 };

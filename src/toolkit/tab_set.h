@@ -15,12 +15,12 @@ public:
     TTabSet();
 
     std::vector<std::string> Tabs;
-    Color SelectedColor = winsys::colors::white;
-    Color UnselectedColor = winsys::colors::face;
-    Color BackgroundColor = winsys::colors::face;
+    Color SelectedColor = winsys::colors::kWhite;
+    Color UnselectedColor = winsys::colors::kFace;
+    Color BackgroundColor = winsys::colors::kFace;
     std::function<void(TTabSet&)> OnChange;
 
-    int TabIndex() const { return tab_index_; }
+    int TabIndex() const { return FTabIndex; }
     // Selects a tab (-1: none); an index outside the tabs is refused.
     bool SetTabIndex(int index);
     // The next or previous tab, wrapping around at both ends.
@@ -30,7 +30,7 @@ public:
     void Paint(Canvas& canvas, const Rect& area) override;
 
 private:
-    int tab_index_ = -1;
+    int FTabIndex = -1;
     // Each tab's place in the control's own coordinates.
     std::vector<Rect> TabRects();
 };

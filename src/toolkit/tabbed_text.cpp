@@ -8,8 +8,8 @@ namespace {
 
 // Walks the line's runs between tabs: `run` gets each run and the x it starts at.
 template <typename Run>
-int WalkRuns(winsys::Canvas& canvas, std::string_view text, int tab_width, Run run) {
-    const int stop = std::max(tab_width, 1);
+int WalkRuns(winsys::Canvas& canvas, std::string_view text, int tabWidth, Run run) {
+    const int stop = std::max(tabWidth, 1);
     int x = 0;
     for (;;) {
         const std::size_t tab = text.find('\t');
@@ -26,12 +26,12 @@ int WalkRuns(winsys::Canvas& canvas, std::string_view text, int tab_width, Run r
 
 } // namespace
 
-int TabbedTextWidth(winsys::Canvas& canvas, std::string_view text, int tab_width) {
-    return WalkRuns(canvas, text, tab_width, [](std::string_view, int) {});
+int TabbedTextWidth(winsys::Canvas& canvas, std::string_view text, int tabWidth) {
+    return WalkRuns(canvas, text, tabWidth, [](std::string_view, int) {});
 }
 
-void TabbedTextOut(winsys::Canvas& canvas, winsys::Point origin, std::string_view text, int tab_width) {
-    WalkRuns(canvas, text, tab_width, [&](std::string_view part, int x) {
+void TabbedTextOut(winsys::Canvas& canvas, winsys::Point origin, std::string_view text, int tabWidth) {
+    WalkRuns(canvas, text, tabWidth, [&](std::string_view part, int x) {
         canvas.textOut({origin.x + x, origin.y}, part);
     });
 }

@@ -10,8 +10,8 @@
 namespace kv::toolkit {
 
 // The width of the line in the canvas's font; a `tab_width` below 1 is one pixel.
-int TabbedTextWidth(winsys::Canvas& canvas, std::string_view text, int tab_width);
+int TabbedTextWidth(winsys::Canvas& canvas, std::string_view text, int tabWidth);
 // The line drawn with its top-left corner at `origin`.
-void TabbedTextOut(winsys::Canvas& canvas, winsys::Point origin, std::string_view text, int tab_width);
+void TabbedTextOut(winsys::Canvas& canvas, winsys::Point origin, std::string_view text, int tabWidth);
 
 } // namespace kv::toolkit

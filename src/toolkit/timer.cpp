@@ -5,16 +5,16 @@
 namespace kv::toolkit {
 
 void TTimer::SetInterval(int milliseconds) {
-    interval_ = std::max(milliseconds, 0);
-    if (enabled_) {
+    FInterval = std::max(milliseconds, 0);
+    if (FEnabled) {
         Stop();
         Start();
     }
 }
 
 void TTimer::SetEnabled(bool enabled) {
-    if (enabled == enabled_) return;
-    enabled_ = enabled;
+    if (enabled == FEnabled) return;
+    FEnabled = enabled;
     if (enabled)
         Start();
     else
@@ -24,17 +24,17 @@ void TTimer::SetEnabled(bool enabled) {
 void TTimer::Start() {
     // An interval of 0 keeps the timer from running, as an enabled timer
     // with no interval never fires.
-    if (interval_ == 0 || started_) return;
-    running_ = application_.StartTimer(std::chrono::milliseconds(interval_), [this] {
+    if (FInterval == 0 || FStarted) return;
+    FRunning = FApplication.StartTimer(std::chrono::milliseconds(FInterval), [this] {
         if (OnTimer) OnTimer(*this);
     });
-    started_ = true;
+    FStarted = true;
 }
 
 void TTimer::Stop() {
-    if (!started_) return;
-    application_.StopTimer(running_);
-    started_ = false;
+    if (!FStarted) return;
+    FApplication.StopTimer(FRunning);
+    FStarted = false;
 }
 
 } // namespace kv::toolkit

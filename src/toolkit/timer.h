@@ -10,7 +10,7 @@ namespace kv::toolkit {
 
 class TTimer {
 public:
-    explicit TTimer(TApplication& application) : application_(application) {}
+    explicit TTimer(TApplication& application) : FApplication(application) {}
     ~TTimer() { Stop(); }
     TTimer(const TTimer&) = delete;
     TTimer& operator=(const TTimer&) = delete;
@@ -18,19 +18,19 @@ public:
     std::function<void(TTimer&)> OnTimer;
 
     void SetInterval(int milliseconds);
-    int Interval() const { return interval_; }
+    int Interval() const { return FInterval; }
     void SetEnabled(bool enabled);
-    bool Enabled() const { return enabled_; }
+    bool Enabled() const { return FEnabled; }
 
 private:
     void Start();
     void Stop();
 
-    TApplication& application_;
-    int interval_ = 1000;
-    bool enabled_ = false;
-    winsys::timer_id running_ = 0;
-    bool started_ = false;
+    TApplication& FApplication;
+    int FInterval = 1000;
+    bool FEnabled = false;
+    winsys::TimerId FRunning = 0;
+    bool FStarted = false;
 };
 
 } // namespace kv::toolkit

@@ -14,19 +14,19 @@
 
 namespace kv::winsys {
 
-enum class SystemIcon { exclamation, hand, asterisk, question };
+enum class SystemIcon { Exclamation, Hand, Asterisk, Question };
 
 // The side of a system icon, in pixels.
-inline constexpr int icon_size = 32;
+inline constexpr int kIconSize = 32;
 
-using text_flags = unsigned;
+using TextFlags = unsigned;
 namespace text {
-inline constexpr text_flags none = 0;
-inline constexpr text_flags word_break = 1;  // break lines between words to fit the width
-inline constexpr text_flags expand_tabs = 2; // a tab advances to the next stop of eight average characters
-inline constexpr text_flags center = 4;
-inline constexpr text_flags right = 8;
-inline constexpr text_flags vcenter = 16; // single lines only
+inline constexpr TextFlags kNone = 0;
+inline constexpr TextFlags kWordBreak = 1;  // break lines between words to fit the width
+inline constexpr TextFlags kExpandTabs = 2; // a tab advances to the next stop of eight average characters
+inline constexpr TextFlags kCenter = 4;
+inline constexpr TextFlags kRight = 8;
+inline constexpr TextFlags kVcenter = 16; // single lines only
 } // namespace text
 
 class Canvas {
@@ -43,7 +43,7 @@ public:
     // `width` pixels along the edge: `top_left` on the upper and left sides,
     // `bottom_right` on the others, as a raised (or, colours swapped, a
     // lowered) panel shows.
-    void bevel(const Rect& area, Color top_left, Color bottom_right, int width = 1);
+    void bevel(const Rect& area, Color topLeft, Color bottomRight, int width = 1);
 
     void setFont(const winsys::Font& chosen);
     const winsys::Font& font() const { return font_; }
@@ -55,9 +55,9 @@ public:
 
     // The size the text needs when laid out with `flags`, at most `width`
     // wide when it breaks words (a word wider than that is broken inside).
-    Size textRect(std::string_view text, int width, text_flags flags);
+    Size textRect(std::string_view text, int width, TextFlags flags);
     // The text laid out in the rectangle and clipped to it.
-    void drawText(const Rect& area, std::string_view text, text_flags flags);
+    void drawText(const Rect& area, std::string_view text, TextFlags flags);
 
     // Clipping nests: drawing stays inside every rectangle pushed and not yet
     // popped.

@@ -3,9 +3,9 @@
 namespace kv::winsys {
 
 void Desktop::report(std::string_view what) noexcept {
-    if (!failure_report_) return;
+    if (!failureReport_) return;
     try {
-        failure_report_(what);
+        failureReport_(what);
     } catch (...) {
         // A report that fails itself has nowhere left to go.
     }

@@ -20,22 +20,22 @@ namespace kv::winsys {
 struct ScreenInfo {
     int width = 1280;
     int height = 1024;
-    int dots_per_inch = 96;
+    int dotsPerInch = 96;
     // The frame of a window with a dialog border, and the caption bar's height.
-    int frame_width = 3;
-    int frame_height = 3;
-    int caption_height = 19;
+    int frameWidth = 3;
+    int frameHeight = 3;
+    int captionHeight = 19;
     friend bool operator==(const ScreenInfo&, const ScreenInfo&) = default;
 };
 
-using timer_id = std::uint32_t;
+using TimerId = std::uint32_t;
 
 // How a message loop ended. It cannot be ignored: a loop that did not end on
 // its window's say left that window in a state its caller must handle.
 enum class [[nodiscard]] LoopEnd{
-    done,    // the window said it is done
-    starved, // nothing could ever happen again: no input, no timer (headless only)
-    quit,    // the system is shutting the program down
+    Done,    // the window said it is done
+    Starved, // nothing could ever happen again: no input, no timer (headless only)
+    Quit,    // the system is shutting the program down
 };
 
 class Desktop {
@@ -51,7 +51,7 @@ public:
 
     // The host's window, which owns every window without an owner of its
     // own. Answers the one it replaces, so a caller can restore it.
-    virtual std::uintptr_t setOwner(std::uintptr_t native_window) = 0;
+    virtual std::uintptr_t setOwner(std::uintptr_t nativeWindow) = 0;
     virtual std::uintptr_t owner() const = 0;
 
     // A canvas drawing into `target`, which must outlive it: a bitmap a
@@ -70,8 +70,8 @@ public:
 
     // A timer fires every `interval` (at least 1 ms) until it is stopped,
     // from inside a message loop. Stopping an unknown timer does nothing.
-    virtual timer_id startTimer(std::chrono::milliseconds interval, std::function<void()> tick) = 0;
-    virtual void stopTimer(timer_id timer) = 0;
+    virtual TimerId startTimer(std::chrono::milliseconds interval, std::function<void()> tick) = 0;
+    virtual void stopTimer(TimerId timer) = 0;
 
     // Delivers input, paints and timer ticks until `done` answers true
     // (asked before each event). Loops nest.
@@ -89,11 +89,11 @@ public:
     // own frames, which no exception may cross: the desktop stops it there
     // and hands `report` what it was. Without a report it is dropped.
     using FailureReport = std::function<void(std::string_view what)>;
-    void setFailureReport(FailureReport report) { failure_report_ = std::move(report); }
+    void setFailureReport(FailureReport report) { failureReport_ = std::move(report); }
 
     // Whether an event's handling or a message loop of this desktop is under
     // way: its windows, and whatever they belong to, are on the stack then.
-    bool dispatching() const { return dispatch_depth_ > 0; }
+    bool dispatching() const { return dispatchDepth_ > 0; }
 
 protected:
     Desktop() = default;
@@ -101,8 +101,8 @@ protected:
     // Held for as long as a message loop runs.
     class LoopScope {
     public:
-        explicit LoopScope(Desktop& desktop) : desktop_(desktop) { ++desktop_.dispatch_depth_; }
-        ~LoopScope() { --desktop_.dispatch_depth_; }
+        explicit LoopScope(Desktop& desktop) : desktop_(desktop) { ++desktop_.dispatchDepth_; }
+        ~LoopScope() { --desktop_.dispatchDepth_; }
         LoopScope(const LoopScope&) = delete;
         LoopScope& operator=(const LoopScope&) = delete;
 
@@ -113,7 +113,7 @@ protected:
     // Runs one event's handling; answers false when it failed (reported).
     template <typename Handling>
     bool guarded(Handling&& handling) noexcept {
-        const LoopScope handling_scope(*this);
+        const LoopScope handlingScope(*this);
         try {
             handling();
             return true;
@@ -128,8 +128,8 @@ protected:
 private:
     void report(std::string_view what) noexcept;
 
-    FailureReport failure_report_;
-    int dispatch_depth_ = 0;
+    FailureReport failureReport_;
+    int dispatchDepth_ = 0;
 };
 
 // The system's desktop: the real one on Windows, a headless one elsewhere.

@@ -15,12 +15,12 @@ namespace kv::winsys {
 // the dots per inch text is drawn at. `context` is null for an unknown number.
 struct DrawingSurface {
     void* context = nullptr;
-    int dots_per_inch = 96;
+    int dotsPerInch = 96;
 };
 
 // Answers the surface a number names. A plain function with the desktop's
 // address, as it crosses from one binary to another.
-using SurfaceResolver = DrawingSurface (*)(const void* desktop, std::uint32_t device_context);
+using SurfaceResolver = DrawingSurface (*)(const void* desktop, std::uint32_t deviceContext);
 
 struct DeviceContextSource {
     const void* desktop = nullptr;
@@ -30,6 +30,6 @@ struct DeviceContextSource {
 // A canvas drawing on what `device_context` names; nothing when it names
 // nothing (0, or a number the source does not know). The source is needed on
 // the headless desktop only.
-std::unique_ptr<Canvas> deviceContextCanvas(std::uint32_t device_context, const DeviceContextSource& source);
+std::unique_ptr<Canvas> deviceContextCanvas(std::uint32_t deviceContext, const DeviceContextSource& source);
 
 } // namespace kv::winsys

@@ -8,15 +8,15 @@
 
 namespace kv::winsys {
 
-enum class FontUnit { points, pixels };
+enum class FontUnit { Points, Pixels };
 
 // Character sets a font may ask for; the Cyrillic one is what the module's
 // texts need, the default one lets the system choose.
 namespace charsets {
-inline constexpr int ansi = 0;
-inline constexpr int default_set = 1;
-inline constexpr int symbol = 2;
-inline constexpr int russian = 204;
+inline constexpr int kAnsi = 0;
+inline constexpr int kDefaultSet = 1;
+inline constexpr int kSymbol = 2;
+inline constexpr int kRussian = 204;
 } // namespace charsets
 
 struct Font {
@@ -24,18 +24,18 @@ struct Font {
     // In points, or in pixels of character height (the em square) when the
     // unit says so.
     int size = 8;
-    FontUnit unit = FontUnit::points;
+    FontUnit unit = FontUnit::Points;
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    winsys::Color color = colors::black;
-    int charset = charsets::default_set;
+    winsys::Color color = colors::kBlack;
+    int charset = charsets::kDefaultSet;
 
     // The em height in pixels on a screen of `dots_per_inch`, rounded to
     // nearest as the system scales point sizes.
-    int pixelSize(int dots_per_inch) const {
-        if (unit == FontUnit::pixels) return size;
-        return (size * dots_per_inch + 36) / 72;
+    int pixelSize(int dotsPerInch) const {
+        if (unit == FontUnit::Pixels) return size;
+        return (size * dotsPerInch + 36) / 72;
     }
     friend bool operator==(const Font&, const Font&) = default;
 };

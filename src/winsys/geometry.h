@@ -74,20 +74,20 @@ struct Color {
 };
 
 namespace colors {
-inline constexpr Color black{0x000000};
-inline constexpr Color white{0xFFFFFF};
-inline constexpr Color red{0xFF0000};
-inline constexpr Color navy{0x000080};
-inline constexpr Color blue{0x0000FF};
+inline constexpr Color kBlack{0x000000};
+inline constexpr Color kWhite{0xFFFFFF};
+inline constexpr Color kRed{0xFF0000};
+inline constexpr Color kNavy{0x000080};
+inline constexpr Color kBlue{0x0000FF};
 // The classic three-dimensional look: face, highlight, light, shadow, dark shadow.
-inline constexpr Color face{0xD4D0C8};
-inline constexpr Color highlight{0xFFFFFF};
-inline constexpr Color light{0xD4D0C8};
-inline constexpr Color shadow{0x808080};
-inline constexpr Color dark_shadow{0x404040};
-inline constexpr Color caption{0x0A246A};
-inline constexpr Color inactive_caption{0x808080};
-inline constexpr Color desktop{0x3A6EA5};
+inline constexpr Color kFace{0xD4D0C8};
+inline constexpr Color kHighlight{0xFFFFFF};
+inline constexpr Color kLight{0xD4D0C8};
+inline constexpr Color kShadow{0x808080};
+inline constexpr Color kDarkShadow{0x404040};
+inline constexpr Color kCaption{0x0A246A};
+inline constexpr Color kInactiveCaption{0x808080};
+inline constexpr Color kDesktop{0x3A6EA5};
 } // namespace colors
 
 } // namespace kv::winsys

@@ -31,12 +31,12 @@ void putU16(std::string& out, std::uint16_t value) {
 // A 32-bit top-down BMP with its alpha: the layout of the pixels as they are.
 std::string bmpFile(const Image& picture) {
     constexpr std::uint32_t kHeaders = 14 + 40;
-    const auto pixel_bytes =
+    const auto pixelBytes =
         static_cast<std::uint32_t>(picture.stride()) * static_cast<std::uint32_t>(picture.height());
     std::string out;
-    out.reserve(kHeaders + pixel_bytes);
+    out.reserve(kHeaders + pixelBytes);
     out.append("BM");
-    putU32(out, kHeaders + pixel_bytes);
+    putU32(out, kHeaders + pixelBytes);
     putU32(out, 0);
     putU32(out, kHeaders);
     putU32(out, 40);
@@ -45,7 +45,7 @@ std::string bmpFile(const Image& picture) {
     putU16(out, 1);
     putU16(out, 32);
     putU32(out, 0); // uncompressed
-    putU32(out, pixel_bytes);
+    putU32(out, pixelBytes);
     putU32(out, 3780); // 96 dots per inch, in dots per metre
     putU32(out, 3780);
     putU32(out, 0);
@@ -63,11 +63,11 @@ Image::Image(int width, int height, Color fill)
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill.rgb | kOpaque) {}
 
 Color Image::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return colors::black;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return colors::kBlack;
     const std::uint32_t value =
         pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
     const std::uint32_t alpha = value >> 24;
-    if (alpha == 0) return colors::black;
+    if (alpha == 0) return colors::kBlack;
     // Undo the premultiplication, rounding to nearest.
     const auto channel = [&](int shift) { return (((value >> shift) & 0xFF) * 255 + alpha / 2) / alpha; };
     return Color::fromRgb(static_cast<int>(channel(16)), static_cast<int>(channel(8)),

@@ -15,7 +15,7 @@ class Image {
 public:
     Image() = default;
     // Sides below zero count as zero. Every pixel starts as `fill`, opaque.
-    Image(int width, int height, Color fill = colors::white);
+    Image(int width, int height, Color fill = colors::kWhite);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -27,7 +27,7 @@ struct KvScreenLink {
     // The screen's clock: timers fall due on the way, and the module's "now"
     // moves with it. `setTime` takes a day count since 1899-12-30.
     void (*advance)(void* screen, std::int64_t milliseconds);
-    void (*setTime)(void* screen, double day_count);
+    void (*setTime)(void* screen, double dayCount);
 
     // The screen with the module's visible windows, written to a file (PNG);
     // 0 when it could not be written.
@@ -45,5 +45,5 @@ using KvAttachScreenFunction = void (*)(const KvScreenLink* link);
 } // extern "C"
 
 namespace kv::winsys {
-inline constexpr char attach_screen_symbol[] = "KvAttachScreen";
+inline constexpr char kAttachScreenSymbol[] = "KvAttachScreen";
 } // namespace kv::winsys

@@ -2,44 +2,44 @@
 
 namespace kv::winsys {
 
-void ScriptedInput::keyDown(int key, shift_state state) {
-    input_.push_back({InputKind::key_down, key, state, {}, {}});
+void ScriptedInput::keyDown(int key, ShiftState state) {
+    input_.push_back({InputKind::KeyDown, key, state, {}, {}});
 }
 
-void ScriptedInput::keyUp(int key, shift_state state) {
-    input_.push_back({InputKind::key_up, key, state, {}, {}});
+void ScriptedInput::keyUp(int key, ShiftState state) {
+    input_.push_back({InputKind::KeyUp, key, state, {}, {}});
 }
 
-void ScriptedInput::pressKey(int key, shift_state state) {
+void ScriptedInput::pressKey(int key, ShiftState state) {
     keyDown(key, state);
-    const bool plain = (state & (shift::ctrl | shift::alt)) == 0;
-    if (plain && (key == keys::space || key == keys::back || key == keys::tab || key == keys::enter ||
-                  key == keys::escape))
-        input_.push_back({InputKind::character, key, state, {}, {}, true});
-    else if ((state & shift::ctrl) && !(state & shift::alt) && key >= 'A' && key <= 'Z')
-        input_.push_back({InputKind::character, key - 'A' + 1, state, {}, {}, true});
+    const bool plain = (state & (shift::kCtrl | shift::kAlt)) == 0;
+    if (plain && (key == keys::kSpace || key == keys::kBack || key == keys::kTab || key == keys::kEnter ||
+                  key == keys::kEscape))
+        input_.push_back({InputKind::Character, key, state, {}, {}, true});
+    else if ((state & shift::kCtrl) && !(state & shift::kAlt) && key >= 'A' && key <= 'Z')
+        input_.push_back({InputKind::Character, key - 'A' + 1, state, {}, {}, true});
     keyUp(key, state);
 }
 
 void ScriptedInput::type(std::string_view text) {
     for (const char c : text)
-        input_.push_back({InputKind::character, static_cast<unsigned char>(c), shift::none, {}, {}});
+        input_.push_back({InputKind::Character, static_cast<unsigned char>(c), shift::kNone, {}, {}});
 }
 
 void ScriptedInput::typeAlt(char typed) {
-    input_.push_back({InputKind::alt_character, static_cast<unsigned char>(typed), shift::alt, {}, {}});
+    input_.push_back({InputKind::AltCharacter, static_cast<unsigned char>(typed), shift::kAlt, {}, {}});
 }
 
-void ScriptedInput::mouseDown(Point screen, MouseButton button, shift_state state) {
-    input_.push_back({InputKind::mouse_down, 0, state, screen, button});
+void ScriptedInput::mouseDown(Point screen, MouseButton button, ShiftState state) {
+    input_.push_back({InputKind::MouseDown, 0, state, screen, button});
 }
 
-void ScriptedInput::mouseUp(Point screen, MouseButton button, shift_state state) {
-    input_.push_back({InputKind::mouse_up, 0, state, screen, button});
+void ScriptedInput::mouseUp(Point screen, MouseButton button, ShiftState state) {
+    input_.push_back({InputKind::MouseUp, 0, state, screen, button});
 }
 
-void ScriptedInput::mouseMove(Point screen, shift_state state) {
-    input_.push_back({InputKind::mouse_move, 0, state, screen, MouseButton::left});
+void ScriptedInput::mouseMove(Point screen, ShiftState state) {
+    input_.push_back({InputKind::MouseMove, 0, state, screen, MouseButton::Left});
 }
 
 void ScriptedInput::click(Point screen, MouseButton button) {
@@ -49,7 +49,7 @@ void ScriptedInput::click(Point screen, MouseButton button) {
 
 void ScriptedInput::doubleClick(Point screen, MouseButton button) {
     click(screen, button);
-    input_.push_back({InputKind::mouse_double_click, 0, shift::none, screen, button});
+    input_.push_back({InputKind::MouseDoubleClick, 0, shift::kNone, screen, button});
     mouseUp(screen, button);
 }
 

@@ -20,26 +20,26 @@
 namespace kv::winsys {
 
 enum class InputKind {
-    key_down,
-    key_up,
-    character,
-    alt_character,
-    mouse_down,
-    mouse_up,
-    mouse_move,
-    mouse_double_click, // the second press of a double click
+    KeyDown,
+    KeyUp,
+    Character,
+    AltCharacter,
+    MouseDown,
+    MouseUp,
+    MouseMove,
+    MouseDoubleClick, // the second press of a double click
 };
 
 struct InputEvent {
-    InputKind kind = InputKind::key_down;
+    InputKind kind = InputKind::KeyDown;
     int key = 0; // or the character's Windows-1251 byte (0-255)
-    shift_state state = shift::none;
+    ShiftState state = shift::kNone;
     Point position; // screen
-    MouseButton button = MouseButton::left;
+    MouseButton button = MouseButton::Left;
     // A character the system made of the key-down before it: it goes to the
     // window that took that key-down, or nowhere if that window is gone.
     bool translated = false;
-    bool mouse() const { return kind >= InputKind::mouse_down; }
+    bool mouse() const { return kind >= InputKind::MouseDown; }
 };
 
 class ScriptedInput {
@@ -48,24 +48,24 @@ public:
     ScriptedInput(const ScriptedInput&) = delete;
     ScriptedInput& operator=(const ScriptedInput&) = delete;
 
-    void keyDown(int key, shift_state state = shift::none);
-    void keyUp(int key, shift_state state = shift::none);
+    void keyDown(int key, ShiftState state = shift::kNone);
+    void keyUp(int key, ShiftState state = shift::kNone);
     // Down and up; between them the character the key types, as the system
     // translates it: Space, Back, Tab, Enter and Escape, and Ctrl with a
     // letter.
     // Alt+F4 asks the window to close after its key-down.
-    void pressKey(int key, shift_state state = shift::none);
+    void pressKey(int key, ShiftState state = shift::kNone);
     // Characters as typed on the keyboard's layout: Windows-1251 bytes, so
     // Cyrillic typed on a Russian layout arrives as its byte.
     void type(std::string_view text);
     // A character typed with Alt held.
     void typeAlt(char typed);
-    void mouseDown(Point screen, MouseButton button = MouseButton::left, shift_state state = shift::none);
-    void mouseUp(Point screen, MouseButton button = MouseButton::left, shift_state state = shift::none);
-    void mouseMove(Point screen, shift_state state = shift::none);
-    void click(Point screen, MouseButton button = MouseButton::left);
+    void mouseDown(Point screen, MouseButton button = MouseButton::Left, ShiftState state = shift::kNone);
+    void mouseUp(Point screen, MouseButton button = MouseButton::Left, ShiftState state = shift::kNone);
+    void mouseMove(Point screen, ShiftState state = shift::kNone);
+    void click(Point screen, MouseButton button = MouseButton::Left);
     // Two clicks in quick succession: down, up, the double click, up.
-    void doubleClick(Point screen, MouseButton button = MouseButton::left);
+    void doubleClick(Point screen, MouseButton button = MouseButton::Left);
 
     std::size_t pendingInput() const { return input_.size(); }
     // Delivers every queued event now, and what the windows make of each

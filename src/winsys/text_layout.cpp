@@ -62,12 +62,12 @@ void breakWords(std::string_view line, int width, const std::function<int(std::s
 
 } // namespace
 
-std::vector<std::string> layoutLines(std::string_view text, int width, text_flags flags,
+std::vector<std::string> layoutLines(std::string_view text, int width, TextFlags flags,
                                      const std::function<int(std::string_view)>& measure) {
     std::vector<std::string> out;
     for (std::string& line : splitBreaks(text)) {
-        if (flags & text::expand_tabs) line = expandTabs(line);
-        if ((flags & text::word_break) && !line.empty() && measure(line) > width)
+        if (flags & text::kExpandTabs) line = expandTabs(line);
+        if ((flags & text::kWordBreak) && !line.empty() && measure(line) > width)
             breakWords(line, width, measure, out);
         else
             out.push_back(std::move(line));

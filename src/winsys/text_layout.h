@@ -16,7 +16,7 @@ namespace kv::winsys {
 // with `text::word_break` breaks each line between words so that it measures
 // at most `width` (a single word that does not fit is broken between
 // characters; blanks at a break are dropped).
-std::vector<std::string> layoutLines(std::string_view text, int width, text_flags flags,
+std::vector<std::string> layoutLines(std::string_view text, int width, TextFlags flags,
                                      const std::function<int(std::string_view)>& measure);
 
 } // namespace kv::winsys

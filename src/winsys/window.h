@@ -15,17 +15,17 @@ namespace kv::winsys {
 
 struct KeyEvent {
     int key = 0;
-    shift_state shift = shift::none;
+    ShiftState shift = shift::kNone;
     friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 
-enum class MouseButton { left, right, middle };
+enum class MouseButton { Left, Right, Middle };
 
 // Positions are in client coordinates.
 struct MouseEvent {
     Point position;
-    MouseButton button = MouseButton::left;
-    shift_state shift = shift::none;
+    MouseButton button = MouseButton::Left;
+    ShiftState shift = shift::kNone;
     friend bool operator==(const MouseEvent&, const MouseEvent&) = default;
 };
 
@@ -54,13 +54,13 @@ public:
     virtual void onCloseRequest() {}
 };
 
-enum class Border { dialog, none };
+enum class Border { Dialog, None };
 
 class Window;
 
 struct WindowOptions {
     std::string caption; // Windows-1251
-    winsys::Border border = Border::dialog;
+    winsys::Border border = Border::Dialog;
     Rect bounds;             // outer, in screen coordinates
     Window* owner = nullptr; // none: owned by the desktop's owner window
 };

@@ -131,10 +131,10 @@ TEST_F(BlankMacrosTest, EveryMacroWithItsDefaultAndWithAGivenFormat) {
     Clock.set(now);
 
     struct Case {
-        std::string_view name;
-        std::optional<std::string_view> format;
-        std::string_view text;
-        Value record;
+        std::string_view Name;
+        std::optional<std::string_view> Format;
+        std::string_view Text;
+        Value Record;
     };
     const Case cases[] = {
         {"NORDER", {}, "12343", Int(12343)},
@@ -164,10 +164,10 @@ TEST_F(BlankMacrosTest, EveryMacroWithItsDefaultAndWithAGivenFormat) {
         {"ПЛАТЕЖ"_w, {}, "", kUntouched},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(kv::cp1251::toUtf8(c.name));
-        const Expanded out = Expand(blank, c.name, c.format);
-        EXPECT_EQ(out.Text, c.text);
-        EXPECT_EQ(out.Record, c.record);
+        SCOPED_TRACE(kv::cp1251::toUtf8(c.Name));
+        const Expanded out = Expand(blank, c.Name, c.Format);
+        EXPECT_EQ(out.Text, c.Text);
+        EXPECT_EQ(out.Record, c.Record);
     }
 }
 
@@ -177,11 +177,11 @@ TEST_F(BlankMacrosTest, UnsetValuesGiveTheEmptyValue) {
     tRMTBlank& fresh = BlankOf(Create(0));                       // new, not attached to a host blank
     tRMTBlank& hostBlankWithoutTime = BlankOf(Create(kHostRef)); // the host's order time is 0
     struct Case {
-        const char* what;
-        tRMTBlank& blank;
-        std::string_view name;
-        std::string_view text;
-        Value record;
+        const char* What;
+        tRMTBlank& Blank;
+        std::string_view Name;
+        std::string_view Text;
+        Value Record;
     };
     const Case cases[] = {
         {"new order number", fresh, "NORDER", "-1", Int(-1)},
@@ -195,10 +195,10 @@ TEST_F(BlankMacrosTest, UnsetValuesGiveTheEmptyValue) {
         {"host's time 0", hostBlankWithoutTime, "ORDERTIME", "", kEmpty},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Expanded out = Expand(c.blank, c.name);
-        EXPECT_EQ(out.Text, c.text);
-        EXPECT_EQ(out.Record, c.record);
+        SCOPED_TRACE(c.What);
+        const Expanded out = Expand(c.Blank, c.Name);
+        EXPECT_EQ(out.Text, c.Text);
+        EXPECT_EQ(out.Record, c.Record);
     }
 
     fresh.SetOrderDuration(0);
@@ -218,8 +218,8 @@ TEST_F(BlankMacrosTest, UnsetValuesGiveTheEmptyValue) {
 TEST_F(BlankMacrosTest, StatusWords) {
     tRMTBlank& blank = BlankOf(Create(0));
     struct Case {
-        std::int32_t status;
-        std::string_view word;
+        std::int32_t Status;
+        std::string_view Word;
     };
     const Case cases[] = {{1, "Отложен"_w},
                           {2, "На обслуживании"_w},
@@ -229,11 +229,11 @@ TEST_F(BlankMacrosTest, StatusWords) {
                           {0, ""},
                           {3, ""}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.status);
-        blank.SetStatus(c.status);
+        SCOPED_TRACE(c.Status);
+        blank.SetStatus(c.Status);
         const Expanded out = Expand(blank, "STATUS");
-        EXPECT_EQ(out.Text, c.word);
-        EXPECT_EQ(out.Record, Text(c.word));
+        EXPECT_EQ(out.Text, c.Word);
+        EXPECT_EQ(out.Record, Text(c.Word));
     }
 }
 
@@ -258,13 +258,13 @@ TEST_F(BlankMacrosTest, AFormatThatDoesNotFitTheValueGivesTheEmptyValue) {
 
 TEST_F(BlankMacrosTest, HistoryIsOneLinePerEntryUnderTheLineOfItsDay) {
     struct Entry {
-        std::string_view text;
-        double time;
+        std::string_view Text;
+        double Time;
     };
     struct Case {
-        const char* what;
-        std::vector<Entry> entries;
-        std::string_view text;
+        const char* What;
+        std::vector<Entry> Entries;
+        std::string_view Text;
     };
     const Case cases[] = {
         {"one day",
@@ -287,14 +287,14 @@ TEST_F(BlankMacrosTest, HistoryIsOneLinePerEntryUnderTheLineOfItsDay) {
          "  09:00:00 c\r\n"_w},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.What);
         tRMTBlank& blank = BlankOf(Create(0));
-        for (const Entry& e : c.entries)
-            blank.GetHistory().Add(e.text, e.time);
+        for (const Entry& e : c.Entries)
+            blank.GetHistory().Add(e.Text, e.Time);
         for (std::optional<std::string_view> format :
              std::array<std::optional<std::string_view>, 2>{{{}, "%d"}}) {
             const Expanded out = Expand(blank, "History", format);
-            EXPECT_EQ(out.Text, c.text);
+            EXPECT_EQ(out.Text, c.Text);
             EXPECT_EQ(out.Record, kUntouched);
         }
     }
@@ -364,9 +364,9 @@ TEST_F(BlankMacrosTest, MacroValueMessageCutsTheValueToTheRoom) {
     constexpr std::size_t kArea = 70;
     constexpr std::size_t kAreaLength = 40;
     struct Case {
-        std::string_view name;
-        std::uint16_t room;
-        Value record;
+        std::string_view Name;
+        std::uint16_t Room;
+        Value Record;
     };
     const double orderTime = Office().Blanks[kHostRef].OrderTime;
     const Case cases[] = {
@@ -382,24 +382,24 @@ TEST_F(BlankMacrosTest, MacroValueMessageCutsTheValueToTheRoom) {
         {"UNKNOWN", 6, {kPresetKind, std::string(6, '\xCC')}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " room " + std::to_string(c.room));
+        SCOPED_TRACE(std::string(c.Name) + " room " + std::to_string(c.Room));
         MessageBuffer msg(128);
         msg.put<std::uint32_t>(9, handle);
-        msg.view().copyFrom(13, c.name.data(), c.name.size());
+        msg.view().copyFrom(13, c.Name.data(), c.Name.size());
         msg.put<std::int32_t>(54, kAreaLength);
         msg.put<std::int32_t>(58, kArea);
         msg.put<std::int32_t>(62, 2000);
         msg.view().fill(kArea, kAreaLength, 0xCC);
         msg.put<std::uint8_t>(kArea, kPresetKind);
-        msg.put<std::uint16_t>(kArea + 1, c.room);
+        msg.put<std::uint16_t>(kArea + 1, c.Room);
         ASSERT_TRUE(Send(3, msg));
         EXPECT_EQ(Result, 0);
         const std::uint16_t count = msg.get<std::uint16_t>(kArea + 1);
-        ASSERT_LE(count, c.room);
+        ASSERT_LE(count, c.Room);
         std::string bytes(count, '\0');
         msg.view().copyTo(kArea + 3, bytes.data(), count);
-        EXPECT_EQ((Value{msg.get<std::uint8_t>(kArea), bytes}), c.record);
-        EXPECT_EQ(msg.get<std::uint8_t>(kArea + 3 + c.room), 0xCC); // nothing beyond the room
+        EXPECT_EQ((Value{msg.get<std::uint8_t>(kArea), bytes}), c.Record);
+        EXPECT_EQ(msg.get<std::uint8_t>(kArea + 3 + c.Room), 0xCC); // nothing beyond the room
     }
 }
 

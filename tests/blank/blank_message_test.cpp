@@ -199,8 +199,8 @@ public:
 
 // A message as the host sees it answered: the router's flag and result code.
 struct Outcome {
-    bool success;
-    std::int32_t result;
+    bool Success;
+    std::int32_t Result;
 };
 
 class BlankMessageTest : public ::testing::Test {
@@ -227,8 +227,8 @@ protected:
         std::int32_t result = -1;
         const bool success = RouteMessage(key, code, msg ? msg->data() : nullptr, &result);
         if (msg) {
-            EXPECT_EQ(msg->result(), result);
-            EXPECT_EQ(msg->success(), success ? 1 : 0);
+            EXPECT_EQ(msg->Result(), result);
+            EXPECT_EQ(msg->Success(), success ? 1 : 0);
         }
         return {success, result};
     }
@@ -239,7 +239,7 @@ protected:
     ProbeBlankClass Probes;
     BaseBlankClass Bases;
     kv::host::HostSimulator Host;
-    kv::testing::ScopedModule Frame{kv::testing::ScopedModule::Started, &kv::host::HostSimulator::Callback,
+    kv::testing::ScopedModule Frame{kv::testing::ScopedModule::kStarted, &kv::host::HostSimulator::Callback,
                                     &Probes};
 };
 
@@ -247,12 +247,12 @@ protected:
 // operation with its arguments and answer.
 
 struct Row {
-    std::uint32_t code;
-    std::uint32_t minimum; // 0: the message needs no buffer
-    void (*request)(MessageBuffer&);
-    std::vector<std::string> calls;
-    std::optional<std::int32_t> reply; // the int32 at +9, every probe answer true
-    bool replyIsTheAnswer = false;     // +9 follows the probe's boolean answer
+    std::uint32_t Code;
+    std::uint32_t Minimum; // 0: the message needs no buffer
+    void (*Request)(MessageBuffer&);
+    std::vector<std::string> Calls;
+    std::optional<std::int32_t> Reply; // the int32 at +9, every probe answer true
+    bool ReplyIsTheAnswer = false;     // +9 follows the probe's boolean answer
 };
 
 void SideB(MessageBuffer& m) { m.put<std::uint8_t>(9, 'B'); }
@@ -342,56 +342,56 @@ const Row kRows[] = {
 TEST_F(BlankMessageTest, EveryCodeChecksItsBufferCallsItsOperationAndAnswers) {
     const std::uint32_t handle = CreateProbe();
     for (const Row& row : kRows) {
-        SCOPED_TRACE(::testing::Message() << std::hex << row.code);
-        const std::size_t size = row.minimum ? row.minimum : kv::plugin::kHeaderSize;
+        SCOPED_TRACE(::testing::Message() << std::hex << row.Code);
+        const std::size_t size = row.Minimum ? row.Minimum : kv::plugin::kHeaderSize;
         auto request = [&](std::uint32_t sizeField) {
             MessageBuffer msg(size, sizeField);
-            if (row.request) row.request(msg);
+            if (row.Request) row.Request(msg);
             return msg;
         };
 
         Script().Calls.clear();
         Script().Answer = true;
         MessageBuffer msg = request(static_cast<std::uint32_t>(size));
-        const Outcome answer = Send(handle, row.code, msg);
-        EXPECT_TRUE(answer.success);
-        EXPECT_EQ(answer.result, 0);
-        EXPECT_EQ(Script().Calls, row.calls);
-        if (row.reply) {
-            EXPECT_EQ(msg.get<std::int32_t>(9), *row.reply);
+        const Outcome answer = Send(handle, row.Code, msg);
+        EXPECT_TRUE(answer.Success);
+        EXPECT_EQ(answer.Result, 0);
+        EXPECT_EQ(Script().Calls, row.Calls);
+        if (row.Reply) {
+            EXPECT_EQ(msg.get<std::int32_t>(9), *row.Reply);
         }
 
-        if (row.replyIsTheAnswer) {
+        if (row.ReplyIsTheAnswer) {
             Script().Calls.clear();
             Script().Answer = false;
             MessageBuffer refused = request(static_cast<std::uint32_t>(size));
-            EXPECT_TRUE(Send(handle, row.code, refused).success);
+            EXPECT_TRUE(Send(handle, row.Code, refused).Success);
             EXPECT_EQ(refused.get<std::int32_t>(9), 0);
             Script().Answer = true;
         }
 
         Script().Calls.clear();
-        if (row.minimum) {
-            MessageBuffer small = request(row.minimum - 1); // the real buffer is large enough
-            const Outcome tooSmall = Send(handle, row.code, small);
-            EXPECT_FALSE(tooSmall.success);
-            EXPECT_EQ(tooSmall.result, 7);
-            const Outcome null = Send(handle, row.code, nullptr);
-            EXPECT_FALSE(null.success);
-            EXPECT_EQ(null.result, 2);
+        if (row.Minimum) {
+            MessageBuffer small = request(row.Minimum - 1); // the real buffer is large enough
+            const Outcome tooSmall = Send(handle, row.Code, small);
+            EXPECT_FALSE(tooSmall.Success);
+            EXPECT_EQ(tooSmall.Result, 7);
+            const Outcome null = Send(handle, row.Code, nullptr);
+            EXPECT_FALSE(null.Success);
+            EXPECT_EQ(null.Result, 2);
             EXPECT_TRUE(Script().Calls.empty()); // the blank is not touched
         } else {
-            const Outcome null = Send(handle, row.code, nullptr);
-            EXPECT_TRUE(null.success);
-            EXPECT_EQ(null.result, 0);
-            EXPECT_EQ(Script().Calls, row.calls);
+            const Outcome null = Send(handle, row.Code, nullptr);
+            EXPECT_TRUE(null.Success);
+            EXPECT_EQ(null.Result, 0);
+            EXPECT_EQ(Script().Calls, row.Calls);
         }
 
         Script().Calls.clear();
         MessageBuffer stranger = request(static_cast<std::uint32_t>(size));
-        const Outcome unknown = Send(handle + 1000, row.code, stranger);
-        EXPECT_FALSE(unknown.success);
-        EXPECT_EQ(unknown.result, 4);
+        const Outcome unknown = Send(handle + 1000, row.Code, stranger);
+        EXPECT_FALSE(unknown.Success);
+        EXPECT_EQ(unknown.Result, 4);
         EXPECT_TRUE(Script().Calls.empty());
     }
 }
@@ -402,8 +402,8 @@ TEST_F(BlankMessageTest, CodesOutsideTheTableAreUnknown) {
                                0x30043u, 0x3FFFFu}) {
         MessageBuffer msg(4425);
         const Outcome answer = Send(handle, code, msg);
-        EXPECT_FALSE(answer.success) << std::hex << code;
-        EXPECT_EQ(answer.result, 3) << std::hex << code;
+        EXPECT_FALSE(answer.Success) << std::hex << code;
+        EXPECT_EQ(answer.Result, 3) << std::hex << code;
     }
     EXPECT_TRUE(Script().Calls.empty());
 }
@@ -413,99 +413,99 @@ TEST_F(BlankMessageTest, KeyZeroNamesNoBlankAndOnlyHidesTheForm) {
     module.Form->Shown = true;
     MessageBuffer msg(13);
     const Outcome other = Send(0, 0x30028, msg);
-    EXPECT_FALSE(other.success);
-    EXPECT_EQ(other.result, 4);
+    EXPECT_FALSE(other.Success);
+    EXPECT_EQ(other.Result, 4);
     EXPECT_TRUE(module.Form->Shown);
 
     const Outcome hide = Send(0, 0x30029, nullptr);
-    EXPECT_FALSE(hide.success);
-    EXPECT_EQ(hide.result, 4);
+    EXPECT_FALSE(hide.Success);
+    EXPECT_EQ(hide.Result, 4);
     EXPECT_FALSE(module.Form->Shown);
 
     kv::plugin::Descriptor().Form.reset(); // no form at all: still only "no blank"
-    EXPECT_EQ(Send(0, 0x30029, nullptr).result, 4);
+    EXPECT_EQ(Send(0, 0x30029, nullptr).Result, 4);
 }
 
 TEST_F(BlankMessageTest, ChecksGuardTheirActions) {
     const std::uint32_t handle = CreateProbe();
     struct Case {
-        std::uint32_t code;
-        const char* check;
-        const char* action;
+        std::uint32_t Code;
+        const char* Check;
+        const char* Action;
     };
     for (const Case& c : {Case{0x3003D, "CanArchive", "Archive(0)"}, Case{0x3003E, "CanAnnul", "Annul(0)"},
                           Case{0x3003F, "CanPostpone", "Postpone"}}) {
-        SCOPED_TRACE(c.check);
+        SCOPED_TRACE(c.Check);
         // A refused check answers false and the message still succeeds.
         Script() = {};
         Script().Answer = false;
         MessageBuffer refused(13);
         refused.put<std::int32_t>(9, 0x55);
-        const Outcome answer = Send(handle, c.code, refused);
-        EXPECT_TRUE(answer.success);
-        EXPECT_EQ(answer.result, 0);
+        const Outcome answer = Send(handle, c.Code, refused);
+        EXPECT_TRUE(answer.Success);
+        EXPECT_EQ(answer.Result, 0);
         EXPECT_EQ(refused.get<std::int32_t>(9), 0);
-        EXPECT_EQ(Script().Calls, std::vector<std::string>{c.check});
+        EXPECT_EQ(Script().Calls, std::vector<std::string>{c.Check});
 
         // The action's own answer is what the host gets.
         Script() = {};
         Script().ActionAnswer = false;
         MessageBuffer failed(13);
-        EXPECT_TRUE(Send(handle, c.code, failed).success);
+        EXPECT_TRUE(Send(handle, c.Code, failed).Success);
         EXPECT_EQ(failed.get<std::int32_t>(9), 0);
-        EXPECT_EQ(Script().Calls, (std::vector<std::string>{c.check, c.action}));
+        EXPECT_EQ(Script().Calls, (std::vector<std::string>{c.Check, c.Action}));
     }
 }
 
 TEST_F(BlankMessageTest, BaseBlankArchivesThroughTheHost) {
     const std::uint32_t handle = CreateBase();
     MessageBuffer msg(13);
-    EXPECT_TRUE(Send(handle, 0x3003D, msg).success);
+    EXPECT_TRUE(Send(handle, 0x3003D, msg).Success);
     EXPECT_EQ(msg.get<std::int32_t>(9), 1);
     EXPECT_EQ(Host.GetOffice().Blanks[kHostRef].Commands,
               std::vector<std::uint32_t>{kv::plugin::ToCode(RequestCode::rqBlankArchive)});
 
     Host.GetOffice().Blanks[kHostRef].Accept = false;
     MessageBuffer refused(13);
-    EXPECT_TRUE(Send(handle, 0x3003E, refused).success);
+    EXPECT_TRUE(Send(handle, 0x3003E, refused).Success);
     EXPECT_EQ(refused.get<std::int32_t>(9), 0);
 }
 
 TEST_F(BlankMessageTest, FailuresInsideOperationsAnswerTwo) {
     const std::uint32_t handle = CreateBase();
     struct Case {
-        std::uint32_t code;
-        std::uint32_t size;
-        const char* why;
+        std::uint32_t Code;
+        std::uint32_t Size;
+        const char* Why;
     };
     for (const Case& c :
          {Case{0x30018, 13, "attach needs a call"}, Case{0x30019, 13, "detach needs a call"},
           Case{0x3001D, 13, "readiness needs a call"}, Case{0x30022, 13, "talk check needs a connection"}}) {
-        MessageBuffer msg(c.size); // call handle 0
-        const Outcome answer = Send(handle, c.code, msg);
-        EXPECT_FALSE(answer.success) << c.why;
-        EXPECT_EQ(answer.result, 2) << c.why;
+        MessageBuffer msg(c.Size); // call handle 0
+        const Outcome answer = Send(handle, c.Code, msg);
+        EXPECT_FALSE(answer.Success) << c.Why;
+        EXPECT_EQ(answer.Result, 2) << c.Why;
     }
     EXPECT_EQ(BlankOf(handle)->GetHistory().Count(), 0);
 
     // A call the host knows: the base attaches it.
     MessageBuffer attach(13);
     attach.put<std::uint32_t>(9, kCall);
-    EXPECT_TRUE(Send(handle, 0x30018, attach).success);
+    EXPECT_TRUE(Send(handle, 0x30018, attach).Success);
     EXPECT_EQ(BlankOf(handle)->GetHistory().Count(), 1);
 }
 
 TEST_F(BlankMessageTest, CallHandleZeroGivesTheOperationNoCall) {
     const std::uint32_t handle = CreateProbe();
     MessageBuffer msg(13);
-    EXPECT_TRUE(Send(handle, 0x3001E, msg).success);
+    EXPECT_TRUE(Send(handle, 0x3001E, msg).Success);
     EXPECT_EQ(Script().Calls, std::vector<std::string>{"OnCallConnected(none)"});
 }
 
 TEST_F(BlankMessageTest, NewBaseBlankAnswersTagThreeMinusTwo) {
     const std::uint32_t handle = CreateBase();
     MessageBuffer msg(13);
-    EXPECT_TRUE(Send(handle, 0x30041, msg).success);
+    EXPECT_TRUE(Send(handle, 0x30041, msg).Success);
     EXPECT_EQ(msg.get<std::int32_t>(9), -2);
 }
 
@@ -524,7 +524,7 @@ TEST_F(BlankMessageTest, NumberFormsComeBackAsCountedTexts) {
     msg.view().fill(74, 130, 0xEE);
     msg.put<std::uint8_t>(9, 10);
     msg.view().copyFrom(10, "4951234567", 10);
-    ASSERT_TRUE(Send(handle, 0x30012, msg).success);
+    ASSERT_TRUE(Send(handle, 0x30012, msg).Success);
     EXPECT_EQ(Script().Calls, std::vector<std::string>{"TranslateNumber(4951234567)"});
     EXPECT_EQ(CountedAt(msg, 74), "34951234567");  // the third form
     EXPECT_EQ(CountedAt(msg, 139), "14951234567"); // the first form
@@ -537,7 +537,7 @@ TEST_F(BlankMessageTest, NumberFormsComeBackAsCountedTexts) {
     MessageBuffer longer(204);
     longer.put<std::uint8_t>(9, 255);
     longer.view().fill(10, 64, '5');
-    ASSERT_TRUE(Send(handle, 0x30012, longer).success);
+    ASSERT_TRUE(Send(handle, 0x30012, longer).Success);
     EXPECT_EQ(Script().Calls, std::vector<std::string>{"TranslateNumber(" + std::string(64, '5') + ")"});
     EXPECT_EQ(CountedAt(longer, 74), "3" + std::string(63, '5'));
     EXPECT_EQ(CountedAt(longer, 139), "1" + std::string(63, '5'));
@@ -551,13 +551,13 @@ TEST_F(BlankMessageTest, ColumnAndSideTextsAreCutToOneHundred) {
 
         MessageBuffer column(114);
         column.put<std::uint8_t>(13, 0x55);
-        ASSERT_TRUE(Send(handle, 0x3002A, column).success);
+        ASSERT_TRUE(Send(handle, 0x3002A, column).Success);
         EXPECT_EQ(CountedAt(column, 13), sent) << length;
 
         MessageBuffer side(119);
         side.put<std::uint8_t>(13, 'B');
         side.put<std::uint8_t>(14, 0x55);
-        ASSERT_TRUE(Send(handle, 0x3002B, side).success);
+        ASSERT_TRUE(Send(handle, 0x3002B, side).Success);
         EXPECT_EQ(CountedAt(side, 14), sent) << length;
         EXPECT_EQ(side.get<std::uint8_t>(13), 'B'); // the side is not overwritten
     }
@@ -576,7 +576,7 @@ TEST_F(BlankMessageTest, DialListIsCopiedWithItsCountAndEmptyPlacesCleared) {
     MessageBuffer msg(4425);
     msg.view().fill(10, 4415, 0xEE);
     msg.put<std::uint8_t>(9, 'B');
-    ASSERT_TRUE(Send(handle, 0x3001F, msg).success);
+    ASSERT_TRUE(Send(handle, 0x3001F, msg).Success);
     EXPECT_EQ(msg.get<std::int32_t>(10), 2);
     const auto entry = [&](std::size_t i) {
         kv::plugin::tDialAddress::Bytes bytes;
@@ -591,16 +591,16 @@ TEST_F(BlankMessageTest, DialListIsCopiedWithItsCountAndEmptyPlacesCleared) {
     MessageBuffer other(4425);
     other.put<std::uint8_t>(9, 'A');
     other.put<std::int32_t>(10, 7);
-    ASSERT_TRUE(Send(handle, 0x3001F, other).success);
+    ASSERT_TRUE(Send(handle, 0x3001F, other).Success);
     EXPECT_EQ(other.get<std::int32_t>(10), 0);
 }
 
 TEST_F(BlankMessageTest, IntListReadsTheValuesItsCountNames) {
     const std::uint32_t handle = CreateProbe();
     struct Case {
-        std::size_t size;
-        std::int32_t count;
-        std::optional<std::string> call; // none: refused with 7
+        std::size_t Size;
+        std::int32_t Count;
+        std::optional<std::string> Call; // none: refused with 7
     };
     const Case cases[] = {
         {22, 0, "OnIntList(1,[],2)"},
@@ -613,18 +613,18 @@ TEST_F(BlankMessageTest, IntListReadsTheValuesItsCountNames) {
         {22, 0x40000001, std::nullopt}, // four bytes each would wrap a 32-bit size
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.count);
+        SCOPED_TRACE(c.Count);
         Script().Calls.clear();
-        MessageBuffer msg(c.size);
+        MessageBuffer msg(c.Size);
         msg.put<std::int32_t>(9, 1);
         msg.put<std::uint8_t>(13, 2);
-        msg.put<std::int32_t>(14, c.count);
-        for (std::size_t at = 18, v = 10; at + 4 <= c.size; at += 4, ++v)
+        msg.put<std::int32_t>(14, c.Count);
+        for (std::size_t at = 18, v = 10; at + 4 <= c.Size; at += 4, ++v)
             msg.put<std::int32_t>(at, static_cast<std::int32_t>(v));
         const Outcome answer = Send(handle, 0x30040, msg);
-        EXPECT_EQ(answer.success, c.call.has_value());
-        EXPECT_EQ(answer.result, c.call ? 0 : 7);
-        EXPECT_EQ(Script().Calls, c.call ? std::vector<std::string>{*c.call} : std::vector<std::string>{});
+        EXPECT_EQ(answer.Success, c.Call.has_value());
+        EXPECT_EQ(answer.Result, c.Call ? 0 : 7);
+        EXPECT_EQ(Script().Calls, c.Call ? std::vector<std::string>{*c.Call} : std::vector<std::string>{});
     }
 }
 
@@ -635,8 +635,8 @@ TEST_F(BlankMessageTest, BaseBlankSavesAnEmptyText) {
     MessageBuffer msg(64);
     msg.put<std::int32_t>(9, 50);
     const Outcome answer = Send(handle, 0x30001, msg);
-    EXPECT_TRUE(answer.success);
-    EXPECT_EQ(answer.result, 0);
+    EXPECT_TRUE(answer.Success);
+    EXPECT_EQ(answer.Result, 0);
     EXPECT_EQ(msg.get<std::int32_t>(9), 0);
 }
 
@@ -646,22 +646,22 @@ TEST_F(BlankMessageTest, SavedTextGoesIntoTheRoomTheHostGives) {
     const auto length = static_cast<std::int32_t>(text.size());
     Script().SavedText = text;
     struct Case {
-        std::int32_t room;
-        bool fits;
+        std::int32_t Room;
+        bool Fits;
     };
     for (const Case& c :
          {Case{length, true}, Case{length + 20, true}, Case{length - 1, false}, Case{0, false}}) {
-        SCOPED_TRACE(c.room);
+        SCOPED_TRACE(c.Room);
         MessageBuffer msg(13 + static_cast<std::size_t>(length) + 20);
         msg.view().fill(13, msg.view().size() - 13, 0xEE);
-        msg.put<std::int32_t>(9, c.room);
+        msg.put<std::int32_t>(9, c.Room);
         const Outcome answer = Send(handle, 0x30001, msg);
-        EXPECT_EQ(answer.success, c.fits);
-        EXPECT_EQ(answer.result, 0);
+        EXPECT_EQ(answer.Success, c.Fits);
+        EXPECT_EQ(answer.Result, 0);
         EXPECT_EQ(msg.get<std::int32_t>(9), length); // also when it did not fit
         std::string written(text.size(), '\0');
         msg.view().copyTo(13, written.data(), written.size());
-        EXPECT_EQ(written, c.fits ? text : std::string(text.size(), '\xEE'));
+        EXPECT_EQ(written, c.Fits ? text : std::string(text.size(), '\xEE'));
         EXPECT_EQ(msg.get<std::uint8_t>(13 + text.size()), 0xEE); // no terminator
     }
 }
@@ -673,14 +673,14 @@ TEST_F(BlankMessageTest, RoomOutsideTheBufferIsRefusedBeforeTheBlankSavesAnythin
         MessageBuffer msg(64); // room for 51 bytes from +13
         msg.put<std::int32_t>(9, room);
         const Outcome answer = Send(handle, 0x30001, msg);
-        EXPECT_FALSE(answer.success) << room;
-        EXPECT_EQ(answer.result, 7) << room;
+        EXPECT_FALSE(answer.Success) << room;
+        EXPECT_EQ(answer.Result, 7) << room;
         EXPECT_EQ(msg.get<std::int32_t>(9), room) << room;
     }
     EXPECT_TRUE(Script().Calls.empty());
     MessageBuffer exact(64);
     exact.put<std::int32_t>(9, 51);
-    EXPECT_TRUE(Send(handle, 0x30001, exact).success);
+    EXPECT_TRUE(Send(handle, 0x30001, exact).Success);
 }
 
 // The form.
@@ -690,7 +690,7 @@ TEST_F(BlankMessageTest, ShowFormAnswersTheWindowThatShowsTheBlank) {
     const std::uint32_t handle = CreateBase();
     MessageBuffer msg(13);
     msg.put<std::int32_t>(9, 3);
-    ASSERT_TRUE(Send(handle, 0x30028, msg).success);
+    ASSERT_TRUE(Send(handle, 0x30028, msg).Success);
     EXPECT_EQ(msg.get<std::uint32_t>(9), FakeForm::kWindow);
     EXPECT_EQ(module.Form->Bound, BlankOf(handle).get());
     EXPECT_EQ(module.Form->Focused, std::vector<std::int32_t>{3});
@@ -698,10 +698,10 @@ TEST_F(BlankMessageTest, ShowFormAnswersTheWindowThatShowsTheBlank) {
     // Whether a field took the focus is not the host's business.
     module.Form->FocusAnswer = false;
     MessageBuffer unfocused(13);
-    ASSERT_TRUE(Send(handle, 0x30028, unfocused).success);
+    ASSERT_TRUE(Send(handle, 0x30028, unfocused).Success);
     EXPECT_EQ(unfocused.get<std::uint32_t>(9), FakeForm::kWindow);
 
-    ASSERT_TRUE(Send(handle, 0x30029, nullptr).success);
+    ASSERT_TRUE(Send(handle, 0x30029, nullptr).Success);
     EXPECT_EQ(module.Form->Bound, nullptr);
     EXPECT_FALSE(module.Form->Shown);
     EXPECT_EQ(BlankOf(handle)->GetForm(), nullptr);
@@ -711,24 +711,24 @@ TEST_F(BlankMessageTest, ShowFormWithoutAModuleFormAnswersNoWindow) {
     const std::uint32_t handle = CreateBase();
     MessageBuffer msg(13);
     msg.put<std::uint32_t>(9, 0x5555);
-    ASSERT_TRUE(Send(handle, 0x30028, msg).success);
+    ASSERT_TRUE(Send(handle, 0x30028, msg).Success);
     EXPECT_EQ(msg.get<std::uint32_t>(9), 0u);
 }
 
 // The property record.
 
 struct PropertyRequest {
-    std::int32_t code;
-    std::int32_t room;
-    std::int32_t offset;
+    std::int32_t Code;
+    std::int32_t Room;
+    std::int32_t Offset;
 };
 
 MessageBuffer PropertyMessage(std::size_t size, PropertyRequest r) {
     MessageBuffer msg(size);
     msg.view().fill(21, size - 21, 0xEE);
-    msg.put<std::int32_t>(9, r.code);
-    msg.put<std::int32_t>(13, r.room);
-    msg.put<std::int32_t>(17, r.offset);
+    msg.put<std::int32_t>(9, r.Code);
+    msg.put<std::int32_t>(13, r.Room);
+    msg.put<std::int32_t>(17, r.Offset);
     return msg;
 }
 
@@ -769,10 +769,10 @@ protected:
 
 TEST_F(PropertyTest, EveryReadableCodeWritesItsValue) {
     struct Case {
-        std::int32_t code;
-        std::string value; // as the data area gets it, a text with its terminator
-        std::int32_t length;
-        char side = '\0'; // placed at data+4 before the read
+        std::int32_t Code;
+        std::string Value; // as the data area gets it, a text with its terminator
+        std::int32_t Length;
+        char Side = '\0'; // placed at data+4 before the read
     };
     const Case cases[] = {
         {2, Encoded(kv::encodeDate(2026, 3, 14) + 0.5), 8},
@@ -795,35 +795,35 @@ TEST_F(PropertyTest, EveryReadableCodeWritesItsValue) {
         {18, SideValueText(-1, 'C'), 5, 'C'},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
-        const auto room = static_cast<std::int32_t>(c.value.size());
+        SCOPED_TRACE(c.Code);
+        const auto room = static_cast<std::int32_t>(c.Value.size());
         auto ask = [&](std::int32_t askedRoom, std::int32_t offset) {
-            MessageBuffer msg = PropertyMessage(kSize, {c.code, askedRoom, offset});
-            if (c.side) msg.put<std::uint8_t>(kData + 4, static_cast<std::uint8_t>(c.side));
+            MessageBuffer msg = PropertyMessage(kSize, {c.Code, askedRoom, offset});
+            if (c.Side) msg.put<std::uint8_t>(kData + 4, static_cast<std::uint8_t>(c.Side));
             return msg;
         };
 
         MessageBuffer exact = ask(room, kData);
         const Outcome answer = Send(Handle, 0x30002, exact);
-        EXPECT_TRUE(answer.success);
-        EXPECT_EQ(answer.result, 0);
-        EXPECT_EQ(exact.get<std::int32_t>(13), c.length);
-        EXPECT_EQ(BytesOf(exact, kData, c.value.size()), c.value);
-        EXPECT_EQ(exact.get<std::uint8_t>(kData + c.value.size()), 0xEE);
+        EXPECT_TRUE(answer.Success);
+        EXPECT_EQ(answer.Result, 0);
+        EXPECT_EQ(exact.get<std::int32_t>(13), c.Length);
+        EXPECT_EQ(BytesOf(exact, kData, c.Value.size()), c.Value);
+        EXPECT_EQ(exact.get<std::uint8_t>(kData + c.Value.size()), 0xEE);
 
         MessageBuffer small = ask(room - 1, kData);
         const std::string before = BytesOf(small, 21, kSize - 21);
         const Outcome refused = Send(Handle, 0x30002, small);
-        EXPECT_FALSE(refused.success);
-        EXPECT_EQ(refused.result, 7);
-        EXPECT_EQ(small.get<std::int32_t>(13), c.length);
+        EXPECT_FALSE(refused.Success);
+        EXPECT_EQ(refused.Result, 7);
+        EXPECT_EQ(small.get<std::int32_t>(13), c.Length);
         EXPECT_EQ(BytesOf(small, 21, kSize - 21), before);
 
         // Without a data area only the length comes back.
         MessageBuffer lengthOnly = ask(room, 0);
         const std::string untouched = BytesOf(lengthOnly, 21, kSize - 21);
-        EXPECT_TRUE(Send(Handle, 0x30002, lengthOnly).success);
-        EXPECT_EQ(lengthOnly.get<std::int32_t>(13), c.length);
+        EXPECT_TRUE(Send(Handle, 0x30002, lengthOnly).Success);
+        EXPECT_EQ(lengthOnly.get<std::int32_t>(13), c.Length);
         EXPECT_EQ(BytesOf(lengthOnly, 21, kSize - 21), untouched);
     }
 }
@@ -833,8 +833,8 @@ TEST_F(PropertyTest, CodesWithoutAValueReadNothing) {
         MessageBuffer msg = PropertyMessage(kSize, {code, 16, kData});
         const std::string before = BytesOf(msg, 13, kSize - 13);
         const Outcome answer = Send(Handle, 0x30002, msg);
-        EXPECT_FALSE(answer.success) << code;
-        EXPECT_EQ(answer.result, 6) << code;
+        EXPECT_FALSE(answer.Success) << code;
+        EXPECT_EQ(answer.Result, 6) << code;
         EXPECT_EQ(BytesOf(msg, 13, kSize - 13), before) << code;
     }
 }
@@ -848,23 +848,23 @@ TEST_F(PropertyTest, DataAreaOutsideTheBufferIsNeverWritten) {
         {17, 6, static_cast<std::int32_t>(kSize) - 2}, // the side letter is outside too
     };
     for (const PropertyRequest& r : hostile) {
-        SCOPED_TRACE(::testing::Message() << r.code << " " << r.room << "@" << r.offset);
+        SCOPED_TRACE(::testing::Message() << r.Code << " " << r.Room << "@" << r.Offset);
         MessageBuffer msg = PropertyMessage(kSize, r);
         const std::string before = BytesOf(msg, 21, kSize - 21);
         const Outcome answer = Send(Handle, 0x30002, msg);
-        EXPECT_FALSE(answer.success);
-        EXPECT_EQ(answer.result, 7);
+        EXPECT_FALSE(answer.Success);
+        EXPECT_EQ(answer.Result, 7);
         EXPECT_EQ(BytesOf(msg, 21, kSize - 21), before);
     }
     MessageBuffer atTheEnd = PropertyMessage(kSize, {8, 4, static_cast<std::int32_t>(kSize) - 4});
-    EXPECT_TRUE(Send(Handle, 0x30002, atTheEnd).success);
+    EXPECT_TRUE(Send(Handle, 0x30002, atTheEnd).Success);
     EXPECT_EQ(atTheEnd.get<std::int32_t>(kSize - 4), 44);
 }
 
 TEST_F(PropertyTest, WritesApplyTheirValueAndNeverSucceed) {
     struct Case {
-        std::int32_t code;
-        std::function<bool(ProbeBlank&)> applied;
+        std::int32_t Code;
+        std::function<bool(ProbeBlank&)> Applied;
     };
     const Case cases[] = {
         {4, [](ProbeBlank& b) { return b.GetTalkDuration() == 55; }},
@@ -874,23 +874,23 @@ TEST_F(PropertyTest, WritesApplyTheirValueAndNeverSucceed) {
         {17, [&](ProbeBlank&) { return Script().Calls == std::vector<std::string>{"SetSideValue(B,55)"}; }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
+        SCOPED_TRACE(c.Code);
         Script().Calls.clear();
-        MessageBuffer msg = PropertyMessage(kSize, {c.code, 0, kData});
+        MessageBuffer msg = PropertyMessage(kSize, {c.Code, 0, kData});
         msg.put<std::int32_t>(kData, 55);
         msg.put<std::uint8_t>(kData + 4, 'B');
         const Outcome answer = Send(Handle, 0x30003, msg);
-        EXPECT_FALSE(answer.success);
-        EXPECT_EQ(answer.result, 6);
-        EXPECT_TRUE(c.applied(Blank));
+        EXPECT_FALSE(answer.Success);
+        EXPECT_EQ(answer.Result, 6);
+        EXPECT_TRUE(c.Applied(Blank));
     }
 }
 
 TEST_F(PropertyTest, RefusedWritesLeaveTheBlankAsItWas) {
     struct Case {
-        std::int32_t code;
-        std::int32_t offset;
-        std::int32_t result;
+        std::int32_t Code;
+        std::int32_t Offset;
+        std::int32_t Result;
     };
     const Case cases[] = {
         // Read-only and unknown codes.
@@ -917,14 +917,14 @@ TEST_F(PropertyTest, RefusedWritesLeaveTheBlankAsItWas) {
         {17, static_cast<std::int32_t>(kSize) - 4, 7},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.code << "@" << c.offset);
+        SCOPED_TRACE(::testing::Message() << c.Code << "@" << c.Offset);
         Script().Calls.clear();
-        MessageBuffer msg = PropertyMessage(kSize, {c.code, 4, c.offset});
-        if (c.offset > 0 && static_cast<std::size_t>(c.offset) + 4 <= kSize)
-            msg.put<std::int32_t>(static_cast<std::size_t>(c.offset), 99);
+        MessageBuffer msg = PropertyMessage(kSize, {c.Code, 4, c.Offset});
+        if (c.Offset > 0 && static_cast<std::size_t>(c.Offset) + 4 <= kSize)
+            msg.put<std::int32_t>(static_cast<std::size_t>(c.Offset), 99);
         const Outcome answer = Send(Handle, 0x30003, msg);
-        EXPECT_FALSE(answer.success);
-        EXPECT_EQ(answer.result, c.result);
+        EXPECT_FALSE(answer.Success);
+        EXPECT_EQ(answer.Result, c.Result);
         EXPECT_EQ(Blank.GetTag1(), 44);
         EXPECT_EQ(Blank.GetTag2(), 45);
         EXPECT_EQ(Blank.GetTalkDuration(), 42);
@@ -937,12 +937,12 @@ TEST_F(PropertyTest, RefusedWritesLeaveTheBlankAsItWas) {
 TEST_F(BlankMessageTest, BaseBlankPropertiesAtTheEdges) {
     const std::uint32_t handle = CreateBase();
     struct Case {
-        std::int32_t code;
-        std::int32_t room;
-        bool success;
-        std::int32_t result;
-        std::int32_t length;
-        std::string written;
+        std::int32_t Code;
+        std::int32_t Room;
+        bool Success;
+        std::int32_t Result;
+        std::int32_t Length;
+        std::string Written;
     };
     const Case cases[] = {
         {14, 2, false, 7, 4, ""},
@@ -954,21 +954,21 @@ TEST_F(BlankMessageTest, BaseBlankPropertiesAtTheEdges) {
         {10, 4, false, 6, 4, ""}, // nothing to read
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.code << " room " << c.room);
-        MessageBuffer msg = PropertyMessage(64, {c.code, c.room, 30});
+        SCOPED_TRACE(::testing::Message() << c.Code << " room " << c.Room);
+        MessageBuffer msg = PropertyMessage(64, {c.Code, c.Room, 30});
         const Outcome answer = Send(handle, 0x30002, msg);
-        EXPECT_EQ(answer.success, c.success);
-        EXPECT_EQ(answer.result, c.result);
-        EXPECT_EQ(msg.get<std::int32_t>(13), c.length);
-        EXPECT_EQ(BytesOf(msg, 30, c.written.size()), c.written);
-        EXPECT_EQ(msg.get<std::uint8_t>(30 + c.written.size()), 0xEE);
+        EXPECT_EQ(answer.Success, c.Success);
+        EXPECT_EQ(answer.Result, c.Result);
+        EXPECT_EQ(msg.get<std::int32_t>(13), c.Length);
+        EXPECT_EQ(BytesOf(msg, 30, c.Written.size()), c.Written);
+        EXPECT_EQ(msg.get<std::uint8_t>(30 + c.Written.size()), 0xEE);
     }
 
     MessageBuffer session = PropertyMessage(64, {10, 4, 30});
     session.put<std::int32_t>(30, 0x777);
     const Outcome answer = Send(handle, 0x30003, session);
-    EXPECT_FALSE(answer.success);
-    EXPECT_EQ(answer.result, 6);
+    EXPECT_FALSE(answer.Success);
+    EXPECT_EQ(answer.Result, 6);
     EXPECT_EQ(BlankOf(handle)->GetSessionHandle(), 0x777u);
 }
 
@@ -1005,10 +1005,10 @@ TEST_F(BlankMessageTest, BlankFreedByTheHostDuringAMessageOutlivesTheMessage) {
     Host.GetOffice().Blanks[kHostRef].Connection = 0x801;
     Host.GetOffice().Connections[0x801];
     struct Case {
-        const char* name;
-        std::uint32_t code;
-        RequestCode trigger;
-        std::int32_t reply;
+        const char* Name;
+        std::uint32_t Code;
+        RequestCode Trigger;
+        std::int32_t Reply;
     };
     const Case cases[] = {
         {"has call", 0x30011, RequestCode::rqBlankCall, 1},
@@ -1017,7 +1017,7 @@ TEST_F(BlankMessageTest, BlankFreedByTheHostDuringAMessageOutlivesTheMessage) {
         {"attach", 0x30018, RequestCode::rqCallInfo, kCall},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.Name);
         WatchedBlankClass watchedClass;
         const std::uint32_t handle = Create(watchedClass);
         ASSERT_NE(handle, 0u);
@@ -1025,22 +1025,22 @@ TEST_F(BlankMessageTest, BlankFreedByTheHostDuringAMessageOutlivesTheMessage) {
         bool freed = false;
         bool aliveAfterFree = false;
         Host.SetHook([&](kv::host::HookContext& context) {
-            if (freed || !context.Is(c.trigger)) return;
+            if (freed || !context.Is(c.Trigger)) return;
             freed = kv::plugin::ObjectManager()->FreeObject(handle);
             aliveAfterFree = !watchedClass.Watched.expired();
         });
         MessageBuffer msg(13);
-        msg.put<std::int32_t>(9, c.code == 0x30018 ? static_cast<std::int32_t>(kCall) : 'A');
-        const Outcome answer = Send(handle, c.code, msg);
+        msg.put<std::int32_t>(9, c.Code == 0x30018 ? static_cast<std::int32_t>(kCall) : 'A');
+        const Outcome answer = Send(handle, c.Code, msg);
         Host.ResetBehaviour();
 
         EXPECT_TRUE(freed);
         EXPECT_TRUE(aliveAfterFree);
-        EXPECT_TRUE(answer.success);
-        EXPECT_EQ(msg.get<std::int32_t>(9), c.reply);
+        EXPECT_TRUE(answer.Success);
+        EXPECT_EQ(msg.get<std::int32_t>(9), c.Reply);
         EXPECT_TRUE(watchedClass.Watched.expired());
         MessageBuffer again(13);
-        EXPECT_EQ(Send(handle, 0x30041, again).result, 4);
+        EXPECT_EQ(Send(handle, 0x30041, again).Result, 4);
     }
 }
 

@@ -19,7 +19,7 @@ protected:
         return tBlankTarService(Blank, sideKind, 12, Clock.time(), tarNumber, "555", items, 9);
     }
     const host::TarCharge& Charge(std::int32_t id) const {
-        return s.Host.GetOffice().Tariff.Charges.at(static_cast<std::size_t>(id - 1));
+        return S.Host.GetOffice().Tariff.Charges.at(static_cast<std::size_t>(id - 1));
     }
 };
 
@@ -84,12 +84,12 @@ TEST_F(TarServiceTest, WalksBothSidesThroughATalkAndBooksWhatTheOfficeBooks) {
         for (const Step& step : side.Steps) {
             SCOPED_TRACE(step.Seconds);
             Clock.advance(std::chrono::seconds(5));
-            const std::size_t before = s.Host.Requests().size();
+            const std::size_t before = S.Host.Requests().size();
             const bool ok = step.What == Step::Update
                                 ? service.Update(step.Seconds, step.Mark, step.Force, 0, step.Items)
                                 : service.Finish(step.Seconds, side.EndCode, 0, step.Items);
             EXPECT_TRUE(ok);
-            EXPECT_EQ(s.Host.Requests().size() > before, step.Sent);
+            EXPECT_EQ(S.Host.Requests().size() > before, step.Sent);
             EXPECT_EQ(service.GetBookedSum(), Units(step.Booked));
             EXPECT_EQ(Charge(id).Booked, Units(step.Booked));
             EXPECT_EQ(LedgerOf(id), Units(step.Booked));
@@ -112,7 +112,7 @@ TEST_F(TarServiceTest, RecordsAreLaidOutByteForByte) {
     const double cut = kv::testing::At(2024, 3, 5, 10, 20, 30);
     {
         const InnerRecord r = LastSent(30);
-        EXPECT_EQ(r.size(), 1328u);
+        EXPECT_EQ(r.Size(), 1328u);
         EXPECT_EQ(r.At<std::int32_t>(0), 1328);
         EXPECT_EQ(r.At<std::int32_t>(12), 0x7FFFFFFF);
         EXPECT_EQ(r.At<std::int32_t>(16), 0x1234);
@@ -130,7 +130,7 @@ TEST_F(TarServiceTest, RecordsAreLaidOutByteForByte) {
     ASSERT_TRUE(service.Start(4, 77, true, "W1", "8812555", opened));
     {
         const InnerRecord r = LastSent(40);
-        EXPECT_EQ(r.size(), 1194u);
+        EXPECT_EQ(r.Size(), 1194u);
         EXPECT_EQ(r.At<std::int32_t>(48), service.GetServiceId());
         EXPECT_EQ(r.At<double>(52), -1.0);
         EXPECT_EQ(r.At<std::int32_t>(60), 4);
@@ -143,7 +143,7 @@ TEST_F(TarServiceTest, RecordsAreLaidOutByteForByte) {
     ASSERT_TRUE(service.Update(20, true, false, 6, "W1"));
     {
         const InnerRecord r = LastSent(50);
-        EXPECT_EQ(r.size(), 1146u);
+        EXPECT_EQ(r.Size(), 1146u);
         EXPECT_EQ(r.At<std::int32_t>(52), 20);
         EXPECT_NEAR(r.At<double>(56), cut + 20 * kSecond, 1e-9);
         EXPECT_EQ(r.At<std::uint8_t>(64), 1);
@@ -158,7 +158,7 @@ TEST_F(TarServiceTest, RecordsAreLaidOutByteForByte) {
     ASSERT_TRUE(service.Finish(20, 508, 0, "W1"));
     {
         const InnerRecord r = LastSent(60);
-        EXPECT_EQ(r.size(), 1270u);
+        EXPECT_EQ(r.Size(), 1270u);
         EXPECT_EQ(r.At<std::int32_t>(52), 20);
         // The same seconds as the last update: the update's time, not now.
         EXPECT_NEAR(r.At<double>(56), cut + 20 * kSecond, 1e-9);
@@ -190,36 +190,36 @@ TEST_F(TarServiceTest, StatesRefuseWhatTheyCannotDoWithoutAsking) {
     ASSERT_EQ(service.GetState(), tssOpened);
     EXPECT_FALSE(service.Update(10, false, true, 0, ""));
     ASSERT_TRUE(service.Start(9, 0, false, "", "8812555", Clock.time()));
-    s.Host.ClearRequests();
+    S.Host.ClearRequests();
     EXPECT_FALSE(service.Start(9, 0, false, "", "8812555", Clock.time()));
-    EXPECT_TRUE(s.Host.Requests().empty());
+    EXPECT_TRUE(S.Host.Requests().empty());
 
     // No account for the blank: the office refuses to open, and a service
     // that never opened has nothing to start, update or finish.
-    s.Office().Blanks[kHostRef].NumberA = "000";
+    S.Office().Blanks[kHostRef].NumberA = "000";
     tBlankTarService refused = Open(skSideB, "8812555", "");
     EXPECT_EQ(refused.GetState(), tssNotOpened);
     EXPECT_EQ(refused.GetBlank(), nullptr);
-    s.Host.ClearRequests();
+    S.Host.ClearRequests();
     EXPECT_FALSE(refused.Start(9, 0, false, "", "8812555", Clock.time()));
     EXPECT_FALSE(refused.Update(1, false, true, 0, ""));
     EXPECT_FALSE(refused.Finish(0, 8, 0, ""));
-    EXPECT_TRUE(s.Host.Requests().empty());
+    EXPECT_TRUE(S.Host.Requests().empty());
 }
 
 TEST_F(TarServiceTest, AFailedUpdateIsRememberedAndRepeatedOnlyWhenForced) {
     tBlankTarService service = Open(skSideB, "8812555", "");
     ASSERT_TRUE(service.Start(9, 0, false, "", "8812555", Clock.time()));
     ASSERT_TRUE(service.Update(10, false, false, 0, ""));
-    s.Host.AnswerFalse(host::RequestCode::rqService);
+    S.Host.AnswerFalse(host::RequestCode::rqService);
     EXPECT_FALSE(service.Update(20, false, false, 0, ""));
     EXPECT_EQ(service.GetLastSeconds(), 20);
     EXPECT_FALSE(service.GetLastOk());
     EXPECT_EQ(service.GetBookedSum(), Units(2'000));
-    s.Host.ResetBehaviour();
-    s.Host.ClearRequests();
+    S.Host.ResetBehaviour();
+    S.Host.ClearRequests();
     EXPECT_FALSE(service.Update(20, false, false, 0, ""));
-    EXPECT_TRUE(s.Host.Requests().empty());
+    EXPECT_TRUE(S.Host.Requests().empty());
     EXPECT_TRUE(service.Update(20, false, true, 0, ""));
     EXPECT_EQ(service.GetBookedSum(), Units(4'000));
 }
@@ -232,7 +232,7 @@ TEST_F(TarServiceTest, BookedSumsBelowZeroOrBeyondAnyAccountAreRefused) {
         tBlankTarService service = Open(skSideB, "8812555", "");
         ASSERT_TRUE(service.Start(9, 0, false, "", "8812555", Clock.time()));
         ASSERT_TRUE(service.Update(10, false, false, 0, ""));
-        s.Host.SetHook([units](host::HookContext& c) {
+        S.Host.SetHook([units](host::HookContext& c) {
             const ByteView inner = host::ServiceInner(c.Record);
             const auto number = inner.get<std::int32_t>(4);
             if (number == 50) inner.put<std::int64_t>(1126, units);
@@ -242,7 +242,7 @@ TEST_F(TarServiceTest, BookedSumsBelowZeroOrBeyondAnyAccountAreRefused) {
         EXPECT_FALSE(service.Finish(30, 8, 0, ""));
         EXPECT_EQ(service.GetBookedSum(), Units(2'000));
         EXPECT_EQ(service.GetTarValue64(), 10);
-        s.Host.ResetBehaviour();
+        S.Host.ResetBehaviour();
     }
 }
 

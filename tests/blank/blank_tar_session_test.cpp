@@ -20,7 +20,7 @@ class TarSessionTest : public kv::testing::TariffOffice {
 protected:
     // Rewrites the inner record of every answer of `service` after the office answered.
     void OnAnswer(std::int32_t service, std::function<void(const ByteView&)> rewrite) {
-        s.Host.SetHook([service, rewrite](host::HookContext& c) {
+        S.Host.SetHook([service, rewrite](host::HookContext& c) {
             if (!c.Is(host::RequestCode::rqService)) return;
             const ByteView inner = host::ServiceInner(c.Record);
             if (inner.get<std::int32_t>(4) == service) rewrite(inner);
@@ -57,18 +57,18 @@ TEST(ItemMarks, PriorityOrFlagsFromTheNamesBeginning) {
 TEST_F(TarSessionTest, IdentifiesTheCallerAndFallsBackToTheBlanksAnswers) {
     EXPECT_EQ(Session.GetInputZone(), 7);
     EXPECT_EQ(Session.GetCallerNumber(), "4951234567");
-    s.Office().Blanks[kHostRef].InputZone = 9;
-    s.Office().Blanks[kHostRef].NumberA = "111";
+    S.Office().Blanks[kHostRef].InputZone = 9;
+    S.Office().Blanks[kHostRef].NumberA = "111";
     EXPECT_FALSE(Session.Identify(3, "7654321", 0, 2, 4, 5, "ident", 0));
     EXPECT_EQ(Session.GetInputZone(), 9);
     EXPECT_EQ(Session.GetCallerNumber(), "111");
 
-    s.Office().Tariff.Callers.front().InputZone = 8;
+    S.Office().Tariff.Callers.front().InputZone = 8;
     ASSERT_TRUE(Session.Identify(3, "1234567", 0, 2, 4, 5, "ident", 0));
     EXPECT_EQ(Session.GetInputZone(), 8);
     EXPECT_EQ(Session.GetCallerNumber(), "4951234567");
     const InnerRecord r = LastSent(5);
-    EXPECT_EQ(r.size(), 263u);
+    EXPECT_EQ(r.Size(), 263u);
     EXPECT_DOUBLE_EQ(r.At<double>(48), Clock.time()); // no time given: now
     EXPECT_EQ(r.At<std::int32_t>(56), 5);
     EXPECT_EQ(r.At<std::int32_t>(60), 3);
@@ -111,7 +111,7 @@ TEST_F(TarSessionTest, ReadsTheAccountIntoItsRecordAndAsMuchOfTheCallersAsFits) 
     EXPECT_EQ(partView.get<std::int32_t>(52), 1'000'000);
     EXPECT_EQ(partView.get<std::int32_t>(56), 0);
 
-    s.Office().Blanks[kHostRef].NumberA = "000";
+    S.Office().Blanks[kHostRef].NumberA = "000";
     EXPECT_FALSE(Session.QueryAccount(nullptr));
     EXPECT_EQ(Session.GetErrorText(), "Нет счета"_w);
 }
@@ -120,7 +120,7 @@ TEST_F(TarSessionTest, TheAccountRecordKeepsItsOwnSizeWhateverTheHostWritesThere
     OnAnswer(21, [](const ByteView& r) { r.put<std::uint32_t>(0, 0x7FFFFFF0); });
     ASSERT_TRUE(Session.QueryAccount(nullptr));
     ASSERT_TRUE(Session.QueryAccount(nullptr));
-    EXPECT_EQ(LastSent(21).size(), 109u);
+    EXPECT_EQ(LastSent(21).Size(), 109u);
     EXPECT_EQ(LastSent(21).At<std::uint32_t>(0), 109u);
 }
 
@@ -160,13 +160,13 @@ TEST_F(TarSessionTest, AllowedItemsCarryTheirCodeAndMarks) {
     EXPECT_EQ(items[1], "N2");
     EXPECT_EQ(items.integer(1), 12 * 65536 + 3);
     const InnerRecord r = LastSent(70);
-    EXPECT_EQ(r.size(), 7660u);
+    EXPECT_EQ(r.Size(), 7660u);
     EXPECT_EQ(r.At<std::int32_t>(48), 10);
     EXPECT_EQ(r.At<std::int32_t>(52), 100);
     EXPECT_EQ(r.At<std::int32_t>(56), 60);
     EXPECT_EQ(r.At<std::int32_t>(60 + 76 * 99), 76);
 
-    s.Host.AnswerFalse(host::RequestCode::rqService);
+    S.Host.AnswerFalse(host::RequestCode::rqService);
     EXPECT_FALSE(Session.QueryAllowedItems(10, items));
     EXPECT_EQ(items.count(), 2u);
 }
@@ -194,7 +194,7 @@ TEST_F(TarSessionTest, ServiceSecondsAreCachedOnlyWhilePositive) {
     EXPECT_EQ(Session.QueryServiceSeconds(12, "W1", result, skSideB, -1, "8812555", Minute()), 4975);
     EXPECT_EQ(result, 0);
     const InnerRecord r = LastSent(71);
-    EXPECT_EQ(r.size(), 1174u);
+    EXPECT_EQ(r.Size(), 1174u);
     EXPECT_EQ(r.At<std::int32_t>(48), 12);
     EXPECT_DOUBLE_EQ(r.At<double>(52), Minute() + kMiddle);
     EXPECT_EQ(r.Text(60, 1025), "W1");
@@ -216,7 +216,7 @@ TEST_F(TarSessionTest, ServiceSecondsAreCachedOnlyWhilePositive) {
 
     // Unknown destination: refused with the office's code, answered 0.
     EXPECT_EQ(Session.QueryServiceSeconds(12, "", result, skSideB, -1, "999", Minute()), 0);
-    EXPECT_EQ(result, s.Office().Tariff.Errors.NoTariff);
+    EXPECT_EQ(result, S.Office().Tariff.Errors.NoTariff);
     // Nothing to ask.
     EXPECT_EQ(Session.QueryServiceSeconds(12, "", result, skSideB, -1, "", Minute()), 0);
     EXPECT_EQ(Service(71).size(), 5u);
@@ -257,7 +257,7 @@ TEST_F(TarSessionTest, TalkSecondsAskForBothSidesTogether) {
     EXPECT_EQ(Session.QueryTalkSeconds(12, result, Minute(), b, a), 44 * 60 + 47);
     EXPECT_EQ(result, 0);
     const InnerRecord r = LastSent(80);
-    EXPECT_EQ(r.size(), 2300u);
+    EXPECT_EQ(r.Size(), 2300u);
     EXPECT_EQ(r.At<std::int32_t>(48), 0x1234);
     EXPECT_EQ(r.At<std::int32_t>(52), 12);
     EXPECT_DOUBLE_EQ(r.At<double>(56), Minute() + kMiddle);
@@ -305,7 +305,7 @@ TEST_F(TarSessionTest, CostIsAskedOnlyWhenThereIsSomethingToPrice) {
         SCOPED_TRACE(::testing::Message()
                      << c.ServiceType << " " << c.Items << " " << c.Seconds << " " << c.Number);
         tBlankTarSession session(Blank);
-        s.Host.ClearRequests();
+        S.Host.ClearRequests();
         std::int32_t result = -1;
         EXPECT_EQ(
             session.QueryCost(c.ServiceType, c.Items, result, skSideB, c.Seconds, -1, c.Number, Minute()),
@@ -313,7 +313,7 @@ TEST_F(TarSessionTest, CostIsAskedOnlyWhenThereIsSomethingToPrice) {
         EXPECT_EQ(Service(72).size(), c.Asked ? 1u : 0u);
     }
     const InnerRecord r = LastSent(72);
-    EXPECT_EQ(r.size(), 1206u);
+    EXPECT_EQ(r.Size(), 1206u);
     EXPECT_EQ(r.At<std::int32_t>(52), 0);
     EXPECT_EQ(r.Text(56, 65), "8495111");
     EXPECT_EQ(r.Text(125, 1025), "W1");
@@ -338,7 +338,7 @@ TEST_F(TarSessionTest, CostsAreCachedWhileNotNegativeAndRefusalsAreNoCost) {
     EXPECT_EQ(Service(72).size(), 1u);
 
     EXPECT_EQ(ask("999"), kNoCost);
-    EXPECT_EQ(result, s.Office().Tariff.Errors.NoTariff);
+    EXPECT_EQ(result, S.Office().Tariff.Errors.NoTariff);
     EXPECT_EQ(ask("8812555"), Units(12'000));
     EXPECT_EQ(Service(72).size(), 3u); // the refusal emptied the cache
 
@@ -349,18 +349,18 @@ TEST_F(TarSessionTest, CostsAreCachedWhileNotNegativeAndRefusalsAreNoCost) {
         const Money cost = ask("8495111");
         EXPECT_EQ(cost, units == -3 ? Units(-3) : kNoCost);
         (void)ask("8495111");
-        EXPECT_EQ(s.Host.LastOf(host::RequestCode::rqService)->Service(), 72); // not kept
+        EXPECT_EQ(S.Host.LastOf(host::RequestCode::rqService)->Service(), 72); // not kept
     }
     Blank.Id = {};
-    s.Host.ClearRequests();
+    S.Host.ClearRequests();
     EXPECT_EQ(ask("8812555"), kNoCost);
-    EXPECT_TRUE(s.Host.Requests().empty());
+    EXPECT_TRUE(S.Host.Requests().empty());
 }
 
 TEST_F(TarSessionTest, ServicesCostIsTheItemsPriceAndARefusalIsNeverFree) {
     EXPECT_EQ(Session.QueryServicesCost(12, "W1,N2", skSideB, -1, "8812555", Minute()), Units(17'500));
     const InnerRecord r = LastSent(31);
-    EXPECT_EQ(r.size(), 1190u);
+    EXPECT_EQ(r.Size(), 1190u);
     EXPECT_EQ(r.At<std::int32_t>(48), 0x1234);
     EXPECT_EQ(r.At<std::int32_t>(52), 12);
     EXPECT_DOUBLE_EQ(r.At<double>(56), Minute() + kMiddle);
@@ -380,7 +380,7 @@ TEST_F(TarSessionTest, ServicesCostIsTheItemsPriceAndARefusalIsNeverFree) {
 }
 
 TEST_F(TarSessionTest, AHostAnsweringNonsenseGivesTheDefaults) {
-    s.Host.AnswerGarbage(host::RequestCode::rqService, 0xFF);
+    S.Host.AnswerGarbage(host::RequestCode::rqService, 0xFF);
     std::int32_t result = 0;
     StringList items;
     items.add("kept");
@@ -395,7 +395,7 @@ TEST_F(TarSessionTest, AHostAnsweringNonsenseGivesTheDefaults) {
 }
 
 TEST_F(TarSessionTest, TheOfficePricesByTheLongestCodeThenByTheCallersZone) {
-    s.Office().Tariff.Tariffs.push_back({"88125", -1, Units(30'000), host::Rating::PerStartedMinute});
+    S.Office().Tariff.Tariffs.push_back({"88125", -1, Units(30'000), host::Rating::PerStartedMinute});
     const struct {
         std::int32_t Zone;
         const char* Number;
@@ -408,7 +408,7 @@ TEST_F(TarSessionTest, TheOfficePricesByTheLongestCodeThenByTheCallersZone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Number);
-        s.Office().Blanks[kHostRef].InputZone = c.Zone;
+        S.Office().Blanks[kHostRef].InputZone = c.Zone;
         tBlankTarSession session(Blank);
         std::int32_t result = -1;
         EXPECT_EQ(session.QueryCost(12, "", result, skSideB, 61, -1, c.Number, Minute()), c.Cost);
@@ -420,7 +420,7 @@ TEST_F(TarSessionTest, TheOfficePricesByTheLongestCodeThenByTheCallersZone) {
 TEST_F(TarSessionTest, TheOfficeOpensAnAccountByNumberAndListsItsGroupsWithinTheRoom) {
     Payer().Owner = "Owner";
     Payer().AccountId = "A-17";
-    s.Office().Blanks[kHostRef].NumberA = "";
+    S.Office().Blanks[kHostRef].NumberA = "";
     ByteRecord open(927);
     open.view().putText(133, 65, "4951234567");
     std::int32_t result = -1;
@@ -433,10 +433,10 @@ TEST_F(TarSessionTest, TheOfficeOpensAnAccountByNumberAndListsItsGroupsWithinThe
     ByteRecord unknown(927);
     unknown.view().putText(133, 65, "000");
     EXPECT_FALSE(SendTariffService(Blank, 20, unknown, result));
-    EXPECT_EQ(result, s.Office().Tariff.Errors.NoAccount);
+    EXPECT_EQ(result, S.Office().Tariff.Errors.NoAccount);
 
     for (std::int32_t id = 0; id < 250; ++id)
-        s.Office().Tariff.Groups.push_back({id, "G"});
+        S.Office().Tariff.Groups.push_back({id, "G"});
     ByteRecord groups(29'205);
     groups.view().put<std::int32_t>(48, 1);
     groups.view().put<std::int32_t>(52, 200);

@@ -162,9 +162,9 @@ TEST_F(BlankTextTest, AnEmptyTextGivesEveryReadDefaultAndNoHistory) {
 
 TEST_F(BlankTextTest, EachBadOrOddValueReadsAsItsKeysDefaultOrAsWritten) {
     struct Case {
-        std::string_view text;
-        std::int32_t (*field)(tRMTBlank&);
-        std::int32_t expected;
+        std::string_view Text;
+        std::int32_t (*Field)(tRMTBlank&);
+        std::int32_t Expected;
     };
     const auto orderNo = [](tRMTBlank& b) { return b.GetOrderNo(); };
     const auto status = [](tRMTBlank& b) { return b.GetStatus(); };
@@ -184,16 +184,16 @@ TEST_F(BlankTextTest, EachBadOrOddValueReadsAsItsKeysDefaultOrAsWritten) {
     };
     for (const Case& c : cases) {
         StoredBlank blank;
-        blank.LoadFromText(c.text);
-        EXPECT_EQ(c.field(blank), c.expected) << c.text;
+        blank.LoadFromText(c.Text);
+        EXPECT_EQ(c.Field(blank), c.Expected) << c.Text;
     }
 }
 
 TEST_F(BlankTextTest, StampsFollowTheStampRule) {
     struct Case {
-        const char* text;
-        double (*field)(tRMTBlank&);
-        double expected;
+        const char* Text;
+        double (*Field)(tRMTBlank&);
+        double Expected;
     };
     const auto orderTime = [](tRMTBlank& b) { return b.GetOrderTime(); };
     const auto procTime = [](tRMTBlank& b) { return b.GetProcTime(); };
@@ -216,8 +216,8 @@ TEST_F(BlankTextTest, StampsFollowTheStampRule) {
     };
     for (const Case& c : cases) {
         StoredBlank blank;
-        blank.LoadFromText(c.text);
-        EXPECT_EQ(c.field(blank), c.expected) << c.text;
+        blank.LoadFromText(c.Text);
+        EXPECT_EQ(c.Field(blank), c.Expected) << c.Text;
     }
 }
 
@@ -248,9 +248,9 @@ TEST_F(BlankTextTest, AnEmptyHistoryWritesNoHistoryKeys) {
 
 TEST_F(BlankTextTest, HistoryKeysFromHostileTexts) {
     struct Case {
-        const char* what;
-        const char* text;
-        std::vector<std::string> expected;
+        const char* What;
+        const char* Text;
+        std::vector<std::string> Expected;
     };
     const Case cases[] = {
         {"a count far beyond the lines",
@@ -268,8 +268,8 @@ TEST_F(BlankTextTest, HistoryKeysFromHostileTexts) {
     };
     for (const Case& c : cases) {
         StoredBlank blank;
-        blank.LoadFromText(c.text);
-        EXPECT_EQ(FieldsOf(blank).History, c.expected) << c.what;
+        blank.LoadFromText(c.Text);
+        EXPECT_EQ(FieldsOf(blank).History, c.Expected) << c.What;
     }
 }
 
@@ -482,7 +482,7 @@ TEST(BlankTextCreation, AStoredTextWithAnImpossibleHourIsRefusedWithNothingRegis
         kv::testing::MessageBuffer msg(256);
         msg.put<std::uint32_t>(9, 500);
         msg.put<std::int32_t>(17, 5);
-        msg.putArea(25, 29, 64, stored);
+        msg.PutArea(25, 29, 64, stored);
         const bool created = kv::plugin::ProcessMessage(0, 2, msg.data(), &result);
         return created ? msg.get<std::uint32_t>(33) : 0u;
     };
@@ -499,7 +499,7 @@ TEST(BlankTextCreation, AStoredTextWithAnImpossibleHourIsRefusedWithNothingRegis
         kv::testing::MessageBuffer msg(37 + area.size());
         msg.put<std::uint32_t>(9, 500);
         msg.put<std::int32_t>(17, 5);
-        msg.putArea(25, 29, 37, area);
+        msg.PutArea(25, 29, 37, area);
         const bool created = kv::plugin::ProcessMessage(0, 2, msg.data(), &result);
         EXPECT_EQ(created, !tooLong);
         EXPECT_EQ(result, tooLong ? 201 : 0);

@@ -269,23 +269,23 @@ TEST_F(RmtBlankTest, ShowMessageCutsLongTextsAndSendsNoEmptyOne) {
     EXPECT_TRUE(Host().Requests().empty());
 
     struct Case {
-        std::size_t length;
-        std::int32_t lengthField;
-        std::size_t sent;
+        std::size_t Length;
+        std::int32_t LengthField;
+        std::size_t Sent;
     };
     for (const Case& c : {Case{10, 11, 10}, Case{256, 257, 256}, Case{300, 256, 256}}) {
         Host().ClearRequests();
-        const std::string text(c.length, 'x');
+        const std::string text(c.Length, 'x');
         blank->ShowMessage(text);
-        ASSERT_EQ(Host().Requests().size(), 1u) << c.length;
+        ASSERT_EQ(Host().Requests().size(), 1u) << c.Length;
         const auto& r = Host().Requests()[0];
         EXPECT_TRUE(r.Is(RequestCode::rqShowMessage));
         EXPECT_EQ(r.Key, kHostRef);
         ASSERT_EQ(r.Sent.size(), 274u);
         std::int32_t field;
         std::memcpy(&field, r.Sent.data() + 9, 4);
-        EXPECT_EQ(field, c.lengthField) << c.length;
-        EXPECT_EQ(Office().Blanks[kHostRef].Messages.back(), std::string(c.sent, 'x')) << c.length;
+        EXPECT_EQ(field, c.LengthField) << c.Length;
+        EXPECT_EQ(Office().Blanks[kHostRef].Messages.back(), std::string(c.Sent, 'x')) << c.Length;
     }
 }
 
@@ -368,8 +368,8 @@ TEST_F(RmtBlankTest, AttachAndDetachWriteHistoryLines) {
     const auto proxy = Sim.Frame.Manager().CallFor(kCallA);
 
     struct Case {
-        std::string info;
-        std::string expected;
+        std::string Info;
+        std::string Expected;
     };
     const Case cases[] = {
         {"", std::string("Присоединен вызов [Канал=4,АОН=4957654321]"_w)},
@@ -379,14 +379,14 @@ TEST_F(RmtBlankTest, AttachAndDetachWriteHistoryLines) {
     };
     for (const Case& c : cases) {
         blank->GetHistory().Clear();
-        call.Info = c.info;
+        call.Info = c.Info;
         Clock.advance(std::chrono::seconds(1));
         blank->AttachCall(proxy);
         ASSERT_EQ(blank->GetHistory().Count(), 1);
         double time;
         std::string text;
         ASSERT_TRUE(blank->GetHistory().Get(0, time, text));
-        EXPECT_EQ(text, c.expected);
+        EXPECT_EQ(text, c.Expected);
         EXPECT_NEAR(time, Clock.time(), kSecond);
     }
 
@@ -427,20 +427,20 @@ TEST_F(RmtBlankTest, TalkCheckWarnsTheConnectionNearTheAllowedEnd) {
     Office().Blanks[kHostRef].Connection = kConnection;
     Office().Connections[kConnection];
     struct Case {
-        std::optional<std::int32_t> margin;
-        std::int32_t warned;
+        std::optional<std::int32_t> Margin;
+        std::int32_t Warned;
     };
     // The blank allows 0 seconds and has talked 0: near unless the margin is
     // negative.
     for (const Case& c : {Case{std::nullopt, 1}, Case{0, 0}, Case{-5, 0}, Case{1, 1},
                           Case{std::numeric_limits<std::int32_t>::min(), 0},
                           Case{std::numeric_limits<std::int32_t>::max(), 1}}) {
-        if (c.margin)
-            Office().NumberParams[101] = *c.margin;
+        if (c.Margin)
+            Office().NumberParams[101] = *c.Margin;
         else
             Office().NumberParams.erase(101);
         EXPECT_TRUE(blank->OnTalkCheck());
-        EXPECT_EQ(Office().Connections[kConnection].Warned, c.warned) << c.margin.value_or(30);
+        EXPECT_EQ(Office().Connections[kConnection].Warned, c.Warned) << c.Margin.value_or(30);
     }
     EXPECT_FALSE(blank->CanDuplicate()); // a connected blank is not duplicated
 }
@@ -449,10 +449,10 @@ TEST_F(RmtBlankTest, TalkCheckWarnsTheConnectionNearTheAllowedEnd) {
 
 TEST_F(RmtBlankTest, ClosingActionsRecordTheOperatorAndTellTheHost) {
     struct Case {
-        const char* name;
-        std::function<bool(tRMTBlank&)> action;
-        RequestCode command;
-        bool closes;
+        const char* Name;
+        std::function<bool(tRMTBlank&)> Action;
+        RequestCode Command;
+        bool Closes;
     };
     const Case cases[] = {
         {"archive", [](tRMTBlank& b) { return b.Archive(0); }, RequestCode::rqBlankArchive, true},
@@ -461,21 +461,21 @@ TEST_F(RmtBlankTest, ClosingActionsRecordTheOperatorAndTellTheHost) {
         {"execute", [](tRMTBlank& b) { return b.Execute(); }, RequestCode::rqBlankExecute, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.Name);
         auto blank = Unregistered(kHostRef);
         Office().NumberParams[1] = 9;
         Clock.advance(std::chrono::minutes(5));
         auto& hostBlank = Office().Blanks[kHostRef];
         hostBlank.Commands.clear();
         hostBlank.Accept = true;
-        EXPECT_TRUE(c.action(*blank));
-        EXPECT_EQ(hostBlank.Commands, std::vector<std::uint32_t>{Code(c.command)});
-        const bool recordsOperator = c.command != RequestCode::rqBlankExecute;
+        EXPECT_TRUE(c.Action(*blank));
+        EXPECT_EQ(hostBlank.Commands, std::vector<std::uint32_t>{Code(c.Command)});
+        const bool recordsOperator = c.Command != RequestCode::rqBlankExecute;
         EXPECT_EQ(blank->GetLastOper(), recordsOperator ? 9 : -1);
-        EXPECT_EQ(blank->GetCloseTime(), c.closes ? Clock.time() : 0);
+        EXPECT_EQ(blank->GetCloseTime(), c.Closes ? Clock.time() : 0);
         EXPECT_EQ(blank->GetStatus(), kv::blank::stNew); // the status is the derived blank's business
         hostBlank.Accept = false;
-        EXPECT_FALSE(c.action(*blank));
+        EXPECT_FALSE(c.Action(*blank));
         Office().NumberParams[1] = kOperator;
     }
 }
@@ -610,9 +610,9 @@ TEST_F(RmtBlankTest, BlankFreedByTheHostDuringItsOwnOperationOutlivesIt) {
     Office().Connections[kConnection];
     Office().Calls[kCallA].Ani = "1";
     struct Case {
-        const char* name;
-        RequestCode trigger;
-        std::function<void(tRMTBlank&, const kv::blank::CallRef&)> operation;
+        const char* Name;
+        RequestCode Trigger;
+        std::function<void(tRMTBlank&, const kv::blank::CallRef&)> Operation;
     };
     const Case cases[] = {
         {"archive", RequestCode::rqHostParam, [](tRMTBlank& b, auto&) { b.Archive(0); }},
@@ -628,7 +628,7 @@ TEST_F(RmtBlankTest, BlankFreedByTheHostDuringItsOwnOperationOutlivesIt) {
         {"show form", RequestCode::rqBlankOrderNo, [](tRMTBlank& b, auto&) { b.ShowForm(0); }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.Name);
         ScopedModuleForm module;
         auto blank = Registered();
         const std::uint32_t handle = blank->GetObjectKey();
@@ -639,9 +639,9 @@ TEST_F(RmtBlankTest, BlankFreedByTheHostDuringItsOwnOperationOutlivesIt) {
 
         bool freed = false;
         Host().SetHook([&](kv::host::HookContext& context) {
-            if (!freed && context.Is(c.trigger)) freed = kv::plugin::ObjectManager()->FreeObject(handle);
+            if (!freed && context.Is(c.Trigger)) freed = kv::plugin::ObjectManager()->FreeObject(handle);
         });
-        c.operation(*raw, call);
+        c.Operation(*raw, call);
         Host().ResetBehaviour();
         EXPECT_TRUE(freed);
         EXPECT_TRUE(watch.expired());

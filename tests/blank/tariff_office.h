@@ -50,7 +50,7 @@ public:
         Bytes.assign(outer.begin() + 13, outer.begin() + 13 + static_cast<std::ptrdiff_t>(n));
     }
 
-    std::size_t size() const { return Bytes.size(); }
+    std::size_t Size() const { return Bytes.size(); }
     template <typename T>
     T At(std::size_t offset) const {
         T value{};
@@ -84,7 +84,7 @@ protected:
     static constexpr std::int32_t kNoAccountText = 2002;
 
     TariffOffice() : Clock(At(2024, 3, 5, 10, 20, 30) + 0.25 / 86400) {
-        host::Tariffication& t = s.Office().Tariff;
+        host::Tariffication& t = S.Office().Tariff;
         host::Account account;
         account.Number = "4951234567";
         account.Balance = Units(1'000'000);
@@ -101,19 +101,19 @@ protected:
         t.Items.push_back({13, "X3", "Другой тип", Units(30'000), {99}});
         t.Period = 30;
 
-        host::Blank& b = s.Office().Blanks[kHostRef];
+        host::Blank& b = S.Office().Blanks[kHostRef];
         b.TarSession = {Blank.Id.Low, Blank.Id.High};
         b.NumberA = "4951234567";
         b.InputZone = 7;
-        s.Office().ErrorTexts[{1, kNoAccountText}] = std::string("Нет счета"_w);
+        S.Office().ErrorTexts[{1, kNoAccountText}] = std::string("Нет счета"_w);
     }
 
-    host::Account& Payer() { return s.Office().Tariff.Accounts.front(); }
+    host::Account& Payer() { return S.Office().Tariff.Accounts.front(); }
 
     // The service requests of one service number, in order.
     std::vector<host::RecordedRequest> Service(std::int32_t number) const {
         std::vector<host::RecordedRequest> found;
-        for (const host::RecordedRequest& r : s.Host.Requests())
+        for (const host::RecordedRequest& r : S.Host.Requests())
             if (r.Service() == number) found.push_back(r);
         return found;
     }
@@ -124,23 +124,23 @@ protected:
 
     // A call of the office on one side of the blank under kHostRef.
     void AttachCall(char side, std::uint32_t key, std::string number, std::int32_t channel = 3) {
-        host::Call& call = s.Office().Calls[key];
+        host::Call& call = S.Office().Calls[key];
         call.Number = std::move(number);
         call.Channel = channel;
         call.Side = side;
-        s.Office().Blanks[kHostRef].Calls[side] = key;
+        S.Office().Blanks[kHostRef].Calls[side] = key;
     }
     // What the blank had the host show the operator.
-    std::vector<std::string>& Messages() { return s.Office().Blanks[kHostRef].Messages; }
+    std::vector<std::string>& Messages() { return S.Office().Blanks[kHostRef].Messages; }
 
     Money LedgerOf(std::int32_t charge) const {
         Money sum;
-        for (const host::Booking& b : s.Host.GetOffice().Tariff.Ledger)
+        for (const host::Booking& b : S.Host.GetOffice().Tariff.Ledger)
             if (b.Charge == charge) sum += b.Amount;
         return sum;
     }
 
-    SimulatedHost s;
+    SimulatedHost S;
     platform::ScopedClockOverride Clock;
     TarBlank Blank{kHostRef};
 };

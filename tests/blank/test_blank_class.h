@@ -19,19 +19,19 @@ public:
     TestBlank(BlankLog& log, std::uint32_t hostHandle, std::uint32_t session, std::int32_t high,
               std::int32_t low)
         : tRMTBlank(hostHandle, session, high, low), Log(log) {
-        ++Log.created;
+        ++Log.Created;
     }
     ~TestBlank() override {
-        ++Log.destroyed;
-        Log.destroyedReferences.push_back(GetHostHandle());
+        ++Log.Destroyed;
+        Log.DestroyedReferences.push_back(GetHostHandle());
     }
 
     bool LoadFromBuffer(const char* data, std::int32_t length) override {
-        if (data) Log.loadedText.assign(data, static_cast<std::size_t>(length));
+        if (data) Log.LoadedText.assign(data, static_cast<std::size_t>(length));
         return !RefuseLoad;
     }
     void AfterCreate(bool loaded) override {
-        Log.afterCreateLoaded = loaded ? 1 : 0;
+        Log.AfterCreateLoaded = loaded ? 1 : 0;
         if (FailAfterCreate) throw std::runtime_error("after create");
     }
 

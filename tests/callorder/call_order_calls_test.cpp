@@ -46,7 +46,7 @@ protected:
 
     OrderCalls() {
         FreshOrder();
-        s.Office().Sessions[kSession];
+        S.Office().Sessions[kSession];
     }
 
     void FreshOrder() {
@@ -55,10 +55,10 @@ protected:
 
     RecordingOrder& Rec() { return static_cast<RecordingOrder&>(*Order); }
     static blank::CallRef CallOf(std::uint32_t key) { return plugin::ObjectManager()->CallFor(key); }
-    host::Call& HostCall(std::uint32_t key) { return s.Office().Calls[key]; }
+    host::Call& HostCall(std::uint32_t key) { return S.Office().Calls[key]; }
     host::Connection& Connect() {
-        s.Office().Blanks[kHostRef].Connection = kConn;
-        return s.Office().Connections[kConn];
+        S.Office().Blanks[kHostRef].Connection = kConn;
+        return S.Office().Connections[kConn];
     }
     // Both charges opened by the check and started as the sides connect:
     // side B is charge 1, side A charge 2.
@@ -83,7 +83,7 @@ protected:
     }
     // Makes the office refuse every request of one tariff service.
     void Refuse(std::int32_t service) {
-        s.Host.SetHook([service](host::HookContext& c) {
+        S.Host.SetHook([service](host::HookContext& c) {
             if (c.Is(host::RequestCode::rqService) &&
                 host::ServiceInner(c.Record).get<std::int32_t>(4) == service)
                 c.Answer = false;
@@ -93,7 +93,7 @@ protected:
     // The office answers every update of a charge that the money allows
     // `seconds` of talk.
     void AllowOnUpdate(std::int32_t seconds) {
-        s.Host.SetHook([seconds](host::HookContext& c) {
+        S.Host.SetHook([seconds](host::HookContext& c) {
             if (!c.Is(host::RequestCode::rqService)) return;
             const ByteView inner = host::ServiceInner(c.Record);
             if (inner.get<std::int32_t>(4) == 50) inner.put<std::int32_t>(1118, seconds);
@@ -106,12 +106,12 @@ protected:
 // The module log in a folder of its own for one test.
 class ScopedLog {
 public:
-    ScopedLog() { log::StartLog(Host.path("host.exe"), "/opt/module/pt_Kolvane.so"); }
+    ScopedLog() { log::StartLog(Host.Path("host.exe"), "/opt/module/pt_Kolvane.so"); }
     ~ScopedLog() { log::StopLog(); }
     ScopedLog(const ScopedLog&) = delete;
     ScopedLog& operator=(const ScopedLog&) = delete;
     std::string Text() const {
-        return log::testing::contentOf(Host.path("Logs/2024_03_05/10_pt_Kolvane.so.log"));
+        return log::testing::ContentOf(Host.Path("Logs/2024_03_05/10_pt_Kolvane.so.log"));
     }
 
 private:
@@ -121,17 +121,17 @@ private:
 // ---- attaching, detaching, releasing ----
 
 TEST_F(OrderCalls, AnOutgoingCallAPutsItsNumberFirstAndIdentifiesTheCallerByIt) {
-    s.Office().Tariff.Callers.push_back({"123", "84950000123", 7, "4951234567"});
+    S.Office().Tariff.Callers.push_back({"123", "84950000123", 7, "4951234567"});
     Order->SetLocPhones("456");
     AttachCall('A', kCallA, "123", 3);
-    s.Host.ClearRequests();
+    S.Host.ClearRequests();
 
     Order->AttachCall(CallOf(kCallA));
 
     EXPECT_EQ(Order->GetLocPhones(), "123,456");
     EXPECT_EQ(Identified(), std::vector<std::string>{"123"});
     EXPECT_EQ(Order->GetTarSession()->GetCallerNumber(), "84950000123");
-    EXPECT_EQ(s.Office().Sessions[kSession].Call, kCallA);
+    EXPECT_EQ(S.Office().Sessions[kSession].Call, kCallA);
     // The call's own number is not handed to the call again; the typed
     // one still is.
     EXPECT_EQ(Order->GetNewLocPhones(), "456");
@@ -143,15 +143,15 @@ TEST_F(OrderCalls, AnOutgoingCallAPutsItsNumberFirstAndIdentifiesTheCallerByIt) 
 
 TEST_F(OrderCalls, AnIncomingCallAIsIdentifiedByWhatTheCallCarries) {
     const struct {
-        std::optional<std::int32_t> param105;
-        const char* phones;
+        std::optional<std::int32_t> Param105;
+        const char* Phones;
     } cases[] = {{std::nullopt, "4951234567,456"}, {1, "4951234567,456"}, {0, "456"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.phones);
-        if (c.param105)
-            s.Office().NumberParams[105] = *c.param105;
+        SCOPED_TRACE(c.Phones);
+        if (c.Param105)
+            S.Office().NumberParams[105] = *c.Param105;
         else
-            s.Office().NumberParams.erase(105);
+            S.Office().NumberParams.erase(105);
         Order->SetLocPhones("456");
         AttachCall('A', kCallA, "", 3);
         host::Call& call = HostCall(kCallA);
@@ -159,11 +159,11 @@ TEST_F(OrderCalls, AnIncomingCallAIsIdentifiedByWhatTheCallCarries) {
         call.Ani = "1234567";
         call.IdentKind = 2;
         call.IdentText = "ИД"_w;
-        s.Host.ClearRequests();
+        S.Host.ClearRequests();
 
         Order->OnCallAttached(CallOf(kCallA));
 
-        EXPECT_EQ(Order->GetLocPhones(), c.phones);
+        EXPECT_EQ(Order->GetLocPhones(), c.Phones);
         ASSERT_EQ(Identified(), std::vector<std::string>{"1234567"});
         const InnerRecord sent = LastSent(5);
         EXPECT_EQ(sent.At<std::int32_t>(60), 3);  // the call's channel
@@ -181,7 +181,7 @@ TEST_F(OrderCalls, ACallOnSideBChangesNoPhonesButTheFormIsRefreshed) {
     module.Form->Calls.clear();
     Order->OnCallAttached(CallOf(kCallB));
     EXPECT_EQ(Order->GetLocPhones(), "456");
-    EXPECT_EQ(s.Office().Sessions[kSession].Call, 0u);
+    EXPECT_EQ(S.Office().Sessions[kSession].Call, 0u);
     EXPECT_EQ(module.Form->Calls, "refresh;");
     module.Form->BindBlank(nullptr);
 }
@@ -190,7 +190,7 @@ TEST_F(OrderCalls, AReleasedOrDetachedCallClosesAndBooksItsSidesCharge) {
     Talking();
     TalkFor(30);
     Order->UpdateServices();
-    s.Host.ClearRequests();
+    S.Host.ClearRequests();
 
     Order->OnCallReleased(CallOf(kCallB), 0);
     EXPECT_EQ(Order->GetServiceB(), nullptr);
@@ -225,11 +225,11 @@ TEST_F(OrderCalls, ArchivingAfterTheCallsWereLetGoChargesTheTalkAndServicesOnce)
     Order->OnCallReleased(CallOf(kCallA), 0);
     const Money booked = Ledger();
     ASSERT_GT(booked, Units(5'000));
-    const std::size_t charges = s.Office().Tariff.Charges.size();
+    const std::size_t charges = S.Office().Tariff.Charges.size();
 
     ASSERT_TRUE(Order->PaidOrder::Archive(false)) << Order->GetLastError();
     EXPECT_EQ(Ledger(), booked);
-    EXPECT_EQ(s.Office().Tariff.Charges.size(), charges);
+    EXPECT_EQ(S.Office().Tariff.Charges.size(), charges);
     EXPECT_EQ(Order->GetFullSumm(), booked);
     EXPECT_EQ(Order->GetStatus(), blank::stArchived);
 }
@@ -271,10 +271,10 @@ TEST_F(OrderCalls, ChangedCallInfoOnSideAIdentifiesTheCallerAnew) {
 TEST_F(OrderCalls, CallReadinessOfSideAFollowsModeThenState) {
     constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
     const struct {
-        char side;
-        std::uint8_t mode;
-        std::int32_t state;
-        std::int32_t readiness;
+        char Side;
+        std::uint8_t Mode;
+        std::int32_t State;
+        std::int32_t Readiness;
     } cases[] = {
         {'A', 0, 12, 1},
         {'A', 0, 11, 0},
@@ -286,23 +286,23 @@ TEST_F(OrderCalls, CallReadinessOfSideAFollowsModeThenState) {
         {'B', 0, 0, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.side << " mode " << int{c.mode} << " state " << c.state);
-        AttachCall(c.side, kCallA, "123", 3);
-        HostCall(kCallA).Mode = c.mode;
-        HostCall(kCallA).State = c.state;
-        EXPECT_EQ(Order->GetCallReadiness(CallOf(kCallA)), c.readiness);
+        SCOPED_TRACE(::testing::Message() << c.Side << " mode " << int{c.Mode} << " state " << c.State);
+        AttachCall(c.Side, kCallA, "123", 3);
+        HostCall(kCallA).Mode = c.Mode;
+        HostCall(kCallA).State = c.State;
+        EXPECT_EQ(Order->GetCallReadiness(CallOf(kCallA)), c.Readiness);
     }
 }
 
 TEST_F(OrderCalls, AnIdleCallIsReleasedUnlessItsChannelIsKept) {
     const struct {
-        char side;
-        std::int32_t state;
-        std::string_view type;      // channel type text; empty: none
-        std::string_view direction; // channel direction text; empty: none
-        std::int32_t param;         // 0 none, else that host parameter := 1
-        bool incoming;
-        bool released;
+        char Side;
+        std::int32_t State;
+        std::string_view Type;      // channel type text; empty: none
+        std::string_view Direction; // channel direction text; empty: none
+        std::int32_t Param;         // 0 none, else that host parameter := 1
+        bool Incoming;
+        bool Released;
     } cases[] = {
         {'B', 11, "", "", 0, false, true},         {'B', 11, "ПА"_w, "", 0, false, false},
         {'B', 11, "МГЛ"_w, "", 0, false, false},   {'B', 0, "АДАСЭ(д)"_w, "", 0, false, false},
@@ -316,32 +316,32 @@ TEST_F(OrderCalls, AnIdleCallIsReleasedUnlessItsChannelIsKept) {
         {'A', 12, "", "", 0, false, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.side << " state " << c.state << " " << cp1251::toUtf8(c.type)
-                                          << cp1251::toUtf8(c.direction) << " param " << c.param
-                                          << (c.incoming ? " incoming" : ""));
-        s.Office().ChannelInfo.clear();
-        s.Office().NumberParams.erase(108);
-        s.Office().NumberParams.erase(109);
-        if (!c.type.empty()) s.Office().ChannelInfo[{5, 2}] = std::string(c.type);
-        if (!c.direction.empty()) s.Office().ChannelInfo[{5, 3}] = std::string(c.direction);
-        if (c.param) s.Office().NumberParams[c.param] = 1;
-        const std::uint32_t key = c.side == 'A' ? kCallA : kCallB;
-        AttachCall(c.side, key, "123", 5);
+        SCOPED_TRACE(::testing::Message() << c.Side << " state " << c.State << " " << cp1251::toUtf8(c.Type)
+                                          << cp1251::toUtf8(c.Direction) << " param " << c.Param
+                                          << (c.Incoming ? " incoming" : ""));
+        S.Office().ChannelInfo.clear();
+        S.Office().NumberParams.erase(108);
+        S.Office().NumberParams.erase(109);
+        if (!c.Type.empty()) S.Office().ChannelInfo[{5, 2}] = std::string(c.Type);
+        if (!c.Direction.empty()) S.Office().ChannelInfo[{5, 3}] = std::string(c.Direction);
+        if (c.Param) S.Office().NumberParams[c.Param] = 1;
+        const std::uint32_t key = c.Side == 'A' ? kCallA : kCallB;
+        AttachCall(c.Side, key, "123", 5);
         host::Call& call = HostCall(key);
-        call.State = c.state;
+        call.State = c.State;
         call.LineState = 1;
-        call.Incoming = c.incoming;
+        call.Incoming = c.Incoming;
         call.Releases = 0;
         Order->OnCallStateChanged(CallOf(key));
-        EXPECT_EQ(call.Releases, c.released ? 1 : 0);
+        EXPECT_EQ(call.Releases, c.Released ? 1 : 0);
     }
 }
 
 TEST_F(OrderCalls, ChannelKindsNeedTheHostsText) {
-    s.Office().ChannelInfo[{1, 2}] = std::string("МГЛ"_w);
-    s.Office().ChannelInfo[{2, 2}] = std::string("СЛМ"_w);
-    s.Office().ChannelInfo[{3, 3}] = std::string("исход"_w);
-    s.Office().ChannelInfo[{4, 2}] = std::string("мгл"_w);
+    S.Office().ChannelInfo[{1, 2}] = std::string("МГЛ"_w);
+    S.Office().ChannelInfo[{2, 2}] = std::string("СЛМ"_w);
+    S.Office().ChannelInfo[{3, 3}] = std::string("исход"_w);
+    S.Office().ChannelInfo[{4, 2}] = std::string("мгл"_w);
     EXPECT_TRUE(tCustomMTF5::IsKeptChannel(1));
     EXPECT_FALSE(tCustomMTF5::IsKeptChannel(2));
     EXPECT_FALSE(tCustomMTF5::IsKeptChannel(4));
@@ -350,7 +350,7 @@ TEST_F(OrderCalls, ChannelKindsNeedTheHostsText) {
     EXPECT_TRUE(tCustomMTF5::IsOutgoingChannel(3));
     EXPECT_FALSE(tCustomMTF5::IsOutgoingChannel(1)); // kind 2 only, not direction
     EXPECT_FALSE(tCustomMTF5::IsKeptChannel(-1));
-    s.Host.AnswerFalse(host::RequestCode::rqChannelInfo);
+    S.Host.AnswerFalse(host::RequestCode::rqChannelInfo);
     EXPECT_FALSE(tCustomMTF5::IsKeptChannel(1));
 }
 
@@ -372,7 +372,7 @@ TEST_F(OrderCalls, AChargeNeverStartedIsClosedByTheCallOffTheLine) {
         SCOPED_TRACE(side);
         ReadyToTalk();
         ASSERT_TRUE(side == 'B' ? Order->OpenServiceB() : Order->OpenServiceA());
-        const auto id = static_cast<std::int32_t>(s.Office().Tariff.Charges.size());
+        const auto id = static_cast<std::int32_t>(S.Office().Tariff.Charges.size());
         const std::uint32_t key = side == 'B' ? kCallB : kCallA;
         HostCall(key).State = 7;
         HostCall(key).LineState = 0;
@@ -386,7 +386,7 @@ TEST_F(OrderCalls, AChargeNeverStartedIsClosedByTheCallOffTheLine) {
 
 TEST_F(OrderCalls, AnIdleCallAGetsItsFirstPhoneBackAndHangsUpAPaidTalkOnB) {
     Talking();
-    s.Office().Blanks[kHostRef].NumberA = "84951234567"; // side A's minute costs 1.00
+    S.Office().Blanks[kHostRef].NumberA = "84951234567"; // side A's minute costs 1.00
     TalkFor(30);
     HostCall(kCallA).State = 11;
     HostCall(kCallA).LineState = 1;
@@ -410,7 +410,7 @@ TEST_F(OrderCalls, AnIdleCallAGetsItsFirstPhoneBackAndHangsUpAPaidTalkOnB) {
 TEST_F(OrderCalls, AnIdleCallAArchivesATalkedOrderWhenTheHostSaysSo) {
     Talking();
     TalkFor(30);
-    s.Office().NumberParams[104] = 1;
+    S.Office().NumberParams[104] = 1;
     HostCall(kCallA).State = 0;
     HostCall(kCallA).LineState = 1;
     HostCall(kCallA).DialAddress.reset();
@@ -429,19 +429,19 @@ TEST_F(OrderCalls, AnIdleCallAArchivesATalkedOrderWhenTheHostSaysSo) {
 TEST_F(OrderCalls, HangingUpNeedsAChannelAndALine) {
     Talking();
     const struct {
-        std::int32_t channel;
-        std::uint8_t line;
-        std::int32_t answer;
-        int hangUps;
+        std::int32_t Channel;
+        std::uint8_t Line;
+        std::int32_t Answer;
+        int HangUps;
     } cases[] = {{-1, 2, -1, 0}, {-5, 2, -5, 0}, {4, 0, 0, 0}, {4, 2, 1, 1}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.channel);
+        SCOPED_TRACE(c.Channel);
         host::Call& call = HostCall(kCallB);
-        call.Channel = c.channel;
-        call.LineState = c.line;
+        call.Channel = c.Channel;
+        call.LineState = c.Line;
         call.HangUps = 0;
-        EXPECT_EQ(Order->HangUpCall(CallOf(kCallB), Order->GetServiceB().get()), c.answer);
-        EXPECT_EQ(call.HangUps, c.hangUps);
+        EXPECT_EQ(Order->HangUpCall(CallOf(kCallB), Order->GetServiceB().get()), c.Answer);
+        EXPECT_EQ(call.HangUps, c.HangUps);
     }
 }
 
@@ -451,7 +451,7 @@ TEST_F(OrderCalls, ASidePutThroughBeforeTheTalkOpensItsChargeOnly) {
     ReadyToTalk();
     Rec().SetAutoDial('B', true);
     Rec().SetAutoDial('A', true);
-    s.Host.ClearRequests();
+    S.Host.ClearRequests();
 
     EXPECT_TRUE(Order->OnCallConnected(CallOf(kCallB)));
     EXPECT_FALSE(Rec().AutoDial('B'));
@@ -480,7 +480,7 @@ TEST_F(OrderCalls, ASideThatCannotBeChargedIsNotPutThrough) {
     EXPECT_EQ(Order->GetLastError(), std::string("Нет тарифа"_w));
 
     // Nor a side whose call the host took away.
-    s.Office().Blanks[kHostRef].Calls.erase('A');
+    S.Office().Blanks[kHostRef].Calls.erase('A');
     EXPECT_FALSE(Order->OnCallConnected(CallOf(kCallA)));
     EXPECT_EQ(Order->GetServiceA(), nullptr);
 }
@@ -489,7 +489,7 @@ TEST_F(OrderCalls, ASidePutThroughAgainDuringTheTalkStartsAFreshChargeForTheSeco
     Talking();
     TalkFor(30);
     Order->UpdateServices();
-    ASSERT_EQ(s.Office().Tariff.Charges.size(), 2u);
+    ASSERT_EQ(S.Office().Tariff.Charges.size(), 2u);
 
     EXPECT_TRUE(Order->OnCallConnected(CallOf(kCallB)));
     // The old charge closed by the call, its sum kept.
@@ -497,7 +497,7 @@ TEST_F(OrderCalls, ASidePutThroughAgainDuringTheTalkStartsAFreshChargeForTheSeco
     EXPECT_EQ(ChargeOf(1).EndCode, 9 + 501);
     EXPECT_EQ(Order->GetSummB(), ChargeOf(1).Booked);
     // The new one started without a start time, marked, for 30 seconds.
-    ASSERT_EQ(s.Office().Tariff.Charges.size(), 3u);
+    ASSERT_EQ(S.Office().Tariff.Charges.size(), 3u);
     EXPECT_TRUE(ChargeOf(3).Started);
     EXPECT_EQ(ChargeOf(3).StartTime, -1.0);
     EXPECT_TRUE(ChargeOf(3).Marked);
@@ -568,7 +568,7 @@ TEST_F(OrderCalls, SidesConnectOnlyWithBothCallsChargedAndTheTalkAllowed) {
     EXPECT_FALSE(Order->CanConnectSides());
     Order->SetTalkDuration(60);
     EXPECT_TRUE(Order->CanConnectSides());
-    s.Office().Blanks[kHostRef].Calls.erase('B');
+    S.Office().Blanks[kHostRef].Calls.erase('B');
     EXPECT_FALSE(Order->CanConnectSides());
 }
 
@@ -595,7 +595,7 @@ TEST_F(OrderCalls, ReadyToTalkNeedsBothCallsAndChargesInStep) {
 
 TEST_F(OrderCalls, ATalkEventUpdatesBothChargesAndARefusalEndsTheConnection) {
     Talking();
-    host::Connection& connection = s.Office().Connections[kConn];
+    host::Connection& connection = S.Office().Connections[kConn];
     TalkFor(20);
     Order->OnTalkEvent(1);
     EXPECT_EQ(Order->GetServiceB()->GetLastSeconds(), 20);
@@ -612,13 +612,13 @@ TEST_F(OrderCalls, ATalkEventUpdatesBothChargesAndARefusalEndsTheConnection) {
 TEST_F(OrderCalls, TheTalksEndTellsTheCallsHowItEnded) {
     constexpr std::int32_t kAllowed = 30;
     const struct {
-        std::int32_t kind;
-        std::int32_t seconds;
-        bool incomingB;
-        std::int32_t stateA;
-        std::int32_t stateB;
-        int releasesB;
-        std::int32_t endCode;
+        std::int32_t Kind;
+        std::int32_t Seconds;
+        bool IncomingB;
+        std::int32_t StateA;
+        std::int32_t StateB;
+        int ReleasesB;
+        std::int32_t EndCode;
     } cases[] = {
         {1, kAllowed - 1, false, 4, 4, 0, 8}, {1, kAllowed, false, 9, 0, 1, 8}, // the money ran out
         {1, kAllowed, true, 9, 0, 0, 8},      {3, kAllowed - 1, false, 9, 0, 1, 8},
@@ -626,8 +626,8 @@ TEST_F(OrderCalls, TheTalksEndTellsTheCallsHowItEnded) {
         {5, kAllowed - 1, false, 0, 0, 0, 8},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " seconds " << c.seconds);
-        s.Host.ResetBehaviour();
+        SCOPED_TRACE(::testing::Message() << "kind " << c.Kind << " seconds " << c.Seconds);
+        S.Host.ResetBehaviour();
         FreshOrder();
         Talking();
         TalkFor(10);
@@ -637,18 +637,18 @@ TEST_F(OrderCalls, TheTalksEndTellsTheCallsHowItEnded) {
             HostCall(key).State = 0;
             HostCall(key).Releases = 0;
         }
-        HostCall(kCallB).Incoming = c.incomingB;
-        TalkFor(c.seconds);
+        HostCall(kCallB).Incoming = c.IncomingB;
+        TalkFor(c.Seconds);
 
-        Order->OnTalkEnd(c.kind, 0);
+        Order->OnTalkEnd(c.Kind, 0);
 
         EXPECT_EQ(Order->GetTalkEnd(), platform::now());
-        EXPECT_EQ(Order->GetServiceB()->GetLastSeconds(), c.kind == 2 ? 10 : c.seconds);
-        EXPECT_EQ(HostCall(kCallA).State, c.stateA);
-        EXPECT_EQ(HostCall(kCallB).State, c.stateB);
-        EXPECT_EQ(HostCall(kCallB).Releases, c.releasesB);
-        EXPECT_EQ(Order->GetServiceBEndCode(), c.endCode);
-        EXPECT_EQ(Order->GetServiceAEndCode(), c.endCode);
+        EXPECT_EQ(Order->GetServiceB()->GetLastSeconds(), c.Kind == 2 ? 10 : c.Seconds);
+        EXPECT_EQ(HostCall(kCallA).State, c.StateA);
+        EXPECT_EQ(HostCall(kCallB).State, c.StateB);
+        EXPECT_EQ(HostCall(kCallB).Releases, c.ReleasesB);
+        EXPECT_EQ(Order->GetServiceBEndCode(), c.EndCode);
+        EXPECT_EQ(Order->GetServiceAEndCode(), c.EndCode);
     }
 }
 
@@ -656,14 +656,14 @@ TEST_F(OrderCalls, ANumberTypedDuringTheTalkIsHandedToItsCallAndDialledByForce) 
     ScopedLog log;
     Connect();
     const struct {
-        char side;
-        std::uint32_t key;
+        char Side;
+        std::uint32_t Key;
     } cases[] = {{'B', kCallB}, {'A', kCallA}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.side);
-        AttachCall(c.side, c.key, "", 4);
-        host::Call& call = HostCall(c.key);
-        if (c.side == 'B')
+        SCOPED_TRACE(c.Side);
+        AttachCall(c.Side, c.Key, "", 4);
+        host::Call& call = HostCall(c.Key);
+        if (c.Side == 'B')
             Order->SetDestPhones("5551234");
         else
             Order->SetLocPhones("5551234");
@@ -673,8 +673,8 @@ TEST_F(OrderCalls, ANumberTypedDuringTheTalkIsHandedToItsCallAndDialledByForce) 
         ASSERT_TRUE(call.DialAddress);
         EXPECT_EQ(call.DialAddress->Number(), "5551234");
         EXPECT_EQ(call.Option, 0);
-        EXPECT_EQ(c.side == 'B' ? Order->GetNewDestPhones() : Order->GetNewLocPhones(), "");
-        EXPECT_TRUE(Rec().AutoDial(c.side));
+        EXPECT_EQ(c.Side == 'B' ? Order->GetNewDestPhones() : Order->GetNewLocPhones(), "");
+        EXPECT_TRUE(Rec().AutoDial(c.Side));
 
         // While the host dials on its own (the call has a channel) nothing is forced.
         call.Channel = 4;
@@ -683,7 +683,7 @@ TEST_F(OrderCalls, ANumberTypedDuringTheTalkIsHandedToItsCallAndDialledByForce) 
         call.Channel = -1;
         Order->OnTimer();
         EXPECT_EQ(call.Flag, 0);
-        EXPECT_FALSE(Rec().AutoDial(c.side));
+        EXPECT_FALSE(Rec().AutoDial(c.Side));
         call.Flag.reset();
         Order->OnTimer();
         EXPECT_FALSE(call.Flag);
@@ -706,30 +706,30 @@ TEST_F(OrderCalls, TheTimerUpdatesRunningChargesOncePerPeriod) {
     ScopedModuleForm module;
     module.Form->BindBlank(Order.get());
     Talking();
-    host::Connection& connection = s.Office().Connections[kConn];
+    host::Connection& connection = S.Office().Connections[kConn];
     const struct {
-        std::int32_t seconds;
-        std::int32_t connectionState;
-        std::int32_t lastSeconds; // what the charges were told last
-        bool costShown;
+        std::int32_t Seconds;
+        std::int32_t ConnectionState;
+        std::int32_t LastSeconds; // what the charges were told last
+        bool CostShown;
     } cases[] = {
         {30, 0, -1, false}, {31, 0, 31, true}, {32, 0, 31, false}, {32, 1, 31, true}, {61, 0, 61, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.seconds);
-        connection.State = c.connectionState;
+        SCOPED_TRACE(c.Seconds);
+        connection.State = c.ConnectionState;
         module.Form->Calls.clear();
-        TalkFor(c.seconds);
+        TalkFor(c.Seconds);
         Order->OnTimer();
-        EXPECT_EQ(Order->GetServiceB()->GetLastSeconds(), c.lastSeconds);
-        EXPECT_EQ(Order->GetServiceA()->GetLastSeconds(), c.lastSeconds);
-        EXPECT_EQ(module.Form->Calls, c.costShown ? "cost;" : "");
+        EXPECT_EQ(Order->GetServiceB()->GetLastSeconds(), c.LastSeconds);
+        EXPECT_EQ(Order->GetServiceA()->GetLastSeconds(), c.LastSeconds);
+        EXPECT_EQ(module.Form->Calls, c.CostShown ? "cost;" : "");
     }
     module.Form->BindBlank(nullptr);
 }
 
 TEST_F(OrderCalls, AShortPeriodIsLeftToTheTalksEvents) {
-    s.Office().Tariff.Period = 5;
+    S.Office().Tariff.Period = 5;
     Talking();
     TalkFor(11);
     Order->OnTimer();
@@ -738,7 +738,7 @@ TEST_F(OrderCalls, AShortPeriodIsLeftToTheTalksEvents) {
 
 TEST_F(OrderCalls, ExecutingOpensTheChargesOfTheSidesOnALine) {
     ReadyToTalk();
-    s.Office().NumberParams[102] = 5;
+    S.Office().NumberParams[102] = 5;
     HostCall(kCallA).LineState = 0;
     HostCall(kCallB).LineState = 1;
     Clock.advance(std::chrono::seconds(10));
@@ -763,11 +763,11 @@ TEST_F(OrderCalls, ExecutingOpensTheChargesOfTheSidesOnALine) {
 
 TEST_F(OrderCalls, BackToOpenShowsTheAccountAgainOnlyForAnOpenUnpaidOrder) {
     const struct {
-        std::int32_t status;
-        std::int64_t summB;
-        std::uint8_t lineA;
-        blank::tAccountState account;
-        bool tarTimeReset;
+        std::int32_t Status;
+        std::int64_t SummB;
+        std::uint8_t LineA;
+        blank::tAccountState Account;
+        bool TarTimeReset;
     } cases[] = {
         {blank::stNew, 0, 0, blank::asViewOnly, true},
         {blank::stInService, 0, 0, blank::asViewOnly, true},
@@ -778,21 +778,21 @@ TEST_F(OrderCalls, BackToOpenShowsTheAccountAgainOnlyForAnOpenUnpaidOrder) {
         {blank::stAnnulled, 0, 0, blank::asActive, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "status " << c.status << " summ " << c.summB);
+        SCOPED_TRACE(::testing::Message() << "status " << c.Status << " summ " << c.SummB);
         FreshOrder();
         ReadyToTalk();
         Order->TranslateNumber("84951234567");
         ASSERT_FALSE(Order->GetNumberCache().empty());
-        Order->SetStatus(c.status);
-        Order->SetSummB(Units(c.summB));
-        HostCall(kCallA).LineState = c.lineA;
+        Order->SetStatus(c.Status);
+        Order->SetSummB(Units(c.SummB));
+        HostCall(kCallA).LineState = c.LineA;
         Rec().SetTarTime(1.5);
 
         Order->OnBackToOpen();
 
         EXPECT_TRUE(Order->GetNumberCache().empty());
-        EXPECT_EQ(Order->GetAccountState(), c.account);
-        EXPECT_EQ(Rec().TarTimeValue(), c.tarTimeReset ? 0 : 1.5);
+        EXPECT_EQ(Order->GetAccountState(), c.Account);
+        EXPECT_EQ(Rec().TarTimeValue(), c.TarTimeReset ? 0 : 1.5);
     }
     Order->OnResetTarTime();
     EXPECT_EQ(Rec().TarTimeValue(), 0);

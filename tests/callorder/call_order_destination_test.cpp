@@ -8,7 +8,7 @@ namespace {
 
 class Destination : public OrderOffice {
 protected:
-    host::Call& CallB() { return s.Office().Calls[kCallB]; }
+    host::Call& CallB() { return S.Office().Calls[kCallB]; }
     // Call B dialled by the blank on channel 5 (a free line, an ordinary
     // dial address).
     host::Call& DialledCallB() {
@@ -22,14 +22,14 @@ protected:
 
 TEST_F(Destination, CallBIsReleasedOnlyWhenTheBlankDialledItOnALineItMayLetGo) {
     const struct {
-        const char* what;
-        bool incoming;
-        bool special;
-        bool noAddress;
-        std::int32_t channel;
-        const char* type; // UTF-8 channel type; empty: the host says nothing
-        bool needChannel;
-        bool released;
+        const char* What;
+        bool Incoming;
+        bool Special;
+        bool NoAddress;
+        std::int32_t Channel;
+        const char* Type; // UTF-8 channel type; empty: the host says nothing
+        bool NeedChannel;
+        bool Released;
     } cases[] = {
         {"ordinary", false, false, false, 5, "", true, true},
         {"no dial address counts as ordinary", false, false, true, 5, "", true, true},
@@ -44,19 +44,19 @@ TEST_F(Destination, CallBIsReleasedOnlyWhenTheBlankDialledItOnALineItMayLetGo) {
         {"channel 0, place", false, false, false, 0, "", true, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.What);
         host::Call& call = DialledCallB();
-        call.Channel = c.channel;
-        call.Incoming = c.incoming;
+        call.Channel = c.Channel;
+        call.Incoming = c.Incoming;
         call.Releases = 0;
-        if (c.noAddress) call.DialAddress.reset();
-        if (c.special) call.DialAddress->SetSpecial(true);
-        s.Office().ChannelInfo.clear();
-        if (*c.type) s.Office().ChannelInfo[{c.channel, 2}] = cp1251::fromUtf8(c.type);
-        EXPECT_EQ(Order->ReleaseCallBBeforeDestination(c.needChannel), c.released);
-        EXPECT_EQ(call.Releases, c.released ? 1 : 0);
+        if (c.NoAddress) call.DialAddress.reset();
+        if (c.Special) call.DialAddress->SetSpecial(true);
+        S.Office().ChannelInfo.clear();
+        if (*c.Type) S.Office().ChannelInfo[{c.Channel, 2}] = cp1251::fromUtf8(c.Type);
+        EXPECT_EQ(Order->ReleaseCallBBeforeDestination(c.NeedChannel), c.Released);
+        EXPECT_EQ(call.Releases, c.Released ? 1 : 0);
     }
-    s.Office().Blanks[kHostRef].Calls.erase('B');
+    S.Office().Blanks[kHostRef].Calls.erase('B');
     EXPECT_FALSE(Order->ReleaseCallBBeforeDestination(false)) << "no call B, nothing to release";
 }
 
@@ -81,7 +81,7 @@ TEST_F(Destination, CallBTakesTheFirstEntryOfSideBsDialList) {
 }
 
 TEST_F(Destination, ACodeLookUpKeepsThePlacesSpecialNumbersOrClearsThem) {
-    s.Office().Directory.Codes.push_back(
+    S.Office().Directory.Codes.push_back(
         {"8495", std::string("МОСКВА,МОСКВА-2"_w), {"100", "09", "108", "107"}, 0, 42});
     StringList names = Order->LookupDestCode("495");
     ASSERT_EQ(names.count(), 2u);
@@ -99,8 +99,8 @@ TEST_F(Destination, ACodeLookUpKeepsThePlacesSpecialNumbersOrClearsThem) {
     EXPECT_EQ(Order->GetPlaceChiefPhones(), "");
     EXPECT_TRUE(Order->IsPlaceLookupPending()) << "asked again when the code is known";
 
-    s.Office().TextParams[111] = "0";
-    s.Office().Directory.Codes.push_back({"0812", std::string("ПИТЕР"_w), {"1", "2", "3", "4"}, 0, 7});
+    S.Office().TextParams[111] = "0";
+    S.Office().Directory.Codes.push_back({"0812", std::string("ПИТЕР"_w), {"1", "2", "3", "4"}, 0, 7});
     names = Order->LookupDestCode("812");
     ASSERT_EQ(names.count(), 1u) << "the office's own long-distance prefix goes before the code";
     EXPECT_EQ(Order->GetPlaceTimePhones(), "1");

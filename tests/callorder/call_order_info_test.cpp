@@ -60,33 +60,33 @@ protected:
         account.Type = 1;
         Office().Tariff.Accounts.push_back(account);
         kv::host::Blank& b = Office().Blanks[kHostRef];
-        b.TarSession = {link.Id.Low, link.Id.High};
+        b.TarSession = {Link.Id.Low, Link.Id.High};
         b.NumberA = "4951234567";
-        session->SetState(kv::blank::asViewOnly);
-        order->UseSession(session);
-        order->GetCurrencies()->add("RUB", 3);
+        TarSession->SetState(kv::blank::asViewOnly);
+        Order->UseSession(TarSession);
+        Order->GetCurrencies()->add("RUB", 3);
     }
-    kv::host::Office& Office() { return s.Office(); }
+    kv::host::Office& Office() { return S.Office(); }
     kv::host::Account& Payer() { return Office().Tariff.Accounts.front(); }
     std::string Build(std::string_view text) {
-        order->PutTemplate(std::string(text));
-        return order->BuildInfoText();
+        Order->PutTemplate(std::string(text));
+        return Order->BuildInfoText();
     }
 
-    kv::testing::SimulatedHost s;
-    kv::platform::ScopedClockOverride clock{At(2026, 12, 15, 10, 0, 0)};
-    kv::testing::TarBlank link{kHostRef};
-    std::shared_ptr<Session> session = std::make_shared<Session>(link);
-    std::shared_ptr<InfoOrder> order = std::make_shared<InfoOrder>();
+    kv::testing::SimulatedHost S;
+    kv::platform::ScopedClockOverride Clock{At(2026, 12, 15, 10, 0, 0)};
+    kv::testing::TarBlank Link{kHostRef};
+    std::shared_ptr<Session> TarSession = std::make_shared<Session>(Link);
+    std::shared_ptr<InfoOrder> Order = std::make_shared<InfoOrder>();
 };
 
 TEST(InfoMacroScan, FindsNameFormatAndLength) {
     struct Case {
-        std::string_view text;
-        std::size_t position;
-        std::string_view name;
-        std::string_view format;
-        std::size_t length;
+        std::string_view Text;
+        std::size_t Position;
+        std::string_view Name;
+        std::string_view Format;
+        std::size_t Length;
     };
     for (const Case& c : std::vector<Case>{
              {"", 0, "", "", 0},
@@ -99,19 +99,19 @@ TEST(InfoMacroScan, FindsNameFormatAndLength) {
              {"100%", 4, "", "", 0},
              {"%1x", 1, "", "", 0},
          }) {
-        const tInfoMacro m = FindInfoMacro(c.text);
-        EXPECT_EQ(m.Position, c.position) << c.text;
-        EXPECT_EQ(m.Name, c.name) << c.text;
-        EXPECT_EQ(m.Format, c.format) << c.text;
-        EXPECT_EQ(m.Length, c.length) << c.text;
+        const tInfoMacro m = FindInfoMacro(c.Text);
+        EXPECT_EQ(m.Position, c.Position) << c.Text;
+        EXPECT_EQ(m.Name, c.Name) << c.Text;
+        EXPECT_EQ(m.Format, c.Format) << c.Text;
+        EXPECT_EQ(m.Length, c.Length) << c.Text;
     }
 }
 
 TEST_F(InfoPanel, FillsTheAccountMacrosAndKeepsTheirValuesByTheirWrittenName) {
     EXPECT_EQ(Build("Баланс: %Account_Summ"_w), "Баланс: 12.50"_w);
-    EXPECT_EQ(order->GetInfoValues().text(), "Account_Summ=12.50\r\n");
-    EXPECT_EQ(order->GetInfoHtml(), "Баланс: 12.50"_w);
-    EXPECT_EQ(order->GetCurrencyId(), 3);
+    EXPECT_EQ(Order->GetInfoValues().text(), "Account_Summ=12.50\r\n");
+    EXPECT_EQ(Order->GetInfoHtml(), "Баланс: 12.50"_w);
+    EXPECT_EQ(Order->GetCurrencyId(), 3);
 
     EXPECT_EQ(Build("%Account_Summ[0.000] %account_currency %Account_Currency[%1:d] 100% %Unknown."),
               "12.500 RUB 3 100 .");
@@ -148,14 +148,14 @@ TEST_F(InfoPanel, WithoutAnAccountThePanelIsEmpty) {
     Build("%Account_Summ");
     Office().Tariff.Accounts.clear();
     EXPECT_EQ(Build("Баланс: %Account_Summ"_w), "");
-    EXPECT_EQ(order->GetInfoHtml(), "");
-    EXPECT_TRUE(order->GetInfoValues().empty());
+    EXPECT_EQ(Order->GetInfoHtml(), "");
+    EXPECT_TRUE(Order->GetInfoValues().empty());
 }
 
 TEST_F(InfoPanel, WithoutTheHostThePanelIsTheStoredValues) {
     Build("A %Account_Summ B %Account_Status");
     auto stored = std::make_shared<InfoOrder>();
-    stored->LoadFromText(order->SaveToText());
+    stored->LoadFromText(Order->SaveToText());
     stored->PutTemplate("[%Account_Summ|%Account_Status|%Missing]");
     EXPECT_EQ(stored->GetInfoText(), "[12.50|ПРОСМОТР|]"_w);
 
@@ -167,13 +167,13 @@ TEST_F(InfoPanel, WithoutTheHostThePanelIsTheStoredValues) {
 
 TEST_F(InfoPanel, AShownBlankHandsItsPanelTextToTheForm) {
     kv::testing::ScopedModuleForm module;
-    order->SetInfoText("hidden");
+    Order->SetInfoText("hidden");
     EXPECT_EQ(module.Form->Calls, "");
-    ASSERT_TRUE(order->ShowForm(0));
+    ASSERT_TRUE(Order->ShowForm(0));
     module.Form->Calls.clear();
-    order->SetInfoText("<b>shown</b>");
+    Order->SetInfoText("<b>shown</b>");
     EXPECT_EQ(module.Form->Calls, "info:<b>shown</b>;");
-    EXPECT_EQ(order->tRMTBlank::GetInfoText(), "<b>shown</b>");
+    EXPECT_EQ(Order->tRMTBlank::GetInfoText(), "<b>shown</b>");
 }
 
 TEST(InfoTemplate, ResourceTypeFollowsTheScreenWidth) {
@@ -187,16 +187,16 @@ TEST(InfoTemplate, ResourceTypeFollowsTheScreenWidth) {
 class InfoTemplateFiles : public ::testing::Test {
 protected:
     InfoTemplateFiles() {
-        folder = std::filesystem::temp_directory_path() /
+        Folder = std::filesystem::temp_directory_path() /
                  ("kv_info_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(folder);
+        std::filesystem::create_directories(Folder);
     }
-    ~InfoTemplateFiles() override { std::filesystem::remove_all(folder); }
-    std::string Module(std::string_view name) const { return (folder / name).string(); }
+    ~InfoTemplateFiles() override { std::filesystem::remove_all(Folder); }
+    std::string Module(std::string_view name) const { return (Folder / name).string(); }
     void Write(std::string_view name, std::string_view text) const {
-        std::ofstream(folder / name, std::ios::binary) << text;
+        std::ofstream(Folder / name, std::ios::binary) << text;
     }
-    std::filesystem::path folder;
+    std::filesystem::path Folder;
 };
 
 TEST_F(InfoTemplateFiles, TheModulesOwnResourceServesEachWidth) {
@@ -222,7 +222,7 @@ TEST_F(InfoTemplateFiles, AFileBesideTheModuleWinsAndABlankOneDoesNot) {
     // Neither a file nor a resource of that name.
     EXPECT_EQ(kv::callorder::ReadInfoTemplate(Module("stranger.dll"), 1280), "");
     // A ".nfo" that cannot be read as a file.
-    std::filesystem::create_directory(folder / "folder.nfo");
+    std::filesystem::create_directory(Folder / "folder.nfo");
     EXPECT_EQ(kv::callorder::ReadInfoTemplate(Module("folder.dll"), 1280), "");
     EXPECT_EQ(kv::callorder::ReadInfoTemplate(std::string(600, 'x'), 1280), "");
 }
@@ -254,35 +254,35 @@ TEST(InfoTemplate, TheBuiltInTemplateShowsTwoDecimals) {
 class PrintMacros : public ::testing::Test {
 protected:
     PrintMacros() {
-        order.SetDestPlace("MOSCOW");
-        order.SetDestCode("495");
-        order.SetDestPhones("1234567,7654321");
-        order.SetDestName("Ivanov");
-        order.SetNotes("line 1\r\nline 2");
-        order.PutServices("W1");
+        Order.SetDestPlace("MOSCOW");
+        Order.SetDestCode("495");
+        Order.SetDestPhones("1234567,7654321");
+        Order.SetDestName("Ivanov");
+        Order.SetNotes("line 1\r\nline 2");
+        Order.PutServices("W1");
     }
     std::string Expand(std::string_view name, std::optional<std::string_view> format = std::nullopt) {
-        record.fill(0);
-        kv::ByteView(record.data(), record.size()).put<std::uint16_t>(1, 40);
-        return order.ExpandMacro(0, name, &view, format);
+        Record.fill(0);
+        kv::ByteView(Record.data(), Record.size()).put<std::uint16_t>(1, 40);
+        return Order.ExpandMacro(0, name, &View, format);
     }
-    std::uint8_t Kind() const { return record[0]; }
+    std::uint8_t Kind() const { return Record[0]; }
     std::string RecordText() const {
         std::uint16_t count = 0;
-        std::memcpy(&count, record.data() + 1, 2);
-        return {reinterpret_cast<const char*>(record.data()) + 3, count};
+        std::memcpy(&count, Record.data() + 1, 2);
+        return {reinterpret_cast<const char*>(Record.data()) + 3, count};
     }
 
-    InfoOrder order;
-    std::array<std::uint8_t, 43> record{};
-    kv::ByteView view{record.data(), record.size()};
+    InfoOrder Order;
+    std::array<std::uint8_t, 43> Record{};
+    kv::ByteView View{Record.data(), Record.size()};
 };
 
 TEST_F(PrintMacros, FieldsGoThroughTheFormat) {
     struct Case {
-        std::string_view name;
-        std::optional<std::string_view> format;
-        std::string_view text;
+        std::string_view Name;
+        std::optional<std::string_view> Format;
+        std::string_view Text;
     };
     for (const Case& c : std::vector<Case>{
              {"destplace", std::nullopt, "MOSCOW"},
@@ -298,30 +298,30 @@ TEST_F(PrintMacros, FieldsGoThroughTheFormat) {
              {"DESTNAME", "%3:s", ""},
              {"DESTNAME", "%", ""},
          }) {
-        EXPECT_EQ(Expand(c.name, c.format), c.text) << c.name << ' ' << c.format.value_or("-");
-        EXPECT_EQ(Kind(), kv::blank::mvText) << c.name;
-        EXPECT_EQ(RecordText(), c.text) << c.name;
+        EXPECT_EQ(Expand(c.Name, c.Format), c.Text) << c.Name << ' ' << c.Format.value_or("-");
+        EXPECT_EQ(Kind(), kv::blank::mvText) << c.Name;
+        EXPECT_EQ(RecordText(), c.Text) << c.Name;
     }
     // Names the order does not know go to the base.
     EXPECT_EQ(Expand("ZAKDUR"), "");
 }
 
 TEST_F(PrintMacros, TotalSumIsMoneyAndNegativeIsNone) {
-    order.SetFullSumm(Money::fromUnits(123'400));
-    order.PutTemplate("");
+    Order.SetFullSumm(Money::fromUnits(123'400));
+    Order.PutTemplate("");
     EXPECT_EQ(Expand("ALLSUMM", "%.2f|%2:d"), "12.34|-1");
     EXPECT_EQ(Kind(), kv::blank::mvMoney);
     std::int64_t units = 0;
-    std::memcpy(&units, record.data() + 3, sizeof units);
+    std::memcpy(&units, Record.data() + 3, sizeof units);
     EXPECT_EQ(units, 123'400);
-    order.SetFullSumm(Money::fromUnits(-1));
+    Order.SetFullSumm(Money::fromUnits(-1));
     EXPECT_EQ(Expand("ALLSUMM"), "");
     EXPECT_EQ(Kind(), kv::blank::mvText);
 }
 
 TEST_F(PrintMacros, ShortTalkInfoShowsDurationAndStart) {
     EXPECT_EQ(Expand("SHORTTALKINFO"), "");
-    order.PutTalk(At(2026, 12, 14, 12, 30, 0), 125);
+    Order.PutTalk(At(2026, 12, 14, 12, 30, 0), 125);
     EXPECT_EQ(Expand("SHORTTALKINFO"), "Разговор    2:05с. 14.12.2026 12:30"_w);
     EXPECT_EQ(Expand("SHORTTALKINFO", "\"%d min \"DD"), "2 min 14");
     // A caption that asks for a text: the empty value.

@@ -22,31 +22,31 @@ constexpr std::int32_t kOperator = 7;
 class OrderLife : public OrderOffice {
 protected:
     OrderLife() {
-        s.Office().NumberParams[1] = kOperator;
-        s.Office().Sessions[kSession];
-        s.Office().Sessions[kCopySession];
-        s.Office().Directory.Currencies = {{3, std::string("Рубль"_w)}};
-        s.Office().Directory.InputZones = {{7, std::string("Москва"_w)}};
-        s.Office().Blanks[kCopyRef].TarSession = {kTarLow, kTarHigh};
+        S.Office().NumberParams[1] = kOperator;
+        S.Office().Sessions[kSession];
+        S.Office().Sessions[kCopySession];
+        S.Office().Directory.Currencies = {{3, std::string("Рубль"_w)}};
+        S.Office().Directory.InputZones = {{7, std::string("Москва"_w)}};
+        S.Office().Blanks[kCopyRef].TarSession = {kTarLow, kTarHigh};
         // A free note, so that an order can carry one and still cost nothing.
-        s.Office().Tariff.Items.push_back({1001, "N5", std::string("Отметка"_w), Units(0), {}});
+        S.Office().Tariff.Items.push_back({1001, "N5", std::string("Отметка"_w), Units(0), {}});
         Order = Registered(kHostRef, kSession);
     }
 
     // As the host's "create" makes a new order.
     std::shared_ptr<PaidOrder> Registered(std::uint32_t hostRef, std::uint32_t session) {
         const std::uint32_t handle =
-            s.Frame.Manager().CreateBlank(Class, hostRef, session, kTarLow, kTarHigh, nullptr, 0);
-        return std::static_pointer_cast<PaidOrder>(s.Frame.Manager().FindBlank(handle));
+            S.Frame.Manager().CreateBlank(Class, hostRef, session, kTarLow, kTarHigh, nullptr, 0);
+        return std::static_pointer_cast<PaidOrder>(S.Frame.Manager().FindBlank(handle));
     }
 
     // A call on its line, so that hanging it up reaches the host.
     void CallOnLine(char side, std::uint32_t key, std::string number, std::int32_t channel) {
         AttachCall(side, key, std::move(number), channel);
-        s.Office().Calls[key].LineState = 1;
+        S.Office().Calls[key].LineState = 1;
     }
     void Connect(std::int32_t state) {
-        s.Office().Connections[kConnection].State = state;
+        S.Office().Connections[kConnection].State = state;
         HostOrder().Connection = kConnection;
     }
     // The order complete, its account active, a minute after it was made
@@ -58,25 +58,25 @@ protected:
         ASSERT_TRUE(Order->RefreshAccount(true));
     }
 
-    host::Blank& HostOrder() { return s.Office().Blanks[kHostRef]; }
-    host::Session& Session(std::uint32_t key = kSession) { return s.Office().Sessions[key]; }
+    host::Blank& HostOrder() { return S.Office().Blanks[kHostRef]; }
+    host::Session& Session(std::uint32_t key = kSession) { return S.Office().Sessions[key]; }
 
     // The requests of these codes since the last ClearRequests, as "name key".
     std::vector<std::string> Told(std::initializer_list<RequestCode> codes) const {
-        static const std::map<std::uint32_t, std::string> keys{{kCallA, "A"},
-                                                               {kCallB, "B"},
-                                                               {kSession, "session"},
-                                                               {kCopySession, "copy session"},
-                                                               {kHostRef, "order"},
-                                                               {kCopyRef, "copy"},
-                                                               {kConnection, "connection"}};
+        static const std::map<std::uint32_t, std::string> kKeys{{kCallA, "A"},
+                                                                {kCallB, "B"},
+                                                                {kSession, "session"},
+                                                                {kCopySession, "copy session"},
+                                                                {kHostRef, "order"},
+                                                                {kCopyRef, "copy"},
+                                                                {kConnection, "connection"}};
         std::vector<std::string> told;
-        for (const host::RecordedRequest& r : s.Host.Requests())
+        for (const host::RecordedRequest& r : S.Host.Requests())
             for (const RequestCode code : codes)
                 if (r.Is(code)) {
-                    const auto key = keys.find(r.Key);
+                    const auto key = kKeys.find(r.Key);
                     told.push_back(host::RequestName(r.Code) + " " +
-                                   (key == keys.end() ? std::to_string(r.Key) : key->second));
+                                   (key == kKeys.end() ? std::to_string(r.Key) : key->second));
                 }
         return told;
     }
@@ -114,7 +114,7 @@ TEST_F(OrderLife, ATakenOrderHandsItsCallToTheSessionOrIdentifiesItsSubscriber) 
     // the account opened for viewing fills the panel text.
     auto taken = std::static_pointer_cast<PaidOrder>(Class.Create(kHostRef, kSession, kTarHigh, kTarLow));
     taken->SetLocPhones("1234567,84951234567");
-    s.Host.ClearRequests();
+    S.Host.ClearRequests();
     taken->AfterCreate(true);
     EXPECT_EQ(History(*taken), std::vector<std::string>{std::string("Взят оператором 7"_w)});
     EXPECT_EQ(taken->GetStatus(), blank::stInService);
@@ -128,7 +128,7 @@ TEST_F(OrderLife, ATakenOrderHandsItsCallToTheSessionOrIdentifiesItsSubscriber) 
     AttachCall('A', kCallA, "84951234567", 3);
     auto called = std::static_pointer_cast<PaidOrder>(Class.Create(kHostRef, kSession, kTarHigh, kTarLow));
     called->SetLocPhones("1234567");
-    s.Host.ClearRequests();
+    S.Host.ClearRequests();
     called->AfterCreate(true);
     EXPECT_EQ(Session().Attached['A'], kCallA);
     EXPECT_EQ(Count(5), 0);
@@ -146,12 +146,12 @@ TEST_F(OrderLife, ATakenOrderWhoseAccountCannotBeOpenedSaysWhy) {
 
 TEST_F(OrderLife, AnOrderWithoutAHostHandleIsLeftAsItWas) {
     auto loose = std::static_pointer_cast<PaidOrder>(Class.Create(0, kSession, kTarHigh, kTarLow));
-    s.Host.ClearRequests();
+    S.Host.ClearRequests();
     loose->AfterCreate(false);
     loose->AfterCreate(true);
     EXPECT_EQ(loose->GetStatus(), blank::stNew);
     EXPECT_EQ(loose->GetHistory().Count(), 0);
-    EXPECT_TRUE(s.Host.Requests().empty());
+    EXPECT_TRUE(S.Host.Requests().empty());
 }
 
 // Checks.
@@ -181,19 +181,19 @@ TEST_F(OrderLife, AnOrderWithMoneyOrATalkStaysOutOfTheQueue) {
     EXPECT_TRUE(Order->CanArchive());
     EXPECT_TRUE(Order->CanAnnul());
     struct Case {
-        std::int64_t summ;
-        std::int32_t talk;
-        const char* text; // UTF-8; empty when allowed
+        std::int64_t Summ;
+        std::int32_t Talk;
+        const char* Text; // UTF-8; empty when allowed
     };
     for (const Case& c : {Case{0, 0, ""}, Case{0, 10, "Нельзя ставить в очередь бланки с разговором!"},
                           Case{5'000, 10, "Нельзя ставить в очередь бланки с суммой!"},
                           Case{5'000, 0, "Нельзя ставить в очередь бланки с суммой!"}}) {
-        SCOPED_TRACE(c.text);
-        Order->SetSummA(Units(c.summ));
-        Order->SetTalkDuration(c.talk);
+        SCOPED_TRACE(c.Text);
+        Order->SetSummA(Units(c.Summ));
+        Order->SetTalkDuration(c.Talk);
         Order->SetLastError("");
-        EXPECT_EQ(Order->CanPostpone(), *c.text == 0);
-        EXPECT_EQ(Order->GetLastError(), cp1251::fromUtf8(c.text));
+        EXPECT_EQ(Order->CanPostpone(), *c.Text == 0);
+        EXPECT_EQ(Order->GetLastError(), cp1251::fromUtf8(c.Text));
     }
 }
 
@@ -208,10 +208,10 @@ TEST_F(OrderLife, AnOrderIsExecutableOnlyWhenCompleteAndTariffed) {
     ASSERT_TRUE(Order->RefreshAccount(true));
     Order->SetOrderDuration(120);
     struct Case {
-        const char* code;
-        const char* dest;
-        const char* loc;
-        const char* text; // UTF-8
+        const char* Code;
+        const char* Dest;
+        const char* Loc;
+        const char* Text; // UTF-8
     };
     const Case cases[] = {
         {"", "", "84951234567", "Не введен код населенного пункта!"},
@@ -222,13 +222,13 @@ TEST_F(OrderLife, AnOrderIsExecutableOnlyWhenCompleteAndTariffed) {
         {"", "88121234567", "84951234567", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        Order->SetDestCode(c.code);
-        Order->SetDestPhones(c.dest);
-        Order->SetLocPhones(c.loc);
+        SCOPED_TRACE(c.Text);
+        Order->SetDestCode(c.Code);
+        Order->SetDestPhones(c.Dest);
+        Order->SetLocPhones(c.Loc);
         Order->SetLastError("");
-        EXPECT_EQ(Order->CanExecute(), *c.text == 0);
-        EXPECT_EQ(Order->GetLastError(), cp1251::fromUtf8(c.text));
+        EXPECT_EQ(Order->CanExecute(), *c.Text == 0);
+        EXPECT_EQ(Order->GetLastError(), cp1251::fromUtf8(c.Text));
     }
 
     // A side that has booked money takes no new call, so the order cannot
@@ -273,12 +273,12 @@ TEST_F(OrderLife, ArchivingReleasesTheConnectionHangsUpBothSidesAndTellsTheHostL
     ScopedModuleForm module;
     CallOnLine('A', kCallA, "84951234567", 3);
     CallOnLine('B', kCallB, "88121234567", 4);
-    s.Office().Calls[kCallA].Mode = 1;
+    S.Office().Calls[kCallA].Mode = 1;
     Complete();
     ASSERT_TRUE(Order->SetServices("W1"));
     Connect(0);
     Clock.advance(std::chrono::minutes(3));
-    s.Host.ClearRequests();
+    S.Host.ClearRequests();
 
     EXPECT_TRUE(Order->Archive(0));
     EXPECT_EQ(
@@ -304,19 +304,19 @@ TEST_F(OrderLife, ArchivingAsPartOfADuplicationKeepsCallAOnItsLine) {
     Order->SetTalkStart(At(2024, 3, 5, 10, 0, 0));
     Connect(0);
     EXPECT_TRUE(Order->Archive(1));
-    EXPECT_EQ(s.Office().Calls[kCallA].HangUps, 0);
+    EXPECT_EQ(S.Office().Calls[kCallA].HangUps, 0);
     EXPECT_DOUBLE_EQ(Order->GetExecTime(), At(2024, 3, 5, 10, 0, 0)); // the talk's start
 
     // A connection in state 1 is neither released nor a reason to hang up.
     auto other = Registered(kCopyRef, kCopySession);
-    s.Office().Blanks[kCopyRef].Connection = kConnection;
-    s.Office().Blanks[kCopyRef].Calls['A'] = kCallA;
-    s.Office().Connections[kConnection] = {};
-    s.Office().Connections[kConnection].State = 1;
+    S.Office().Blanks[kCopyRef].Connection = kConnection;
+    S.Office().Blanks[kCopyRef].Calls['A'] = kCallA;
+    S.Office().Connections[kConnection] = {};
+    S.Office().Connections[kConnection].State = 1;
     ASSERT_TRUE(other->RefreshAccount(true));
     EXPECT_TRUE(other->Archive(0));
-    EXPECT_EQ(s.Office().Connections[kConnection].Releases, 0);
-    EXPECT_EQ(s.Office().Calls[kCallA].HangUps, 0);
+    EXPECT_EQ(S.Office().Connections[kConnection].Releases, 0);
+    EXPECT_EQ(S.Office().Calls[kCallA].HangUps, 0);
 }
 
 TEST_F(OrderLife, AnArchiveTheServicesCannotPayLeavesTheOrderOpenButItsConnectionReleased) {
@@ -331,8 +331,8 @@ TEST_F(OrderLife, AnArchiveTheServicesCannotPayLeavesTheOrderOpenButItsConnectio
     EXPECT_NE(LastLine(), "Архивирован"_w);
     EXPECT_TRUE(HostOrder().Commands.empty());
     // Done before the money was asked, as the order of the steps has it.
-    EXPECT_EQ(s.Office().Connections[kConnection].Releases, 1);
-    EXPECT_EQ(s.Office().Calls[kCallA].HangUps, 1);
+    EXPECT_EQ(S.Office().Connections[kConnection].Releases, 1);
+    EXPECT_EQ(S.Office().Calls[kCallA].HangUps, 1);
 }
 
 TEST_F(OrderLife, AClosingTheHostRefusesPutsTheOrderBackAsItWas) {
@@ -367,7 +367,7 @@ TEST_F(OrderLife, AnnulingClosesTheOrderAndTellsTheHost) {
     Complete();
     ASSERT_TRUE(Order->SetSLNotes("N5"));
     Connect(2);
-    s.Host.ClearRequests();
+    S.Host.ClearRequests();
     EXPECT_TRUE(Order->Annul(0));
     EXPECT_EQ(Told({RequestCode::rqConnRelease, RequestCode::rqCallHangUp, RequestCode::rqBlankAnnul}),
               (std::vector<std::string>{"rqConnRelease connection", "rqCallHangUp A", "rqCallHangUp B",
@@ -380,24 +380,24 @@ TEST_F(OrderLife, AnnulingClosesTheOrderAndTellsTheHost) {
 
     // A connection in state 0 is not released, but still hangs the calls up.
     auto other = Registered(kCopyRef, kCopySession);
-    s.Office().Blanks[kCopyRef].Connection = kConnection;
-    s.Office().Blanks[kCopyRef].Calls['B'] = kCallB;
-    s.Office().Calls[kCallB].LineState = 2; // on the line again
-    s.Office().Connections[kConnection] = {};
+    S.Office().Blanks[kCopyRef].Connection = kConnection;
+    S.Office().Blanks[kCopyRef].Calls['B'] = kCallB;
+    S.Office().Calls[kCallB].LineState = 2; // on the line again
+    S.Office().Connections[kConnection] = {};
     ASSERT_TRUE(other->RefreshAccount(true));
     ASSERT_TRUE(other->SetSLNotes("N5"));
     EXPECT_TRUE(other->Annul(0));
-    EXPECT_EQ(s.Office().Connections[kConnection].Releases, 0);
-    EXPECT_EQ(s.Office().Calls[kCallB].HangUps, 2);
+    EXPECT_EQ(S.Office().Connections[kConnection].Releases, 0);
+    EXPECT_EQ(S.Office().Calls[kCallB].HangUps, 2);
 }
 
 TEST_F(OrderLife, TheAnnulRuleRefusesTalksMoneyAndMissingNotes) {
     Complete();
     struct Case {
-        std::int32_t talk;
-        const char* notes;
-        const char* services;
-        const char* text; // UTF-8; empty when allowed
+        std::int32_t Talk;
+        const char* Notes;
+        const char* Services;
+        const char* Text; // UTF-8; empty when allowed
     };
     const Case cases[] = {
         {10, "N5", "", "Нельзя аннулировать бланки с разговором!"},
@@ -406,14 +406,14 @@ TEST_F(OrderLife, TheAnnulRuleRefusesTalksMoneyAndMissingNotes) {
         {0, "N5", "", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        Order->SetTalkDuration(c.talk);
-        ASSERT_TRUE(Order->SetSLNotes(c.notes));
-        ASSERT_TRUE(Order->SetServices(c.services));
+        SCOPED_TRACE(c.Text);
+        Order->SetTalkDuration(c.Talk);
+        ASSERT_TRUE(Order->SetSLNotes(c.Notes));
+        ASSERT_TRUE(Order->SetServices(c.Services));
         std::string message;
-        EXPECT_EQ(Order->CanAnnulNow(message), *c.text == 0);
-        if (*c.text) {
-            EXPECT_EQ(message, cp1251::fromUtf8(c.text));
+        EXPECT_EQ(Order->CanAnnulNow(message), *c.Text == 0);
+        if (*c.Text) {
+            EXPECT_EQ(message, cp1251::fromUtf8(c.Text));
         }
     }
 
@@ -425,7 +425,7 @@ TEST_F(OrderLife, TheAnnulRuleRefusesTalksMoneyAndMissingNotes) {
     EXPECT_EQ(message, "Нельзя аннулировать бланки с суммой!"_w);
     Order->SetSummB(Money());
     ASSERT_TRUE(Order->SetSLNotes(""));
-    std::erase_if(s.Office().Tariff.Items, [](const host::TarItem& item) { return item.Code >= 1000; });
+    std::erase_if(S.Office().Tariff.Items, [](const host::TarItem& item) { return item.Code >= 1000; });
     ASSERT_TRUE(Order->RefreshAccount(true)); // the account allows again
     EXPECT_TRUE(Order->CanAnnulNow(message));
 }
@@ -444,7 +444,7 @@ TEST_F(OrderLife, ARefusedAnnulShowsItsReasonOnTheFormAgain) {
     EXPECT_EQ(Order->GetStatus(), blank::stInService);
     EXPECT_TRUE(HostOrder().Commands.empty());
     // Released before the rule refused, as the order of the steps has it.
-    EXPECT_EQ(s.Office().Connections[kConnection].Releases, 1);
+    EXPECT_EQ(S.Office().Connections[kConnection].Releases, 1);
 }
 
 // Postpone.
@@ -455,7 +455,7 @@ TEST_F(OrderLife, PostponingPutsTheOrderBackInTheQueueWithItsAccountFixed) {
     Complete();
     Order->SetAccountFixed(0);
     Connect(1);
-    s.Host.ClearRequests();
+    S.Host.ClearRequests();
     EXPECT_TRUE(Order->Postpone());
     EXPECT_EQ(Told({RequestCode::rqCallHangUp, RequestCode::rqBlankPostpone}),
               (std::vector<std::string>{"rqCallHangUp A", "rqCallHangUp B", "rqBlankPostpone order"}));
@@ -497,10 +497,10 @@ TEST_F(OrderLife, AnOrderTheHostConnectsWhileExecutingKeepsItsAccountActive) {
     // The host may connect the sides while it carries the command out; the
     // order then goes on talking on the account it just activated.
     Complete();
-    s.Host.SetHook([this](host::HookContext& c) {
+    S.Host.SetHook([this](host::HookContext& c) {
         if (!c.Is(RequestCode::rqBlankExecute)) return;
         HostOrder().Connection = kConnection;
-        s.Office().Connections[kConnection].State = 1;
+        S.Office().Connections[kConnection].State = 1;
     });
     EXPECT_TRUE(Order->Execute());
     EXPECT_EQ(Order->GetAccountState(), blank::asActive);
@@ -541,9 +541,9 @@ TEST_F(OrderLife, AnExecuteTheOfficeRefusesSaysWhy) {
     auto other = Registered(kCopyRef, kCopySession);
     EXPECT_FALSE(other->Execute());
     EXPECT_EQ(other->GetInfoText(), "Нет счета"_w);
-    EXPECT_EQ(s.Office().Blanks[kCopyRef].Messages, std::vector<std::string>{std::string("Нет счета"_w)});
+    EXPECT_EQ(S.Office().Blanks[kCopyRef].Messages, std::vector<std::string>{std::string("Нет счета"_w)});
     EXPECT_TRUE(HostOrder().Commands.empty());
-    EXPECT_TRUE(s.Office().Blanks[kCopyRef].Commands.empty());
+    EXPECT_TRUE(S.Office().Blanks[kCopyRef].Commands.empty());
 }
 
 // Duplicate.
@@ -572,9 +572,9 @@ TEST_F(OrderDuplicate, KeepingTheOrderHandsTheCopyToTheOperator) {
     const std::string notes = Copy->GetNotes();
     ASSERT_TRUE(Order->ShowForm(0));
     CallOnLine('A', kCallA, "84951234567", 3);
-    s.Office().Calls[kCallA].LineState = 2;
+    S.Office().Calls[kCallA].LineState = 2;
     Connect(0);
-    s.Host.ClearRequests();
+    S.Host.ClearRequests();
 
     EXPECT_EQ(Order->Duplicate(0), Copy);
     EXPECT_EQ(Told({RequestCode::rqSessionLock, RequestCode::rqSessionUnlock, RequestCode::rqBlankDuplicate,
@@ -603,21 +603,21 @@ TEST_F(OrderDuplicate, KeepingTheOrderHandsTheCopyToTheOperator) {
 
 TEST_F(OrderDuplicate, ArchivingOrAnnulingTheOrderClosesItBehindTheCopy) {
     struct Case {
-        std::int32_t kind;
-        blank::tBlankStatus status;
-        RequestCode command;
+        std::int32_t Kind;
+        blank::tBlankStatus Status;
+        RequestCode Command;
     };
     for (const Case& c : {Case{1, blank::stArchived, RequestCode::rqBlankArchive},
                           Case{2, blank::stAnnulled, RequestCode::rqBlankAnnul}}) {
-        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(c.Kind);
         Order->SetStatus(blank::stInService);
         Order->SetSummB(Money());
         ASSERT_TRUE(Order->SetServices(""));
         HostOrder().Commands.clear();
-        s.Host.ClearRequests();
-        EXPECT_EQ(Order->Duplicate(c.kind), Copy);
-        EXPECT_EQ(Order->GetStatus(), c.status);
-        EXPECT_EQ(HostOrder().Commands, std::vector<std::uint32_t>{plugin::ToCode(c.command)});
+        S.Host.ClearRequests();
+        EXPECT_EQ(Order->Duplicate(c.Kind), Copy);
+        EXPECT_EQ(Order->GetStatus(), c.Status);
+        EXPECT_EQ(HostOrder().Commands, std::vector<std::uint32_t>{plugin::ToCode(c.Command)});
         // Unlocked before it closes, so the host may store it; not again after.
         EXPECT_EQ(Told({RequestCode::rqSessionLock, RequestCode::rqSessionUnlock}),
                   (std::vector<std::string>{"rqSessionLock session", "rqSessionUnlock session",
@@ -630,7 +630,7 @@ TEST_F(OrderDuplicate, ARefusedAnnulMakesNoCopyAndShowsWhy) {
     ScopedModuleForm module;
     ASSERT_TRUE(Order->ShowForm(0));
     Order->SetTalkDuration(10);
-    s.Host.ClearRequests();
+    S.Host.ClearRequests();
     EXPECT_EQ(Order->Duplicate(2), nullptr);
     EXPECT_EQ(Told({RequestCode::rqBlankDuplicate}), std::vector<std::string>{});
     EXPECT_EQ(Order->GetLastError(), "Нельзя аннулировать бланки с разговором!"_w);
@@ -653,7 +653,7 @@ TEST_F(OrderDuplicate, NoCopyFromTheHostOrNoKindLeavesTheOrderAsItWas) {
     EXPECT_EQ(Order->GetStatus(), blank::stInService);
 
     HostOrder().Duplicate = Copy->GetObjectKey();
-    s.Host.ClearRequests();
+    S.Host.ClearRequests();
     for (const std::int32_t kind : {3, -1}) {
         EXPECT_EQ(Order->Duplicate(kind), nullptr);
         EXPECT_TRUE(Order->IsShown());

@@ -27,16 +27,16 @@ TEST_F(OrderMoney, AWholeTalkOnBothSidesBooksWhatTheOfficeBooked) {
     // Opening: the office learns both charges, who pays and for what.
     ASSERT_TRUE(Order->OpenServiceA());
     ASSERT_TRUE(Order->OpenServiceB());
-    EXPECT_EQ(s.Office().Calls[kCallA].Option, 0);
-    EXPECT_EQ(s.Office().Calls[kCallB].Option, 0);
+    EXPECT_EQ(S.Office().Calls[kCallA].Option, 0);
+    EXPECT_EQ(S.Office().Calls[kCallB].Option, 0);
     EXPECT_EQ(Order->GetNumberA(), "84951234567");
     EXPECT_EQ(Order->GetNumberB(), "88121234567");
-    ASSERT_EQ(s.Office().Tariff.Charges.size(), 2u);
+    ASSERT_EQ(S.Office().Tariff.Charges.size(), 2u);
     struct Opened {
-        std::int32_t side;
-        const char* number;
-        const char* items;
-        std::int32_t channel;
+        std::int32_t Side;
+        const char* Number;
+        const char* Items;
+        std::int32_t Channel;
     };
     const Opened opened[] = {{blank::skSideA, "84951234567", "", 3},
                              {blank::skSideB, "88121234567", "N2,W1", 4}};
@@ -44,12 +44,12 @@ TEST_F(OrderMoney, AWholeTalkOnBothSidesBooksWhatTheOfficeBooked) {
         const host::TarCharge& c = ChargeOf(id);
         const Opened& o = opened[id - 1];
         EXPECT_EQ(c.Account, "4951234567");
-        EXPECT_EQ(c.SideKind, o.side);
+        EXPECT_EQ(c.SideKind, o.Side);
         EXPECT_EQ(c.ServiceType, 12);
-        EXPECT_EQ(c.TarNumber, o.number);
-        EXPECT_EQ(c.DialledNumber, o.number);
-        EXPECT_EQ(c.Items, o.items);
-        EXPECT_EQ(c.Channel, o.channel);
+        EXPECT_EQ(c.TarNumber, o.Number);
+        EXPECT_EQ(c.DialledNumber, o.Number);
+        EXPECT_EQ(c.Items, o.Items);
+        EXPECT_EQ(c.Channel, o.Channel);
         EXPECT_FALSE(c.Started);
     }
 
@@ -67,21 +67,21 @@ TEST_F(OrderMoney, AWholeTalkOnBothSidesBooksWhatTheOfficeBooked) {
 
     // The periodic updates: what each side has booked so far.
     struct Step {
-        std::int32_t seconds;
-        std::int64_t bookedA; // 1.00 a started minute
-        std::int64_t bookedB; // 1.75 of items and 0.02 a second
+        std::int32_t Seconds;
+        std::int64_t BookedA; // 1.00 a started minute
+        std::int64_t BookedB; // 1.75 of items and 0.02 a second
     };
     for (const Step& step : {Step{30, 10'000, 23'500}, Step{61, 20'000, 29'700}, Step{125, 30'000, 42'500}}) {
-        Clock.advance(std::chrono::seconds(step.seconds) - std::chrono::seconds(Order->GetTalkDuration()));
-        Order->SetTalkDuration(step.seconds);
+        Clock.advance(std::chrono::seconds(step.Seconds) - std::chrono::seconds(Order->GetTalkDuration()));
+        Order->SetTalkDuration(step.Seconds);
         Order->UpdateServices();
-        EXPECT_EQ(ChargeOf(1).Seconds, step.seconds);
-        EXPECT_EQ(ChargeOf(2).Seconds, step.seconds);
-        EXPECT_EQ(ChargeOf(1).Booked, Units(step.bookedA)) << step.seconds;
-        EXPECT_EQ(ChargeOf(2).Booked, Units(step.bookedB)) << step.seconds;
-        EXPECT_EQ(Order->GetServiceA()->GetBookedSum(), Units(step.bookedA));
-        EXPECT_EQ(Order->GetServiceB()->GetBookedSum(), Units(step.bookedB));
-        EXPECT_EQ(Order->GetTotalCost(), Ledger()) << step.seconds;
+        EXPECT_EQ(ChargeOf(1).Seconds, step.Seconds);
+        EXPECT_EQ(ChargeOf(2).Seconds, step.Seconds);
+        EXPECT_EQ(ChargeOf(1).Booked, Units(step.BookedA)) << step.Seconds;
+        EXPECT_EQ(ChargeOf(2).Booked, Units(step.BookedB)) << step.Seconds;
+        EXPECT_EQ(Order->GetServiceA()->GetBookedSum(), Units(step.BookedA));
+        EXPECT_EQ(Order->GetServiceB()->GetBookedSum(), Units(step.BookedB));
+        EXPECT_EQ(Order->GetTotalCost(), Ledger()) << step.Seconds;
     }
 
     // The end: side B's talk ended (the host's code 8), side A's call hung up.
@@ -95,18 +95,18 @@ TEST_F(OrderMoney, AWholeTalkOnBothSidesBooksWhatTheOfficeBooked) {
     EXPECT_FALSE(Order->GetServiceA());
     EXPECT_FALSE(Order->GetServiceB());
     struct Closed {
-        std::int32_t endCode;
-        std::int64_t booked;
-        const char* items;
+        std::int32_t EndCode;
+        std::int64_t Booked;
+        const char* Items;
     };
     const Closed closed[] = {{501, 30'000, ""}, {8, 43'500, "N2,W1"}};
     for (std::int32_t id = 1; id <= 2; ++id) {
         const host::TarCharge& c = ChargeOf(id);
         EXPECT_TRUE(c.Finished);
         EXPECT_EQ(c.Seconds, 130);
-        EXPECT_EQ(c.EndCode, closed[id - 1].endCode);
-        EXPECT_EQ(c.Booked, Units(closed[id - 1].booked));
-        EXPECT_EQ(c.Items, closed[id - 1].items);
+        EXPECT_EQ(c.EndCode, closed[id - 1].EndCode);
+        EXPECT_EQ(c.Booked, Units(closed[id - 1].Booked));
+        EXPECT_EQ(c.Items, closed[id - 1].Items);
     }
     EXPECT_EQ(Order->GetSummA(), LedgerOf(1));
     EXPECT_EQ(Order->GetSummB(), LedgerOf(2));
@@ -181,7 +181,7 @@ TEST_F(OrderMoney, AServiceNeverStartedIsClosedOrBrokenOffWithoutSecondsOrItems)
         EXPECT_EQ(ChargeOf(id).EndCode, endCode);
     }
     EXPECT_EQ(Order->GetTotalCost(), Money());
-    EXPECT_TRUE(s.Office().Tariff.Ledger.empty());
+    EXPECT_TRUE(S.Office().Tariff.Ledger.empty());
 }
 
 TEST_F(OrderMoney, RefusalsCarryTheirExactTexts) {
@@ -209,7 +209,7 @@ TEST_F(OrderMoney, RefusalsCarryTheirExactTexts) {
     EXPECT_EQ(other.GetLastError(), "Нет тарифа"_w);
     EXPECT_EQ(Messages().back(), "Нет тарифа"_w);
     // No call on a side: nothing to open, nothing asked.
-    s.Office().Blanks[kHostRef].Calls.clear();
+    S.Office().Blanks[kHostRef].Calls.clear();
     const auto before = Count(30);
     EXPECT_FALSE(other.OpenServiceA());
     EXPECT_EQ(Count(30), before);
@@ -250,30 +250,30 @@ TEST_F(OrderMoney, ADamagedCacheEntryReadsAsNoTariffOrZero) {
     const std::string costName(cache.names(0));
     const std::string secondsName(cache.names(1));
     struct Case {
-        const char* cost;
-        Money expectedCost;
-        const char* seconds;
-        std::int32_t expectedSeconds;
-        std::int32_t expectedError;
+        const char* Cost;
+        Money ExpectedCost;
+        const char* Seconds;
+        std::int32_t ExpectedSeconds;
+        std::int32_t ExpectedError;
     };
     for (const Case& c : {Case{"abc,7", Units(-10'000), "x,7", 0, 7}, Case{"2.5", Units(25'000), "12", 12, 0},
                           Case{"1.00001,zz", Units(10'000), ",", 0, 0},
                           Case{"1e300,1", Units(-10'000), "99999999999,1", 0, 1}}) {
-        cache.setValue(costName, c.cost);
-        cache.setValue(secondsName, c.seconds);
+        cache.setValue(costName, c.Cost);
+        cache.setValue(secondsName, c.Seconds);
         error = -1;
-        EXPECT_EQ(Order->CachedCost(60, "88121234567", now, 4, "", false, &error), c.expectedCost) << c.cost;
-        EXPECT_EQ(error, c.expectedError) << c.cost;
-        EXPECT_EQ(Order->CachedTalkSeconds("88121234567", 4, now, "", "", -1, error), c.expectedSeconds)
-            << c.seconds;
-        EXPECT_EQ(error, c.expectedError) << c.seconds;
+        EXPECT_EQ(Order->CachedCost(60, "88121234567", now, 4, "", false, &error), c.ExpectedCost) << c.Cost;
+        EXPECT_EQ(error, c.ExpectedError) << c.Cost;
+        EXPECT_EQ(Order->CachedTalkSeconds("88121234567", 4, now, "", "", -1, error), c.ExpectedSeconds)
+            << c.Seconds;
+        EXPECT_EQ(error, c.ExpectedError) << c.Seconds;
     }
     EXPECT_EQ(Count(72), 1);
     EXPECT_EQ(Count(80), 1);
 }
 
 TEST_F(OrderMoney, WithoutATariffSessionNothingIsAsked) {
-    s.Office().Blanks[kHostRef].TarSession = {};
+    S.Office().Blanks[kHostRef].TarSession = {};
     PaidOrder scratch(kHostRef, 0, -1, -1);
     scratch.SetDestPhones("88121234567");
     std::int32_t error = -1;
@@ -317,7 +317,7 @@ TEST_F(OrderMoney, OrderCostsNeedAnAccountAndATariffOnEachSide) {
     EXPECT_EQ(Order->GetDisplayCost(120), Units(24'000));
     // A minute on side A is priced for the host's number of side A.
     EXPECT_EQ(Order->GetMinuteCostA(), Units(-10'000));
-    s.Office().Tariff.Tariffs.push_back({"495", -1, Units(15'000), host::Rating::PerStartedMinute});
+    S.Office().Tariff.Tariffs.push_back({"495", -1, Units(15'000), host::Rating::PerStartedMinute});
     EXPECT_EQ(Order->GetMinuteCostA(), Units(-10'000)); // the refusal is remembered for the minute
     Order->ClearTarCache();
     EXPECT_EQ(Order->GetMinuteCostA(), Units(15'000));
@@ -349,7 +349,7 @@ TEST_F(OrderMoney, ServicesAloneAreChargedOnceAndOnlyWithoutARunningCharge) {
 TEST_F(OrderMoney, AnItemTheOfficeDoesNotKnowIsRefusedWithItsText) {
     ReadyToTalk();
     Order->SetServices("W1");
-    s.Office().Tariff.Items.erase(s.Office().Tariff.Items.begin()); // W1 no longer priced
+    S.Office().Tariff.Items.erase(S.Office().Tariff.Items.begin()); // W1 no longer priced
     EXPECT_FALSE(Order->ChargeServicesOnly());
     EXPECT_EQ(Order->GetLastError(), "Нет услуги"_w);
     EXPECT_EQ(Order->GetSummB(), Money());

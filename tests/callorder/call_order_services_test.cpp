@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(OrderItems, ItemCodesSortTheAllowedItemsIntoServicesAndNotes) {
-    host::Tariffication& t = s.Office().Tariff;
+    host::Tariffication& t = S.Office().Tariff;
     t.Items = {{15, "C15", "", Units(1), {}},     {16, "C16", "", Units(1), {}},
                {999, "C999", "", Units(1), {}},   {1000, "C1000", "", Units(1), {}},
                {1999, "C1999", "", Units(1), {}}, {2000, "C2000", "", Units(1), {}}};
@@ -67,29 +67,29 @@ TEST_F(OrderItems, ReconcilingKeepsOnlyWhatTheAccountAllowsInTheChosenOrder) {
 
 TEST_F(OrderItems, TheFirstItemOfHighestPriorityNamesTheOrder) {
     ReadyToTalk();
-    s.Office().Tariff.Items.push_back({103, "A", "", Units(100), {}});
-    s.Office().Tariff.Items.push_back({104, "B", "", Units(100), {}});
-    s.Office().Tariff.Items.push_back({105, "C", "", Units(100), {}});
-    s.Office().Tariff.Items.push_back({106, "D", "", Units(100), {}});
+    S.Office().Tariff.Items.push_back({103, "A", "", Units(100), {}});
+    S.Office().Tariff.Items.push_back({104, "B", "", Units(100), {}});
+    S.Office().Tariff.Items.push_back({105, "C", "", Units(100), {}});
+    S.Office().Tariff.Items.push_back({106, "D", "", Units(100), {}});
     Allow("A", Packed(103, 5, 0));
     Allow("B", Packed(104, 5, 0));
     Allow("C", Packed(105, 7, 1));
     Allow("D", Packed(106, 0, 0));
     struct Case {
-        const char* services;
-        const char* name;
-        std::int32_t priority;
-        std::int32_t flags;
+        const char* Services;
+        const char* Name;
+        std::int32_t Priority;
+        std::int32_t Flags;
     };
     // The priority stays when no item has one.
     for (const Case& c : {Case{"A,B,C", "C", 7, 1}, Case{"A,B", "A", 5, 0}, Case{"D,B,A", "B", 5, 0},
                           Case{"D", "", 5, 0}, Case{"D,C", "C", 7, 1}, Case{"", "", 7, 0}}) {
-        ASSERT_TRUE(Order->SetServices(c.services)) << c.services;
-        EXPECT_EQ(Order->GetPriorService(), c.name) << c.services;
-        EXPECT_EQ(Order->GetPriorServValue(), c.priority) << c.services;
-        EXPECT_EQ(Order->GetServFlagsValue(), c.flags) << c.services;
-        EXPECT_EQ(Order->GetServiceFlag(), c.flags & 1) << c.services;
-        EXPECT_EQ(Order->GetColumnText(1), c.name) << c.services;
+        ASSERT_TRUE(Order->SetServices(c.Services)) << c.Services;
+        EXPECT_EQ(Order->GetPriorService(), c.Name) << c.Services;
+        EXPECT_EQ(Order->GetPriorServValue(), c.Priority) << c.Services;
+        EXPECT_EQ(Order->GetServFlagsValue(), c.Flags) << c.Services;
+        EXPECT_EQ(Order->GetServiceFlag(), c.Flags & 1) << c.Services;
+        EXPECT_EQ(Order->GetColumnText(1), c.Name) << c.Services;
     }
     std::int32_t flags = 99;
     EXPECT_EQ(Order->ItemPriority("c", flags), 7);

@@ -50,27 +50,27 @@ protected:
         Office().TextParams[111] = "8";
         Office().Blanks[kHostRef].InputZone = 7;
     }
-    kv::host::Office& Office() { return s.Office(); }
+    kv::host::Office& Office() { return S.Office(); }
     kv::host::Call& AttachCall(char side, std::uint32_t handle) {
         Office().Blanks[kHostRef].Calls[side] = handle;
         return Office().Calls[handle];
     }
     std::vector<tDialAddress> Entries(char side) {
-        const tRMTDialAddressList& list = order->GetDialList(side);
+        const tRMTDialAddressList& list = Order->GetDialList(side);
         std::vector<tDialAddress> entries;
         for (std::int32_t i = 0; i < list.Count(); ++i)
             entries.push_back(*list.Get(i));
         return entries;
     }
-    std::size_t ServiceRequests() const { return s.Host.RequestsOf(RequestCode::rqService).size(); }
+    std::size_t ServiceRequests() const { return S.Host.RequestsOf(RequestCode::rqService).size(); }
 
-    kv::testing::SimulatedHost s;
-    std::shared_ptr<SideOrder> order = std::make_shared<SideOrder>();
+    kv::testing::SimulatedHost S;
+    std::shared_ptr<SideOrder> Order = std::make_shared<SideOrder>();
 };
 
 TEST_F(Sides, SideAListsThePhonesUpToTheFirstEmptyOne) {
-    order->SetLocName("Petrov");
-    order->SetLocPhones("111,,222");
+    Order->SetLocName("Petrov");
+    Order->SetLocPhones("111,,222");
     const auto entries = Entries('A');
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].Number(), "111");
@@ -84,27 +84,27 @@ TEST_F(Sides, SideAListsThePhonesUpToTheFirstEmptyOne) {
 }
 
 TEST_F(Sides, SideBDialsThePlaceCodeAndShowsThePhone) {
-    order->SetDestPlace("MOSCOW");
-    order->SetDestName("Ivanov");
-    order->PutCodes("495", "1234567");
+    Order->SetDestPlace("MOSCOW");
+    Order->SetDestName("Ivanov");
+    Order->PutCodes("495", "1234567");
     const auto entries = Entries('B');
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].Number(), "84951234567");
     EXPECT_EQ(entries[0].DisplayText(), "1234567");
     EXPECT_EQ(entries[0].Place(), "MOSCOW");
     EXPECT_EQ(entries[0].Name(), "Ivanov");
-    EXPECT_EQ(order->GetDisplayNumberB(), "84951234567");
-    EXPECT_EQ(order->GetDialNumberB(), "84951234567");
+    EXPECT_EQ(Order->GetDisplayNumberB(), "84951234567");
+    EXPECT_EQ(Order->GetDialNumberB(), "84951234567");
 }
 
 TEST_F(Sides, SpecialNumbersOfThePlaceComeFromTheCodeDirectoryOnce) {
     Office().Directory.Codes.push_back({"8495", "MOSCOW", {"", "09,100", "", ""}, 0, 42});
-    order->PutCodes("495", "");
-    order->LookupPlaceNumbers();
-    EXPECT_EQ(order->GetPlaceInfoPhones(), "09,100");
-    EXPECT_EQ(order->GetPlaceZone(), 42);
+    Order->PutCodes("495", "");
+    Order->LookupPlaceNumbers();
+    EXPECT_EQ(Order->GetPlaceInfoPhones(), "09,100");
+    EXPECT_EQ(Order->GetPlaceZone(), 42);
     const std::size_t asked = ServiceRequests();
-    order->LookupPlaceNumbers();
+    Order->LookupPlaceNumbers();
     EXPECT_EQ(ServiceRequests(), asked);
 
     const auto entries = Entries('B');
@@ -115,22 +115,22 @@ TEST_F(Sides, SpecialNumbersOfThePlaceComeFromTheCodeDirectoryOnce) {
     EXPECT_EQ(entries[1].Number(), "100");
     EXPECT_TRUE(entries[0].Special());
     // Without an ordered phone side B dials the place's code.
-    EXPECT_EQ(order->GetDialNumberB(), "8495");
+    EXPECT_EQ(Order->GetDialNumberB(), "8495");
 }
 
 TEST_F(Sides, TheListKeepsTenEntriesAndCutsLongTexts) {
     std::string phones;
     for (int i = 0; i < 300; ++i)
         phones += (i ? "," : "") + std::to_string(1000 + i);
-    order->PutCodes("", phones);
-    order->PutSpecials("01,02", "");
+    Order->PutCodes("", phones);
+    Order->PutSpecials("01,02", "");
     auto entries = Entries('B');
     ASSERT_EQ(entries.size(), 10u);
     EXPECT_EQ(entries[9].Number(), "1009");
 
     const std::string longNumber(40, '7');
-    order->PutCodes("", longNumber);
-    order->SetDestPlace(std::string(80, 'P'));
+    Order->PutCodes("", longNumber);
+    Order->SetDestPlace(std::string(80, 'P'));
     entries = Entries('B');
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].Number(), std::string(32, '7'));
@@ -146,13 +146,13 @@ TEST_F(Sides, AnIncomingCallAGivesSideBItsDialParameters) {
     a.DialParam1 = 5;
     a.DialParam2 = 6;
     a.Channel = 3;
-    order->PutCodes("", "1234567");
+    Order->PutCodes("", "1234567");
     const auto entries = Entries('B');
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].DialParam1(), 5);
     EXPECT_EQ(entries[0].DialParam2(), 6);
     // The subscriber called in: side A has no channel of the order's own.
-    EXPECT_EQ(order->GetChannelA(), -1);
+    EXPECT_EQ(Order->GetChannelA(), -1);
 }
 
 TEST_F(Sides, AnOutgoingCallDialsItsOwnNumberUnlessItsAddressIsSpecial) {
@@ -162,21 +162,21 @@ TEST_F(Sides, AnOutgoingCallDialsItsOwnNumberUnlessItsAddressIsSpecial) {
     tDialAddress address = tDialAddress::Template();
     address.SetShortText("short B");
     b.DialAddress = address;
-    order->PutCodes("", "1234567");
-    EXPECT_EQ(order->GetDialNumberB(), "2223344");
-    EXPECT_EQ(order->GetChannelB(), 9);
-    EXPECT_EQ(order->GetSideText('B', 1), "short B");
+    Order->PutCodes("", "1234567");
+    EXPECT_EQ(Order->GetDialNumberB(), "2223344");
+    EXPECT_EQ(Order->GetChannelB(), 9);
+    EXPECT_EQ(Order->GetSideText('B', 1), "short B");
 
     // The tariff needs the place's code before a number the host knows as local.
-    order->PutCodes("495", "1234567");
-    EXPECT_EQ(order->GetTarNumberB(), "2223344");
+    Order->PutCodes("495", "1234567");
+    EXPECT_EQ(Order->GetTarNumberB(), "2223344");
     Office().FindCodes["2223344"] = 1;
-    EXPECT_EQ(order->GetTarNumberB(), "84952223344");
+    EXPECT_EQ(Order->GetTarNumberB(), "84952223344");
 
     address.SetSpecial(true);
     b.DialAddress = address;
-    EXPECT_EQ(order->GetDialNumberB(), "84951234567");
-    EXPECT_EQ(order->GetTarNumberB(), "84951234567");
+    EXPECT_EQ(Order->GetDialNumberB(), "84951234567");
+    EXPECT_EQ(Order->GetTarNumberB(), "84951234567");
 }
 
 TEST_F(Sides, SideANumberTextIsTheHostsForAnIncomingCall) {
@@ -186,71 +186,71 @@ TEST_F(Sides, SideANumberTextIsTheHostsForAnIncomingCall) {
     address.SetNumber("123");
     a.DialAddress = address;
     a.Incoming = true;
-    EXPECT_EQ(order->GetSideText('A', 1), "4950001122");
+    EXPECT_EQ(Order->GetSideText('A', 1), "4950001122");
     a.Incoming = false;
-    EXPECT_EQ(order->GetSideText('A', 1), "123");
+    EXPECT_EQ(Order->GetSideText('A', 1), "123");
     a.DialAddress.reset();
-    EXPECT_EQ(order->GetSideText('A', 1), "4950001122");
+    EXPECT_EQ(Order->GetSideText('A', 1), "4950001122");
 }
 
 TEST_F(Sides, SideTexts) {
-    order->SetOrderDuration(300);
-    order->MaxDuration = 200;
-    EXPECT_EQ(order->GetSideText('A', 0), ""); // no call on side A yet
+    Order->SetOrderDuration(300);
+    Order->MaxDuration = 200;
+    EXPECT_EQ(Order->GetSideText('A', 0), ""); // no call on side A yet
     AttachCall('A', kCallA);
-    EXPECT_EQ(order->GetSideText('A', 0), "5:00/3:20");
-    order->MaxDuration = 2147483645;
-    EXPECT_EQ(order->GetSideText('A', 0), "5:00/");
+    EXPECT_EQ(Order->GetSideText('A', 0), "5:00/3:20");
+    Order->MaxDuration = 2147483645;
+    EXPECT_EQ(Order->GetSideText('A', 0), "5:00/");
 
-    order->SetDestPlace("MOSCOW");
-    order->PutCodes("495", "");
-    EXPECT_EQ(order->GetSideText('B', 0), "(495) MOSCOW");
-    order->SetLocName("Petrov");
-    order->SetDestName("Ivanov");
-    EXPECT_EQ(order->GetSideText('A', 2), "Petrov");
-    EXPECT_EQ(order->GetSideText('B', 2), "Ivanov");
-    EXPECT_EQ(order->GetSideText('B', 1), ""); // no call B
-    EXPECT_EQ(order->GetSideText('A', 3), std::string(3, '\0'));
-    EXPECT_EQ(order->GetSideText('X', 0), std::string(3, '\0'));
+    Order->SetDestPlace("MOSCOW");
+    Order->PutCodes("495", "");
+    EXPECT_EQ(Order->GetSideText('B', 0), "(495) MOSCOW");
+    Order->SetLocName("Petrov");
+    Order->SetDestName("Ivanov");
+    EXPECT_EQ(Order->GetSideText('A', 2), "Petrov");
+    EXPECT_EQ(Order->GetSideText('B', 2), "Ivanov");
+    EXPECT_EQ(Order->GetSideText('B', 1), ""); // no call B
+    EXPECT_EQ(Order->GetSideText('A', 3), std::string(3, '\0'));
+    EXPECT_EQ(Order->GetSideText('X', 0), std::string(3, '\0'));
 }
 
 TEST_F(Sides, TranslatedNumbersAreCachedAsThirdFirstSecond) {
     Office().Directory.NumberForms.push_back({7, "5551234", "111", "222", "333"});
-    const kv::blank::tNumberForms forms = order->TranslateNumber(" 5551234 ");
+    const kv::blank::tNumberForms forms = Order->TranslateNumber(" 5551234 ");
     EXPECT_EQ(forms.First, "111");
     EXPECT_EQ(forms.Second, "222");
     EXPECT_EQ(forms.Third, "333");
-    EXPECT_EQ(order->GetNumberCache().value("5551234"), "333,111,222");
+    EXPECT_EQ(Order->GetNumberCache().value("5551234"), "333,111,222");
 
     const std::size_t asked = ServiceRequests();
-    const kv::blank::tNumberForms cached = order->TranslateNumber("5551234");
+    const kv::blank::tNumberForms cached = Order->TranslateNumber("5551234");
     EXPECT_EQ(ServiceRequests(), asked);
     EXPECT_EQ(cached.First, "111");
     EXPECT_EQ(cached.Third, "333");
 
     // A line that does not read as three forms is asked again and replaced.
-    order->Numbers().clear();
-    order->Numbers().add("5551234=broken");
-    EXPECT_EQ(order->TranslateNumber("5551234").Second, "222");
+    Order->Numbers().clear();
+    Order->Numbers().add("5551234=broken");
+    EXPECT_EQ(Order->TranslateNumber("5551234").Second, "222");
     EXPECT_EQ(ServiceRequests(), asked + 1);
-    EXPECT_EQ(order->GetNumberCache().count(), 1u);
-    EXPECT_EQ(order->TranslateNumber("").First, "");
+    EXPECT_EQ(Order->GetNumberCache().count(), 1u);
+    EXPECT_EQ(Order->TranslateNumber("").First, "");
 }
 
 TEST_F(Sides, NumberValuesAreCachedWithTheirText) {
     Office().Directory.NumberValues["4951234"] = {17, ""};
-    EXPECT_EQ(order->LookupNumber("4951234"), 17);
-    ASSERT_EQ(order->GetLookupCache().count(), 1u);
-    EXPECT_EQ(order->GetLookupCache()[0], "4951234= ");
+    EXPECT_EQ(Order->LookupNumber("4951234"), 17);
+    ASSERT_EQ(Order->GetLookupCache().count(), 1u);
+    EXPECT_EQ(Order->GetLookupCache()[0], "4951234= ");
     Office().Directory.NumberValues["4951234"] = {18, "x"};
-    EXPECT_EQ(order->LookupNumber("4951234"), 17);
-    EXPECT_EQ(order->LookupNumber("  "), 0);
+    EXPECT_EQ(Order->LookupNumber("4951234"), 17);
+    EXPECT_EQ(Order->LookupNumber("  "), 0);
 
     // A cached line without its value is dropped and asked again.
-    order->Lookups().clear();
-    order->Lookups().add("4951234=x");
-    EXPECT_EQ(order->LookupNumber("4951234"), 18);
-    EXPECT_EQ(order->GetLookupCache().count(), 1u);
+    Order->Lookups().clear();
+    Order->Lookups().add("4951234=x");
+    EXPECT_EQ(Order->LookupNumber("4951234"), 18);
+    EXPECT_EQ(Order->GetLookupCache().count(), 1u);
 }
 
 // A session that records the identification and moves the blank's zone.
@@ -273,20 +273,20 @@ public:
 TEST_F(Sides, IdentifyingInAnotherZoneEmptiesTheCaches) {
     kv::testing::TarBlank link(kHostRef);
     auto session = std::make_shared<IdentifyingSession>(link, Office());
-    order->UseSession(session);
+    Order->UseSession(session);
     Office().NumberParams[4] = 3;
-    order->Numbers().add("1=a,b,c");
-    order->GetTarCache()->add("x");
+    Order->Numbers().add("1=a,b,c");
+    Order->GetTarCache()->add("x");
 
-    order->Identify("4951234");
+    Order->Identify("4951234");
     EXPECT_EQ(session->Calls, std::vector<std::string>{"-1:4951234:3"});
-    EXPECT_EQ(order->GetNumberCache().count(), 1u);
-    EXPECT_EQ(order->GetTarCache()->count(), 1u);
+    EXPECT_EQ(Order->GetNumberCache().count(), 1u);
+    EXPECT_EQ(Order->GetTarCache()->count(), 1u);
 
     session->NewZone = 8;
-    order->Identify("4951234");
-    EXPECT_TRUE(order->GetNumberCache().empty());
-    EXPECT_TRUE(order->GetTarCache()->empty());
+    Order->Identify("4951234");
+    EXPECT_TRUE(Order->GetNumberCache().empty());
+    EXPECT_TRUE(Order->GetTarCache()->empty());
 }
 
 } // namespace

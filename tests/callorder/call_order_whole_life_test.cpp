@@ -41,24 +41,24 @@ public:
 class OrderWholeLife : public OrderOffice {
 protected:
     OrderWholeLife()
-        : Exchange(s.Office(), Line, Transcript,
+        : Exchange(S.Office(), Line, Transcript,
                    {[] { return platform::now(); },
                     [this](std::int64_t ms) { Clock.advance(std::chrono::milliseconds(ms)); }}) {
-        s.Office().NumberParams[1] = kOperator;
-        s.Office().CurrentSession = kSession;
-        s.Office().Sessions[kSession];
-        s.Office().Directory.Currencies = {{3, std::string("Рубль"_w)}};
-        s.Office().Directory.InputZones = {{7, std::string("Москва"_w)}};
+        S.Office().NumberParams[1] = kOperator;
+        S.Office().CurrentSession = kSession;
+        S.Office().Sessions[kSession];
+        S.Office().Directory.Currencies = {{3, std::string("Рубль"_w)}};
+        S.Office().Directory.InputZones = {{7, std::string("Москва"_w)}};
         Payer().Balance = kOpeningBalance;
         // The office knows the number side A is called back at as the payer's.
-        s.Office().Tariff.Callers.push_back({"84951234567", "4951234567", 7, "4951234567"});
+        S.Office().Tariff.Callers.push_back({"84951234567", "4951234567", 7, "4951234567"});
         // Both sides are called on long-distance channels, which the order keeps
         // while they ring.
         for (const std::int32_t channel : {kChannelA, kChannelB})
-            s.Office().ChannelInfo[{channel, 2}] = std::string("МГЛ"_w);
+            S.Office().ChannelInfo[{channel, 2}] = std::string("МГЛ"_w);
         const std::uint32_t handle =
-            s.Frame.Manager().CreateBlank(Class, kHostRef, kSession, kTarLow, kTarHigh, nullptr, 0);
-        Order = std::static_pointer_cast<PaidOrder>(s.Frame.Manager().FindBlank(handle));
+            S.Frame.Manager().CreateBlank(Class, kHostRef, kSession, kTarLow, kTarHigh, nullptr, 0);
+        Order = std::static_pointer_cast<PaidOrder>(S.Frame.Manager().FindBlank(handle));
         Line.HostRef = kHostRef;
         Line.Order = Order;
     }
@@ -71,7 +71,7 @@ protected:
     };
     Books Booked() const {
         Books books;
-        for (const host::TarCharge& c : s.Host.GetOffice().Tariff.Charges) {
+        for (const host::TarCharge& c : S.Host.GetOffice().Tariff.Charges) {
             const bool sideA = c.SideKind == kSideAKind;
             (c.Finished ? (sideA ? books.ClosedA : books.ClosedB)
                         : (sideA ? books.RunningA : books.RunningB)) += c.Booked;
@@ -115,7 +115,7 @@ protected:
         return lines;
     }
     void Step(std::optional<std::string> error) { ASSERT_EQ(error, std::nullopt) << Transcript.str(); }
-    host::Call& CallNamed(const std::string& id) { return s.Office().Calls.at(*Exchange.Handle(id)); }
+    host::Call& CallNamed(const std::string& id) { return S.Office().Calls.at(*Exchange.Handle(id)); }
 
     std::ostringstream Transcript;
     OrderLine Line;
@@ -142,7 +142,7 @@ TEST_F(OrderWholeLife, FromCreationToArchiveTheOrdersMoneyIsTheOfficesAtEverySte
     // Executed: the host is told; until the calls come the account is only viewed
     // again, but fixed to the order.
     ASSERT_TRUE(Order->Execute()) << Order->GetLastError();
-    EXPECT_EQ(s.Office().Blanks[kHostRef].Commands, std::vector<std::uint32_t>{kExecuteCommand});
+    EXPECT_EQ(S.Office().Blanks[kHostRef].Commands, std::vector<std::uint32_t>{kExecuteCommand});
     EXPECT_EQ(Order->GetAccountFixed(), 1);
     ExpectSumsAgreeWithTheOffice("executed");
 
@@ -207,7 +207,7 @@ TEST_F(OrderWholeLife, FromCreationToArchiveTheOrdersMoneyIsTheOfficesAtEverySte
     ASSERT_TRUE(Order->CanArchive());
     ASSERT_TRUE(Order->Archive(false)) << Order->GetLastError();
     EXPECT_EQ(Order->GetStatus(), blank::stArchived);
-    EXPECT_EQ(s.Office().Blanks[kHostRef].Commands,
+    EXPECT_EQ(S.Office().Blanks[kHostRef].Commands,
               (std::vector<std::uint32_t>{kExecuteCommand, kArchiveCommand}));
     ExpectSumsAgreeWithTheOffice("archived");
     EXPECT_EQ(Ledger(), beforeArchive);

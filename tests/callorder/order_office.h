@@ -63,14 +63,14 @@ public:
 class OrderOffice : public TariffOffice {
 protected:
     OrderOffice() {
-        host::Tariffication& t = s.Office().Tariff;
+        host::Tariffication& t = S.Office().Tariff;
         t.Items = {{100, "W1", std::string("!7 Будильник"_w), Units(5'000), {}},
                    {1000, "N2", std::string("@^Срочно"_w), Units(12'500), {}},
                    {101, "X3", "Другой тип", Units(30'000), {99}},
                    {102, "Z9", "Дорого", Units(10'000'000), {}}};
-        s.Office().Blanks[kHostRef].TarSession = {kTarLow, kTarHigh};
-        s.Office().ErrorTexts[{1, t.Errors.NoTariff}] = std::string("Нет тарифа"_w);
-        s.Office().ErrorTexts[{1, t.Errors.UnknownItem}] = std::string("Нет услуги"_w);
+        S.Office().Blanks[kHostRef].TarSession = {kTarLow, kTarHigh};
+        S.Office().ErrorTexts[{1, t.Errors.NoTariff}] = std::string("Нет тарифа"_w);
+        S.Office().ErrorTexts[{1, t.Errors.UnknownItem}] = std::string("Нет услуги"_w);
         Order = std::static_pointer_cast<PaidOrder>(Class.Create(kHostRef, 0, kTarHigh, kTarLow));
     }
 
@@ -87,11 +87,11 @@ protected:
         return static_cast<std::int32_t>(Service(service).size());
     }
     host::TarCharge& ChargeOf(std::int32_t id) {
-        return s.Office().Tariff.Charges.at(static_cast<std::size_t>(id - 1));
+        return S.Office().Tariff.Charges.at(static_cast<std::size_t>(id - 1));
     }
     Money Ledger() const {
         Money sum;
-        for (const host::Booking& b : s.Host.GetOffice().Tariff.Ledger)
+        for (const host::Booking& b : S.Host.GetOffice().Tariff.Ledger)
             sum += b.Amount;
         return sum;
     }

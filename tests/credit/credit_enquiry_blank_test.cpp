@@ -63,7 +63,7 @@ TEST_F(CreditBlankTest, TheAlertIsReadAsTheStoredValuesNegation) {
 // used it all ends as the money running out (call A out of money, 9).
 TEST_F(CreditBlankTest, ARunningSideAChargeAloneLimitsTheTalk) {
     AttachCall('A', kCallA, kPayer);
-    s.Office().Tariff.Tariffs.push_back({"495", -1, Units(10'000), host::Rating::PerStartedMinute});
+    S.Office().Tariff.Tariffs.push_back({"495", -1, Units(10'000), host::Rating::PerStartedMinute});
     Enquiry->SetCliPhone(kPayer);
     ASSERT_TRUE(Enquiry->OpenServiceA());
     ASSERT_TRUE(Enquiry->GetServiceA()->Start(3, 0, false, "", kPayer, platform::now()));
@@ -73,11 +73,11 @@ TEST_F(CreditBlankTest, ARunningSideAChargeAloneLimitsTheTalk) {
     EXPECT_EQ(error, 0);
     Enquiry->SetTalkDuration(6000);
     Enquiry->OnTalkEnd(1, 0);
-    EXPECT_EQ(s.Office().Calls[kCallA].State, 9);
+    EXPECT_EQ(S.Office().Calls[kCallA].State, 9);
 }
 
 TEST_F(CreditBlankTest, ATypedNumberOpensItsAccountForViewing) {
-    s.Office().Directory.NumberValues[kPayer] = {1, "VIP"};
+    S.Office().Directory.NumberValues[kPayer] = {1, "VIP"};
     Enquiry->SetLocName("old name");
     Enquiry->SetCliPhone("  4951234567 \t");
     EXPECT_EQ(Enquiry->GetCliPhone(), kPayer);
@@ -90,7 +90,7 @@ TEST_F(CreditBlankTest, ATypedNumberOpensItsAccountForViewing) {
     EXPECT_TRUE(Enquiry->GetCliPhoneAlert()) << "the look-up answered 1";
     EXPECT_TRUE(Messages().empty());
 
-    s.Office().Directory.NumberValues[kPayer] = {2, "X"};
+    S.Office().Directory.NumberValues[kPayer] = {2, "X"};
     Enquiry = Make();
     Enquiry->SetCliPhone(kPayer);
     EXPECT_FALSE(Enquiry->GetCliPhoneAlert());
@@ -135,9 +135,9 @@ TEST_F(CreditBlankTest, ABlankNumberWhileThereIsNoneDoesNothingAtAll) {
     ScopedModuleForm module;
     module.Form->BindBlank(Enquiry.get());
     module.Form->Calls.clear();
-    s.Host.ClearRequests();
+    S.Host.ClearRequests();
     Enquiry->SetCliPhone(" \t ");
-    EXPECT_TRUE(s.Host.Requests().empty());
+    EXPECT_TRUE(S.Host.Requests().empty());
     EXPECT_EQ(module.Form->Calls, "");
     Enquiry->SetCliPhone(kPayer);
     EXPECT_NE(module.Form->Calls.find("refresh;"), std::string::npos);
@@ -171,7 +171,7 @@ TEST_F(CreditBlankTest, TheAccountChangesWithTheNumberLetterCaseCounting) {
 
 TEST_F(CreditBlankTest, AStoredEnquiryOpensItsPayingNumberAgainAfterCreation) {
     Enquiry->LoadFromText("12=4951234567\r\n13=Name\r\n");
-    s.Host.ClearRequests();
+    S.Host.ClearRequests();
     Enquiry->AfterCreate(true);
     EXPECT_EQ(Enquiry->GetCliPhone(), kPayer);
     EXPECT_EQ(Enquiry->GetAccountState(), blank::asViewOnly);
@@ -181,7 +181,7 @@ TEST_F(CreditBlankTest, AStoredEnquiryOpensItsPayingNumberAgainAfterCreation) {
 
     Enquiry = Make();
     Enquiry->LoadFromText("12=4951234567\r\n");
-    s.Host.ClearRequests();
+    S.Host.ClearRequests();
     Enquiry->AfterCreate(false);
     EXPECT_EQ(Enquiry->GetCliPhone(), "");
     EXPECT_EQ(Opened(), 0u);
@@ -194,7 +194,7 @@ TEST_F(CreditBlankTest, TheFirstCallOnSideABringsThePayingNumber) {
     EXPECT_EQ(Enquiry->GetCliPhone(), kPayer);
 
     // Else the call's own number.
-    s.Office().Blanks[kHostRef].NumberA = "";
+    S.Office().Blanks[kHostRef].NumberA = "";
     Enquiry = Make();
     Enquiry->OnCallAttached(Enquiry->GetCall('A'));
     EXPECT_EQ(Enquiry->GetCliPhone(), "84957654321");
@@ -219,14 +219,14 @@ TEST_F(CreditBlankTest, OnlyThePayingSideTakesACallAndOnlyBeforeItCostAnything) 
     // A running charge on side A that booked money.
     AttachCall('A', kCallA, "84951234567");
     EXPECT_FALSE(Enquiry->CanAttachAs('A')) << "side A has its call";
-    s.Office().Tariff.Tariffs.push_back({"495", -1, Units(10'000), host::Rating::PerStartedMinute});
+    S.Office().Tariff.Tariffs.push_back({"495", -1, Units(10'000), host::Rating::PerStartedMinute});
     Enquiry->SetCliPhone(kPayer);
     ASSERT_TRUE(Enquiry->RefreshAccount(true));
     ASSERT_TRUE(Enquiry->OpenServiceA());
     ASSERT_TRUE(Enquiry->GetServiceA()->Start(3, 0, false, "", "84951234567", platform::now()));
     ASSERT_TRUE(Enquiry->GetServiceA()->Update(61, false, true, 0, ""));
     ASSERT_GT(Enquiry->GetServiceA()->GetBookedSum(), Money());
-    s.Office().Blanks[kHostRef].Calls.erase('A');
+    S.Office().Blanks[kHostRef].Calls.erase('A');
     EXPECT_FALSE(Enquiry->CanAttachAs('A'));
 }
 
@@ -241,8 +241,8 @@ TEST_F(CreditBlankTest, TheEnquiryNeedsACallOrAPayingNumberToExecuteAndIsNeverPo
     EXPECT_TRUE(Enquiry->CanExecute());
 
     EXPECT_FALSE(Enquiry->CanPostpone());
-    s.Office().Blanks[kHostRef].Connection = 0x99;
-    s.Office().Connections[0x99];
+    S.Office().Blanks[kHostRef].Connection = 0x99;
+    S.Office().Connections[0x99];
     EXPECT_TRUE(Enquiry->CanDuplicate());
     EXPECT_EQ(Enquiry->GetSides(), "A");
 }
@@ -251,8 +251,8 @@ TEST_F(CreditBlankTest, AnIncomingCallerWithNothingPricedIsNotToldThereIsNoMoney
     // Nothing of the enquiry is priced: the caller called in and no service
     // is ordered, so the money sets no limit on the talk.
     AttachCall('A', kCallA, kPayer);
-    s.Office().Calls[kCallA].Incoming = true;
-    s.Office().Tariff.Tariffs.push_back({"495", -1, Units(10'000), host::Rating::PerStartedMinute});
+    S.Office().Calls[kCallA].Incoming = true;
+    S.Office().Tariff.Tariffs.push_back({"495", -1, Units(10'000), host::Rating::PerStartedMinute});
     Enquiry->SetCliPhone(kPayer);
     Messages().clear();
     std::int32_t error = 0;
@@ -262,9 +262,9 @@ TEST_F(CreditBlankTest, AnIncomingCallerWithNothingPricedIsNotToldThereIsNoMoney
     EXPECT_TRUE(Messages().empty());
 
     // And the operator may execute it: the host is asked to.
-    const std::size_t before = s.Office().Blanks[kHostRef].Commands.size();
+    const std::size_t before = S.Office().Blanks[kHostRef].Commands.size();
     EXPECT_TRUE(Enquiry->Execute());
-    EXPECT_EQ(s.Office().Blanks[kHostRef].Commands.size(), before + 1);
+    EXPECT_EQ(S.Office().Blanks[kHostRef].Commands.size(), before + 1);
     EXPECT_TRUE(Messages().empty());
 }
 

@@ -115,11 +115,11 @@ TEST_F(CreditInfoTest, TheGroupIsEmptyWithoutAnAccountOrForAnUnknownId) {
 
 TEST_F(CreditInfoTest, TheNumbersStatusIsItsLookUpsText) {
     EXPECT_EQ(Enquiry->GetInfoValue("ANUMBER_STATUS", "%d"), "???") << "never looked up";
-    s.Office().Directory.NumberValues[kPayer] = {5, "VIP 100%"};
+    S.Office().Directory.NumberValues[kPayer] = {5, "VIP 100%"};
     Enquiry->SetCliPhone(kPayer);
     EXPECT_EQ(Enquiry->GetInfoValue("anumber_status", "%d"), "VIP 100%") << "the given format is not used";
 
-    s.Office().Directory.NumberValues.clear();
+    S.Office().Directory.NumberValues.clear();
     Enquiry = Make();
     Enquiry->SetCliPhone(kPayer);
     EXPECT_EQ(Enquiry->GetInfoValue("ANUMBER_STATUS", ""), "??? (-1)") << "no text: the status code";

@@ -32,8 +32,8 @@ protected:
         a.Flat = "12";
         a.PlaceInfo = std::string("подъезд 2"_w);
         a.AccountNo = 4711;
-        s.Office().Tariff.Groups = {{4, std::string("Организации"_w)}, {5, std::string("Граждане"_w)}};
-        s.Office().Blanks[kHostRef].TarSession = {kTarLow, kTarHigh};
+        S.Office().Tariff.Groups = {{4, std::string("Организации"_w)}, {5, std::string("Граждане"_w)}};
+        S.Office().Blanks[kHostRef].TarSession = {kTarLow, kTarHigh};
         Enquiry = Make();
     }
 
@@ -46,7 +46,7 @@ protected:
 
     // Rewrites the inner record of every answer of `service` after the office answered.
     void OnAnswer(std::int32_t service, std::function<void(const ByteView&)> rewrite) {
-        s.Host.SetHook([service, rewrite](host::HookContext& c) {
+        S.Host.SetHook([service, rewrite](host::HookContext& c) {
             if (!c.Is(host::RequestCode::rqService)) return;
             const ByteView inner = host::ServiceInner(c.Record);
             if (inner.get<std::int32_t>(4) == service) rewrite(inner);

@@ -28,7 +28,7 @@ constexpr std::uint32_t kHostRef = 0x501;
 std::string AllFiles(const std::string& folder) {
     std::string all;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        if (entry.is_regular_file()) all += log::testing::contentOf(entry.path().string());
+        if (entry.is_regular_file()) all += log::testing::ContentOf(entry.path().string());
     return all;
 }
 
@@ -41,7 +41,7 @@ protected:
         account.Number = "4951234567";
         account.Owner = "Owner";
         office.Tariff.Accounts.push_back(account);
-        log::StartLog(Folder.path("host"), Folder.path("pt_Kolvane.so"));
+        log::StartLog(Folder.Path("host"), Folder.Path("pt_Kolvane.so"));
     }
     ~CreditSecretLog() override { log::StopLog(); }
 
@@ -56,7 +56,7 @@ protected:
         msg.put<std::uint32_t>(kHostReference, kHostRef);
         msg.put<std::int32_t>(kTarSessionHigh, 0x51);
         msg.put<std::int32_t>(kTarSessionLow, 0x1234);
-        msg.putArea(kDataLength, kDataOffset, kSize, text);
+        msg.PutArea(kDataLength, kDataOffset, kSize, text);
         return Send(0, 2, msg) ? msg.get<std::uint32_t>(kHandle) : 0;
     }
 
@@ -108,17 +108,17 @@ TEST_F(CreditSecretLog, NoMessageOnABlankCarryingTheSecondTextWritesItToTheLog) 
         Send(blank, 0x30002, msg);
     }
     MessageBuffer show(21 + stored.size());
-    show.putArea(13, 17, 21, stored);
+    show.PutArea(13, 17, 21, stored);
     Send(blank, 0x50001, show);
     MessageBuffer describe(1046 + stored.size());
-    describe.putArea(1038, 1042, 1046, stored);
+    describe.PutArea(1038, 1042, 1046, stored);
     Send(0, 0x50004, describe);
     MessageBuffer tooShort(9);
     Send(blank, 0x30001, tooShort);
 
     // Left for the end of the module, which logs what the host did not free.
     ASSERT_TRUE(plugin::Finalize(&result));
-    const std::string logged = AllFiles(Folder.folder());
+    const std::string logged = AllFiles(Folder.Folder());
     ASSERT_NE(logged.find("Зависших объектов: 1"_w), std::string::npos) << "the log ran: " << logged;
     EXPECT_EQ(logged.find(kSecret), std::string::npos);
 }

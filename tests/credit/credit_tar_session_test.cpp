@@ -22,7 +22,7 @@ TEST_F(CreditSessionTest, OpensTheAccountWithTheRecordTheHostExpects) {
     ASSERT_TRUE(Open(kPayer, true, result));
     EXPECT_EQ(result, 0);
     const InnerRecord sent = LastSent(20);
-    EXPECT_EQ(sent.size(), kSize);
+    EXPECT_EQ(sent.Size(), kSize);
     EXPECT_EQ(sent.At<std::int32_t>(16), kTarLow);
     EXPECT_EQ(sent.At<std::int32_t>(20), kTarHigh);
     EXPECT_EQ(sent.At<double>(kTime), Moment) << "the time is sent at full precision";
@@ -79,8 +79,8 @@ TEST_F(CreditSessionTest, ANumberLongerThanItsFieldIsCut) {
 }
 
 TEST_F(CreditSessionTest, WithoutATariffSessionNothingIsAsked) {
-    s.Office().Blanks[kHostRef].TarSession = {-1, -1};
-    s.Host.ClearRequests();
+    S.Office().Blanks[kHostRef].TarSession = {-1, -1};
+    S.Host.ClearRequests();
     Enquiry = Make(-1, -1);
     std::int32_t result = -1;
     EXPECT_FALSE(Open(kPayer, true, result));
@@ -110,7 +110,7 @@ TEST_F(CreditSessionTest, ARefusalEmptiesTheAccountAndRereadsTheRecordByItsClass
     for (const auto& c : cases) {
         Enquiry = Make();
         std::int32_t result = -1;
-        s.Host.ResetBehaviour();
+        S.Host.ResetBehaviour();
         if (c.OpenBefore) {
             ASSERT_TRUE(Open(kPayer, false, result));
             ASSERT_TRUE(Session().QueryAccount(nullptr));
@@ -138,7 +138,7 @@ TEST_F(CreditSessionTest, ARefusalEmptiesTheAccountAndRereadsTheRecordByItsClass
 TEST_F(CreditSessionTest, AnAccountThatCannotBeReadAgainIsNoLongerOpen) {
     std::int32_t result = -1;
     ASSERT_TRUE(Open(kPayer, false, result));
-    s.Host.SetHook([](host::HookContext& c) {
+    S.Host.SetHook([](host::HookContext& c) {
         if (!c.Is(host::RequestCode::rqService)) return;
         const ByteView inner = host::ServiceInner(c.Record);
         const std::int32_t service = inner.get<std::int32_t>(4);
@@ -154,7 +154,7 @@ TEST_F(CreditSessionTest, GroupsAreReadOnceWhenTheSessionIsMade) {
     const auto asked = Service(301);
     ASSERT_EQ(asked.size(), 1u);
     const InnerRecord sent(asked.front().Sent);
-    EXPECT_EQ(sent.size(), 29'205u);
+    EXPECT_EQ(sent.Size(), 29'205u);
     EXPECT_EQ(sent.At<std::int32_t>(48), 1);
     EXPECT_EQ(sent.At<std::int32_t>(52), 200);
     EXPECT_EQ(sent.At<std::int32_t>(56), 60);
@@ -189,7 +189,7 @@ TEST_F(CreditSessionTest, ARefusedGroupsRequestLeavesNoGroups) {
     OnAnswer(301, [](const ByteView& r) { r.put<std::int32_t>(28, 1); });
     Enquiry = Make();
     EXPECT_TRUE(Session().GetGroups().empty());
-    s.Host.AnswerFalse(host::RequestCode::rqService);
+    S.Host.AnswerFalse(host::RequestCode::rqService);
     Enquiry = Make();
     EXPECT_TRUE(Session().GetGroups().empty());
 }

@@ -79,7 +79,7 @@ protected:
 
     std::vector<SentRecord> SentRecords() const {
         std::vector<SentRecord> sent;
-        for (const host::RecordedRequest& r : s.Host.Requests())
+        for (const host::RecordedRequest& r : S.Host.Requests())
             if (r.Is(host::RequestCode::rqService))
                 sent.push_back({r.Service(), r.Sent.size(), Fnv1a(r.Sent)});
         return sent;

@@ -29,15 +29,15 @@ public:
 class BlankMessagesExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Module.complete()) << "the built module could not be loaded";
+        ASSERT_TRUE(Module.Complete()) << "the built module could not be loaded";
         Host.GetOffice().Blanks[kHostRef].Calls['A'] = kCall;
         Host.GetOffice().Calls[kCall];
-        ASSERT_EQ(Module.initialize(0x10, nullptr, nullptr, &HostSimulator::Callback, nullptr) & 0xFF, 1);
+        ASSERT_EQ(Module.Initialize(0x10, nullptr, nullptr, &HostSimulator::Callback, nullptr) & 0xFF, 1);
         Initialized = true;
     }
     void TearDown() override {
         if (Initialized) {
-            EXPECT_EQ(Module.finalize(nullptr) & 0xFF, 1);
+            EXPECT_EQ(Module.Finalize(nullptr) & 0xFF, 1);
         }
     }
 
@@ -53,14 +53,14 @@ protected:
     // The exported flag; the header must agree with the result pointer.
     std::int32_t Process(std::uint32_t key, std::uint32_t code, Buffer& buffer) {
         Result = -1;
-        const std::int32_t flag = Module.processMessage(key, code, buffer.data(), &Result) & 0xFF;
-        EXPECT_EQ(buffer.result(), Result);
-        EXPECT_EQ(buffer.success(), flag);
+        const std::int32_t flag = Module.ProcessMessage(key, code, buffer.data(), &Result) & 0xFF;
+        EXPECT_EQ(buffer.Result(), Result);
+        EXPECT_EQ(buffer.Success(), flag);
         return flag;
     }
 
     HostSimulator Host;
-    LoadedModule Module = LoadedModule::load();
+    LoadedModule Module = LoadedModule::Load();
     bool Initialized = false;
     std::int32_t Result = -1;
 };
@@ -116,8 +116,8 @@ TEST_F(BlankMessagesExportTest, FreeingTheHostsCallNeverFreesABlank) {
     attach.put<std::uint32_t>(9, kCountedCall);
     EXPECT_EQ(Process(handle, 0x30018, attach), 1);
     std::int32_t result = -1;
-    EXPECT_EQ(Module.processMessage(kCountedCall, 1, nullptr, &result) & 0xFF, 1);
-    EXPECT_EQ(Module.processMessage(kCountedCall, 1, nullptr, &result) & 0xFF, 0) << "the call went";
+    EXPECT_EQ(Module.ProcessMessage(kCountedCall, 1, nullptr, &result) & 0xFF, 1);
+    EXPECT_EQ(Module.ProcessMessage(kCountedCall, 1, nullptr, &result) & 0xFF, 0) << "the call went";
 
     Buffer status(25);
     status.put<std::int32_t>(9, 14);
@@ -125,7 +125,7 @@ TEST_F(BlankMessagesExportTest, FreeingTheHostsCallNeverFreesABlank) {
     status.put<std::int32_t>(17, 21);
     EXPECT_EQ(Process(handle, 0x30002, status), 1) << "the blank is still there";
     EXPECT_EQ(status.get<std::int32_t>(21), 2) << "a new order, in service";
-    EXPECT_EQ(Module.processMessage(handle, 1, nullptr, &result) & 0xFF, 1);
+    EXPECT_EQ(Module.ProcessMessage(handle, 1, nullptr, &result) & 0xFF, 1);
 }
 
 // The host learns the length of the stored text first, then asks with room
@@ -163,7 +163,7 @@ TEST_F(BlankMessagesExportTest, HostFreesTheBlankFromInsideItsOwnRequest) {
     Host.SetHook([&](kv::host::HookContext&) {
         if (freeFlag >= 0) return;
         std::int32_t result = -1;
-        freeFlag = Module.processMessage(handle, 1, nullptr, &result) & 0xFF;
+        freeFlag = Module.ProcessMessage(handle, 1, nullptr, &result) & 0xFF;
     });
     Buffer hasCall(13);
     hasCall.put<std::uint8_t>(9, 'A');

@@ -48,7 +48,7 @@ protected:
     static constexpr std::uint16_t kRoom = 200;
 
     void SetUp() override {
-        ASSERT_TRUE(Module.complete()) << "the built module could not be loaded";
+        ASSERT_TRUE(Module.Complete()) << "the built module could not be loaded";
         Host.GetOffice() = kv::host::DemoOffice();
         // The account openings (service 20) as the host receives them; the
         // runner empties the request log at every step.
@@ -90,7 +90,7 @@ protected:
         view.put<std::uint8_t>(kArea, kPresetKind);
         view.put<std::uint16_t>(kArea + 1, kRoom);
         MacroValue value;
-        value.Ok = (Module.processMessage(0, 3, message.data(), &value.Result) & 0xFF) == 1;
+        value.Ok = (Module.ProcessMessage(0, 3, message.data(), &value.Result) & 0xFF) == 1;
         value.Kind = view.get<std::uint8_t>(kArea);
         value.Count = view.get<std::uint16_t>(kArea + 1);
         if (value.Count <= kRoom)
@@ -106,7 +106,7 @@ protected:
         view.put<std::int32_t>(1038, static_cast<std::int32_t>(text.size()));
         view.put<std::int32_t>(1042, static_cast<std::int32_t>(kData));
         view.copyFrom(kData, text.data(), text.size());
-        EXPECT_EQ(Module.processMessage(0, 0x50004, message.data(), &result) & 0xFF, 1);
+        EXPECT_EQ(Module.ProcessMessage(0, 0x50004, message.data(), &result) & 0xFF, 1);
         return view.getText(9, 1025);
     }
 
@@ -117,11 +117,11 @@ protected:
         return value ? std::optional<std::string>(*value) : std::nullopt;
     }
 
-    kv::testing::LoadedModule Module = kv::testing::LoadedModule::load();
+    kv::testing::LoadedModule Module = kv::testing::LoadedModule::Load();
     HostSimulator Host;
     std::vector<std::vector<std::uint8_t>> AccountOpenings;
     std::ostringstream Out;
-    ScenarioRunner Runner{{Module.initialize, Module.finalize, Module.processMessage},
+    ScenarioRunner Runner{{Module.Initialize, Module.Finalize, Module.ProcessMessage},
                           Host,
                           Out,
                           {},

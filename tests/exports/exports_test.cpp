@@ -16,36 +16,36 @@ namespace {
 
 class ExportsTest : public ::testing::Test {
 protected:
-    LoadedModule Module = LoadedModule::load();
+    LoadedModule Module = LoadedModule::Load();
 
-    void SetUp() override { ASSERT_TRUE(Module.complete()) << "the built module could not be loaded"; }
+    void SetUp() override { ASSERT_TRUE(Module.Complete()) << "the built module could not be loaded"; }
 };
 
 } // namespace
 
 TEST_F(ExportsTest, ModuleLoadsAndExportsItsThreeEntryPoints) {
-    EXPECT_EQ(Module.library->symbol("PT_Missing"), nullptr);
+    EXPECT_EQ(Module.Library->symbol("PT_Missing"), nullptr);
 }
 
 TEST_F(ExportsTest, InitializeAnswersPaymentTypeTenAndItsName) {
     std::int32_t type = 0, result = -1;
     const char* name = nullptr;
-    ASSERT_EQ(Module.initialize(0x10, &type, &name, nullptr, &result) & 0xFF, 1);
+    ASSERT_EQ(Module.Initialize(0x10, &type, &name, nullptr, &result) & 0xFF, 1);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(type, 10);
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(std::string_view(name), "Спр.Кредит"_w);
-    EXPECT_EQ(Module.finalize(&result) & 0xFF, 1);
+    EXPECT_EQ(Module.Finalize(&result) & 0xFF, 1);
     EXPECT_EQ(result, 0);
 }
 
 TEST_F(ExportsTest, MessagesRoundTripThroughTheExports) {
     std::int32_t result = -1;
-    ASSERT_EQ(Module.initialize(0x10, nullptr, nullptr, nullptr, nullptr) & 0xFF, 1);
+    ASSERT_EQ(Module.Initialize(0x10, nullptr, nullptr, nullptr, nullptr) & 0xFF, 1);
 
     MessageBuffer ids(32);
     ids.put<std::int32_t>(9, 8);
-    EXPECT_EQ(Module.processMessage(0, 4, ids.data(), &result) & 0xFF, 1);
+    EXPECT_EQ(Module.ProcessMessage(0, 4, ids.data(), &result) & 0xFF, 1);
     EXPECT_EQ(ids.get<std::int32_t>(13), 2000);
     EXPECT_EQ(ids.get<std::int32_t>(9), 4);
     EXPECT_EQ(ids.get<std::uint8_t>(8), 1);
@@ -53,16 +53,16 @@ TEST_F(ExportsTest, MessagesRoundTripThroughTheExports) {
     MessageBuffer create(37);
     create.put<std::uint32_t>(9, 1000);
     create.put<std::int32_t>(17, 3);
-    ASSERT_EQ(Module.processMessage(0, 2, create.data(), &result) & 0xFF, 1);
+    ASSERT_EQ(Module.ProcessMessage(0, 2, create.data(), &result) & 0xFF, 1);
     const auto handle = create.get<std::uint32_t>(33);
     EXPECT_NE(handle, 0u);
-    EXPECT_EQ(Module.processMessage(handle, 1, nullptr, &result) & 0xFF, 1);
-    EXPECT_EQ(Module.processMessage(handle, 1, nullptr, &result) & 0xFF, 0);
+    EXPECT_EQ(Module.ProcessMessage(handle, 1, nullptr, &result) & 0xFF, 1);
+    EXPECT_EQ(Module.ProcessMessage(handle, 1, nullptr, &result) & 0xFF, 0);
 
     MessageBuffer tooSmall(8);
-    EXPECT_EQ(Module.processMessage(0, 4, tooSmall.data(), &result) & 0xFF, 0);
+    EXPECT_EQ(Module.ProcessMessage(0, 4, tooSmall.data(), &result) & 0xFF, 0);
     EXPECT_EQ(result, 7);
-    EXPECT_EQ(Module.processMessage(0, 0x20003, nullptr, nullptr) & 0xFF, 0);
+    EXPECT_EQ(Module.ProcessMessage(0, 0x20003, nullptr, nullptr) & 0xFF, 0);
 
-    EXPECT_EQ(Module.finalize(nullptr) & 0xFF, 1);
+    EXPECT_EQ(Module.Finalize(nullptr) & 0xFF, 1);
 }

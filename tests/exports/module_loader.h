@@ -15,25 +15,25 @@ using tFinalize = decltype(&PT_Finalize);
 using tProcessMessage = decltype(&PT_ProcessMessage);
 
 struct LoadedModule {
-    std::unique_ptr<platform::DynamicLibrary> library;
-    tInitialize initialize = nullptr;
-    tFinalize finalize = nullptr;
-    tProcessMessage processMessage = nullptr;
+    std::unique_ptr<platform::DynamicLibrary> Library;
+    tInitialize Initialize = nullptr;
+    tFinalize Finalize = nullptr;
+    tProcessMessage ProcessMessage = nullptr;
 
     // The module is built beside the test program.
-    static LoadedModule load() {
+    static LoadedModule Load() {
         LoadedModule m;
         const std::string path = platform::extractFileDir(platform::hostProgramPath()) + KV_MODULE_FILE_NAME;
-        m.library = platform::DynamicLibrary::open(path);
-        if (m.library) {
-            m.initialize = m.library->entryPoint<tInitialize>("PT_Initialize");
-            m.finalize = m.library->entryPoint<tFinalize>("PT_Finalize");
-            m.processMessage = m.library->entryPoint<tProcessMessage>("PT_ProcessMessage");
+        m.Library = platform::DynamicLibrary::open(path);
+        if (m.Library) {
+            m.Initialize = m.Library->entryPoint<tInitialize>("PT_Initialize");
+            m.Finalize = m.Library->entryPoint<tFinalize>("PT_Finalize");
+            m.ProcessMessage = m.Library->entryPoint<tProcessMessage>("PT_ProcessMessage");
         }
         return m;
     }
 
-    bool complete() const { return library && initialize && finalize && processMessage; }
+    bool Complete() const { return Library && Initialize && Finalize && ProcessMessage; }
 };
 
 } // namespace kv::testing

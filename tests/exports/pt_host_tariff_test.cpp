@@ -172,8 +172,8 @@ TEST_F(TariffRequests, AShortRecordShowsOnlyTheFieldsItHolds) {
 // What the office booked reaches the balance check and the ledger shown at
 // the end of a run.
 TEST_F(TariffRequests, TheBalanceCheckAndTheLedgerShowWhatTheOfficeBooked) {
-    kv::testing::LoadedModule module = kv::testing::LoadedModule::load();
-    ASSERT_TRUE(module.complete());
+    kv::testing::LoadedModule module = kv::testing::LoadedModule::Load();
+    ASSERT_TRUE(module.Complete());
     (void)Ask(5, [](const kv::ByteView& r) { r.putText(64, 33, "2345678"); });
     (void)Ask(30, [](const kv::ByteView& r) { r.putText(64, 65, "8121234567"); });
     (void)Ask(40, [](const kv::ByteView& r) {
@@ -186,7 +186,7 @@ TEST_F(TariffRequests, TheBalanceCheckAndTheLedgerShowWhatTheOfficeBooked) {
     });
 
     std::ostringstream out;
-    kv::host::ScenarioRunner runner({module.initialize, module.finalize, module.processMessage}, Host, out);
+    kv::host::ScenarioRunner runner({module.Initialize, module.Finalize, module.ProcessMessage}, Host, out);
     EXPECT_EQ(runner.Run("expect balance 4952345678 138.00\nexpect balance 4957654321 -20\nledger\n"),
               std::nullopt)
         << out.str();
@@ -218,8 +218,8 @@ TEST_F(TariffRequests, TheBalanceCheckAndTheLedgerShowWhatTheOfficeBooked) {
 // A long talk books the same amount each minute: the ledger folds a run of
 // equal bookings of one charge into a line, and shows any other one alone.
 TEST_F(TariffRequests, TheLedgerFoldsARunOfEqualBookingsOfOneCharge) {
-    kv::testing::LoadedModule module = kv::testing::LoadedModule::load();
-    ASSERT_TRUE(module.complete());
+    kv::testing::LoadedModule module = kv::testing::LoadedModule::Load();
+    ASSERT_TRUE(module.Complete());
     const Money minute = *kv::host::ParseAmount("1.50");
     Host.GetOffice().Tariff.Ledger = {{2, "4952345678", minute, 1},
                                       {2, "4952345678", minute, 61},
@@ -227,7 +227,7 @@ TEST_F(TariffRequests, TheLedgerFoldsARunOfEqualBookingsOfOneCharge) {
                                       {2, "4952345678", *kv::host::ParseAmount("0.50"), 150},
                                       {3, "4952345678", minute, 1}};
     std::ostringstream out;
-    kv::host::ScenarioRunner runner({module.initialize, module.finalize, module.processMessage}, Host, out);
+    kv::host::ScenarioRunner runner({module.Initialize, module.Finalize, module.ProcessMessage}, Host, out);
     ASSERT_EQ(runner.Run("ledger\n"), std::nullopt) << out.str();
     EXPECT_NE(out.str().find("  charge 2: 4952345678 booked 1.50 x3, 4.50 in all (1 s to 121 s talked)\n"
                              "  charge 2: 4952345678 booked 0.50 (150 s talked)\n"

@@ -75,17 +75,17 @@ TEST(PtHostScenarioTest, DurationsAndMomentsReadOnlyTheirWrittenForms) {
 class PtHostRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Module.complete()) << "the built module could not be loaded";
+        ASSERT_TRUE(Module.Complete()) << "the built module could not be loaded";
         Host.GetOffice() = kv::host::DemoOffice();
     }
 
     std::optional<kv::host::ScenarioFailure> Run(std::string_view script) { return Runner.Run(script); }
     bool Says(std::string_view text) const { return Out.str().find(text) != std::string::npos; }
 
-    kv::testing::LoadedModule Module = kv::testing::LoadedModule::load();
+    kv::testing::LoadedModule Module = kv::testing::LoadedModule::Load();
     HostSimulator Host;
     std::ostringstream Out;
-    ScenarioRunner Runner{{Module.initialize, Module.finalize, Module.processMessage}, Host, Out};
+    ScenarioRunner Runner{{Module.Initialize, Module.Finalize, Module.ProcessMessage}, Host, Out};
 };
 
 // The demo follows a credit enquiry through its life: the call brings the
@@ -96,7 +96,7 @@ protected:
 TEST_F(PtHostRunnerTest, DemoRunsToItsEndAndTheHostKeepsTheSavedTexts) {
     // The demo takes an order up again from the store, as `pt-host demo` does
     // from its working directory.
-    ScenarioRunner demo({Module.initialize, Module.finalize, Module.processMessage}, Host, Out, {},
+    ScenarioRunner demo({Module.Initialize, Module.Finalize, Module.ProcessMessage}, Host, Out, {},
                         {kv::host::TranscriptForm::Full, ::testing::TempDir() + "pt_host_demo_store"});
     ASSERT_EQ(demo.Run(kv::host::DemoScenario()), std::nullopt) << Out.str();
     EXPECT_TRUE(Says("payment type 10, name \"Спр.Кредит\"")) << Out.str();
@@ -324,14 +324,14 @@ TEST_F(PtHostRunnerTest, ClockAndCallsDriveTheHostsAnswers) {
 }
 
 TEST(PtHostStoreTest, SavedTextsAreTakenUpAgainAndNamesStayInTheStore) {
-    kv::testing::LoadedModule module = kv::testing::LoadedModule::load();
-    ASSERT_TRUE(module.complete());
+    kv::testing::LoadedModule module = kv::testing::LoadedModule::Load();
+    ASSERT_TRUE(module.Complete());
     const std::string store = ::testing::TempDir() + "pt_host_store_test";
     std::ostringstream out;
     {
         HostSimulator host;
         host.GetOffice() = kv::host::DemoOffice();
-        ScenarioRunner runner({module.initialize, module.finalize, module.processMessage}, host, out, {},
+        ScenarioRunner runner({module.Initialize, module.Finalize, module.ProcessMessage}, host, out, {},
                               {kv::host::TranscriptForm::Full, store});
         ASSERT_EQ(runner.Run("init\ncreate kept stored 1=4711\\r\\n99.-1=5\nsave kept\nfinalize\n"),
                   std::nullopt)
@@ -339,7 +339,7 @@ TEST(PtHostStoreTest, SavedTextsAreTakenUpAgainAndNamesStayInTheStore) {
     }
     HostSimulator host;
     host.GetOffice() = kv::host::DemoOffice();
-    ScenarioRunner runner({module.initialize, module.finalize, module.processMessage}, host, out, {},
+    ScenarioRunner runner({module.Initialize, module.Finalize, module.ProcessMessage}, host, out, {},
                           {kv::host::TranscriptForm::Full, store});
     EXPECT_EQ(runner.Run("init\ncreate again store kept\nexpect macro again NORDER 4711\nfinalize\n"),
               std::nullopt)
@@ -355,13 +355,13 @@ TEST(PtHostStoreTest, SavedTextsAreTakenUpAgainAndNamesStayInTheStore) {
 
 // Quiet shows the checks and the failure only; JSON is one object a line.
 TEST(PtHostTranscriptFormTest, QuietAndJsonForms) {
-    kv::testing::LoadedModule module = kv::testing::LoadedModule::load();
-    ASSERT_TRUE(module.complete());
+    kv::testing::LoadedModule module = kv::testing::LoadedModule::Load();
+    ASSERT_TRUE(module.Complete());
     const std::string_view script = "init\ncreate a\nexpect result 0\nexpect result 9\n";
     for (const auto form : {kv::host::TranscriptForm::Quiet, kv::host::TranscriptForm::Json}) {
         HostSimulator host;
         std::ostringstream out;
-        ScenarioRunner runner({module.initialize, module.finalize, module.processMessage}, host, out, {},
+        ScenarioRunner runner({module.Initialize, module.Finalize, module.ProcessMessage}, host, out, {},
                               {form, {}});
         ASSERT_TRUE(runner.Run(script).has_value());
         if (form == kv::host::TranscriptForm::Quiet) {

@@ -111,9 +111,9 @@ protected:
         auto made = TfmCustomMTF::Create<FormType>(App);
         Form = made.get();
         plugin::Descriptor().Form = std::move(made);
-        s.Office().Blanks[kHostRef].OrderNo = 4217;
-        s.Office().Blanks[kHostRef].OrderTime = At(2024, 3, 5, 9, 7, 0);
-        s.Office().Sessions[kSession];
+        S.Office().Blanks[kHostRef].OrderNo = 4217;
+        S.Office().Blanks[kHostRef].OrderTime = At(2024, 3, 5, 9, 7, 0);
+        S.Office().Sessions[kSession];
     }
     // The form goes before the desktop it is drawn on.
     ~BlankFormOffice() override { plugin::Descriptor().Form.reset(); }
@@ -124,12 +124,12 @@ protected:
 
     // A credit enquiry of the office in the operator's session.
     std::shared_ptr<tCreditSpravkaMTF> InSession(std::uint32_t hostRef = kHostRef) {
-        s.Office().Blanks[hostRef].TarSession = {kTarLow, kTarHigh};
+        S.Office().Blanks[hostRef].TarSession = {kTarLow, kTarHigh};
         return std::static_pointer_cast<tCreditSpravkaMTF>(
             tCreditSpravkaMTFClass::Class().Create(hostRef, kSession, kTarHigh, kTarLow));
     }
 
-    void Press(int key, winsys::shift_state state = shift::none) {
+    void Press(int key, winsys::ShiftState state = shift::kNone) {
         Screen.pressKey(key, state);
         Screen.deliverInput();
     }
@@ -138,8 +138,8 @@ protected:
         Screen.click(Form->ClientToScreen({r.left + 3, r.top + 3}));
         Screen.deliverInput();
     }
-    int Count(host::RequestCode code) const { return static_cast<int>(s.Host.RequestsOf(code).size()); }
-    host::Session& HostSession() { return s.Office().Sessions[kSession]; }
+    int Count(host::RequestCode code) const { return static_cast<int>(S.Host.RequestsOf(code).size()); }
+    host::Session& HostSession() { return S.Office().Sessions[kSession]; }
     std::string Focused() const { return Form->ActiveControl() ? Form->ActiveControl()->Name : ""; }
 
     std::unique_ptr<winsys::Desktop> Desktop = winsys::makeDesktop();

@@ -14,7 +14,7 @@ constexpr std::uint32_t kCallB = 0x7B;
 class CallOrderFields : public CallOrderFormOffice {
 protected:
     CallOrderFields() {
-        host::Directories& d = s.Office().Directory;
+        host::Directories& d = S.Office().Directory;
         d.Codes = {
             {"8495", std::string("Москва"_w), {"100", "09", "108", "107"}, 1, 1},
             {"8812", std::string("Санкт-Петербург"_w), {"060", "09", "108", "107"}, 2, 2},
@@ -45,7 +45,7 @@ protected:
         Screen.keyDown(key);
         for (const int listKey : inList)
             Screen.pressKey(listKey);
-        Screen.type(key == keys::tab ? "\t" : "\r"); // the key's own character comes after the list
+        Screen.type(key == keys::kTab ? "\t" : "\r"); // the key's own character comes after the list
         Screen.keyUp(key);
         Screen.deliverInput();
     }
@@ -59,7 +59,7 @@ protected:
     // Call B dialled by the order on a line that may be let go.
     host::Call& DialledCallB() {
         AttachCall('B', kCallB, "88121234567", 5);
-        host::Call& call = s.Office().Calls[kCallB];
+        host::Call& call = S.Office().Calls[kCallB];
         plugin::tDialAddress address = plugin::tDialAddress::Template();
         address.SetNumber("88121234567");
         call.DialAddress = address;
@@ -73,7 +73,7 @@ protected:
 TEST_F(CallOrderFields, OneMatchingPlaceFillsPlaceAndCodeWithoutAList) {
     Show();
     TypeInto(*Form->edDestPlace, "моск"_w);
-    Press(keys::tab);
+    Press(keys::kTab);
     EXPECT_EQ(Form->edDestPlace->Text(), "МОСКВА"_w);
     EXPECT_EQ(Form->edDestCode->Text(), "495");
     EXPECT_EQ(Enquiry->GetDestPlace(), "МОСКВА"_w);
@@ -104,18 +104,18 @@ TEST_F(CallOrderFields, SeveralPlacesLeftByTheMouseChooseNothing) {
 TEST_F(CallOrderFields, ACancelledPickListKeepsTheFocusOnlyForEnter) {
     Show();
     TypeInto(*Form->edDestPlace, "санкт"_w);
-    LeaveWith(keys::tab, {keys::escape});
+    LeaveWith(keys::kTab, {keys::kEscape});
     EXPECT_EQ(Focused(), "edDestCode") << "Tab ignores the wish to stay";
     EXPECT_EQ(Enquiry->GetDestPlace(), "САНКТ"_w);
 
     TypeInto(*Form->edDestPlace, "санкт"_w);
-    LeaveWith(keys::enter, {keys::escape});
+    LeaveWith(keys::kEnter, {keys::kEscape});
     EXPECT_EQ(Focused(), "edDestPlace") << "Enter honours it";
     EXPECT_EQ(Form->edDestPlace->SelStart(), static_cast<int>(Form->edDestPlace->Text().size()));
     EXPECT_EQ(Form->edDestPlace->SelLength(), 0) << "the caret at the end, nothing selected";
 
     TypeInto(*Form->edDestPlace, "санкт"_w);
-    LeaveWith(keys::enter, {keys::down, keys::enter});
+    LeaveWith(keys::kEnter, {keys::kDown, keys::kEnter});
     EXPECT_EQ(Enquiry->GetDestPlace(), "САНКТ-ПЕТЕРГОФ"_w) << "the second line picked";
     EXPECT_EQ(Enquiry->GetDestCode(), "813");
 }
@@ -123,7 +123,7 @@ TEST_F(CallOrderFields, ACancelledPickListKeepsTheFocusOnlyForEnter) {
 TEST_F(CallOrderFields, TheChosenPlaceIsTheNameTheListShowed) {
     Show();
     TypeInto(*Form->edDestPlace, "эн"_w);
-    LeaveWith(keys::enter, {keys::down, keys::enter});
+    LeaveWith(keys::kEnter, {keys::kDown, keys::kEnter});
     EXPECT_EQ(Enquiry->GetDestPlace(), "ЭНСК"_w) << "one entry's second matching name";
     EXPECT_EQ(Enquiry->GetDestCode(), "453");
 }
@@ -133,7 +133,7 @@ TEST_F(CallOrderFields, APlaceNotFoundKeepsTheTypedNameAndEmptiesTheCode) {
     Enquiry->SetDestCode("495");
     Show();
     TypeInto(*Form->edDestPlace, "тверь"_w);
-    Press(keys::tab);
+    Press(keys::kTab);
     EXPECT_EQ(LastMessage(), "Город не найден в базе данных!"_w);
     EXPECT_EQ(Enquiry->GetDestPlace(), "ТВЕРЬ"_w);
     EXPECT_EQ(Enquiry->GetDestCode(), "");
@@ -143,12 +143,12 @@ TEST_F(CallOrderFields, AnUnchangedPlaceIsLookedUpAgainOnlyWhenTheCodeIsEmpty) {
     Enquiry->SetDestPlace("МОСКВА"_w);
     Show();
     ASSERT_TRUE(Form->edDestPlace->SetFocus());
-    Press(keys::tab);
+    Press(keys::kTab);
     EXPECT_EQ(Enquiry->GetDestCode(), "495");
 
     const int asked = Count(host::RequestCode::rqService);
     ASSERT_TRUE(Form->edDestPlace->SetFocus());
-    Press(keys::tab);
+    Press(keys::kTab);
     EXPECT_EQ(Count(host::RequestCode::rqService), asked)
         << "with a code shown, an unchanged place asks nothing";
 }
@@ -158,7 +158,7 @@ TEST_F(CallOrderFields, EmptyingThePlaceEmptiesTheDestination) {
     Enquiry->SetDestCode("495");
     Show();
     TypeInto(*Form->edDestPlace, " ");
-    Press(keys::tab);
+    Press(keys::kTab);
     EXPECT_EQ(Enquiry->GetDestPlace(), "");
     EXPECT_EQ(Enquiry->GetDestCode(), "");
     EXPECT_EQ(Form->edDestCode->Text(), "");
@@ -167,17 +167,17 @@ TEST_F(CallOrderFields, EmptyingThePlaceEmptiesTheDestination) {
 // ---- the place by code, and call B ----
 
 TEST_F(CallOrderFields, ACodeNotFoundIsShownAfterAnEightWhateverThePrefix) {
-    s.Office().TextParams[111] = "0";
+    S.Office().TextParams[111] = "0";
     Show();
     TypeInto(*Form->edDestCode, "495");
-    Press(keys::tab);
+    Press(keys::kTab);
     EXPECT_EQ(LastMessage(), "Код \"8495\"не найден в базе данных!"_w);
     EXPECT_EQ(Enquiry->GetDestCode(), "495");
     EXPECT_EQ(Enquiry->GetPlaceTimePhones(), "");
 
-    s.Office().TextParams.erase(111);
+    S.Office().TextParams.erase(111);
     TypeInto(*Form->edDestCode, "812");
-    Press(keys::tab);
+    Press(keys::kTab);
     EXPECT_EQ(Form->edDestPlace->Text(), "САНКТ-ПЕТЕРБУРГ"_w);
     EXPECT_EQ(Enquiry->GetDestPlace(), "САНКТ-ПЕТЕРБУРГ"_w);
     EXPECT_EQ(Enquiry->GetPlaceTimePhones(), "060") << "the place's special numbers come with it";
@@ -189,7 +189,7 @@ TEST_F(CallOrderFields, ANewDestinationLetsTheOldCallGoAndGivesItTheNewNumber) {
     Enquiry->SetDestPhones("7654321");
     Show();
     TypeInto(*Form->edDestCode, "495");
-    Press(keys::tab);
+    Press(keys::kTab);
     EXPECT_EQ(call.Releases, 1);
     ASSERT_TRUE(call.DialAddress);
     EXPECT_EQ(call.DialAddress->Number(), "84957654321");
@@ -201,19 +201,19 @@ TEST_F(CallOrderFields, ANewDestinationLetsTheOldCallGoAndGivesItTheNewNumber) {
 TEST_F(CallOrderFields, ASurnameOfALocalSubscriberFillsTheCalledSide) {
     Show();
     TypeInto(*Form->edDestName, "петр"_w);
-    Press(keys::tab);
+    Press(keys::kTab);
     EXPECT_EQ(Enquiry->GetDestPhones(), "4567890");
     EXPECT_EQ(Enquiry->GetDestName(), "Петрова"_w);
     EXPECT_EQ(Form->edDestPhones->Text(), "4567890");
 
     TypeInto(*Form->edDestName, "иванов"_w);
-    LeaveWith(keys::enter, {keys::down, keys::enter});
+    LeaveWith(keys::kEnter, {keys::kDown, keys::kEnter});
     EXPECT_EQ(Enquiry->GetDestPhones(), "3456789");
     EXPECT_EQ(Enquiry->GetDestName(), "Иванова"_w);
     EXPECT_EQ(Enquiry->GetDestAddress(), "Арбат 3"_w);
 
     TypeInto(*Form->edDestName, "сидоров"_w);
-    Press(keys::tab);
+    Press(keys::kTab);
     EXPECT_EQ(LastMessage(), "Абонент не найден в базе данных!"_w);
     EXPECT_EQ(Enquiry->GetDestName(), "СИДОРОВ"_w);
 }
@@ -223,7 +223,7 @@ TEST_F(CallOrderFields, ASurnameIsNotLookedUpForALongDistanceNumber) {
     Enquiry->SetDestPlace("МОСКВА"_w);
     Show();
     TypeInto(*Form->edDestName, "петр"_w);
-    Press(keys::tab);
+    Press(keys::kTab);
     EXPECT_EQ(Enquiry->GetDestName(), "ПЕТР"_w);
     EXPECT_EQ(Enquiry->GetDestPhones(), "");
     EXPECT_TRUE(Messages().empty());
@@ -248,17 +248,17 @@ TEST_F(CallOrderFields, AReadOnlyPhoneListOnlyGrows) {
     Screen.type(" ");
     Screen.deliverInput();
     EXPECT_EQ(Form->edDestPhones->Text(), "123 ,") << "a blank separates";
-    Press(keys::back);
+    Press(keys::kBack);
     EXPECT_EQ(Form->edDestPhones->Text(), "123 ,") << "nothing before the separator is erased";
 
     Form->edDestPhones->SetSelection(5, 0);
     Screen.type("45+");
     Screen.deliverInput();
     EXPECT_EQ(Form->edDestPhones->Text(), "123 ,45");
-    Press(keys::back);
+    Press(keys::kBack);
     EXPECT_EQ(Form->edDestPhones->Text(), "123 ,4");
     EXPECT_TRUE(Form->edDestPhones->Modified);
-    Press(keys::tab);
+    Press(keys::kTab);
     EXPECT_EQ(Enquiry->GetDestPhones(), "123,4");
     EXPECT_FALSE(Form->edDestPhones->Modified);
 }
@@ -270,14 +270,14 @@ TEST_F(CallOrderFields, LeavingAPhoneListDropsItsTrailingSeparator) {
     ASSERT_FALSE(Form->edLocPhones->ReadOnly);
     ASSERT_TRUE(Form->edLocPhones->SetFocus());
     EXPECT_EQ(Form->edLocPhones->Text(), "4951234567,");
-    Press(keys::tab);
+    Press(keys::kTab);
     EXPECT_EQ(Form->edLocPhones->Text(), "4951234567");
     EXPECT_EQ(Enquiry->GetLocPhones(), "4951234567");
 
     ASSERT_TRUE(Form->edLocPhones->SetFocus());
     Screen.type("8123456789");
     Screen.deliverInput();
-    Press(keys::tab);
+    Press(keys::kTab);
     EXPECT_EQ(Enquiry->GetLocPhones(), "4951234567,8123456789") << "an editable list takes any typing";
 }
 
@@ -305,10 +305,10 @@ TEST_F(CallOrderFields, SingleTextsAreStoredAsTyped) {
     KnownDestination();
     Show();
     TypeInto(*Form->edDestAddress, "ленина 5"_w);
-    Press(keys::tab);
+    Press(keys::kTab);
     EXPECT_EQ(Enquiry->GetDestAddress(), "ЛЕНИНА 5"_w);
     TypeInto(*Form->edLocName, "сидоров"_w);
-    Press(keys::tab);
+    Press(keys::kTab);
     EXPECT_EQ(Enquiry->GetLocName(), "СИДОРОВ"_w);
 
     Form->mmNotes->SetText("позвонить после 18"_w);
@@ -329,9 +329,9 @@ TEST_F(CallOrderFields, SpaceOnTheCategoryOffersTheCategoriesOverTheField) {
     KnownDestination();
     Show();
     ASSERT_TRUE(Form->edCategType->SetFocus());
-    Screen.keyDown(keys::space);
-    Screen.pressKey(keys::escape);
-    Screen.keyUp(keys::space);
+    Screen.keyDown(keys::kSpace);
+    Screen.pressKey(keys::kEscape);
+    Screen.keyUp(keys::kSpace);
     Screen.deliverInput();
     EXPECT_EQ(Form->CurrentBlank(), Enquiry.get()) << "Esc closed the pick list, not the order";
     EXPECT_EQ(Form->edCategType->Text(), "") << "the module knows no categories: nothing to choose";
@@ -345,20 +345,20 @@ TEST_F(CallOrderFields, TheOrderedTimeIsNeverBeforeTheOrderWasTaken) {
     Form->meOrderDate->SetText("06.03.2024");
     Form->meOrderTime->SetText("18:30");
     Form->meOrderDate->Modified = true;
-    Press(keys::tab);
+    Press(keys::kTab);
     EXPECT_EQ(Enquiry->GetProcTime(), At(2024, 3, 6, 18, 30, 0));
     EXPECT_EQ(Form->meOrderDate->Text(), "06.03.2024") << "the form shows the blank's time again";
 
     ASSERT_TRUE(Form->meOrderTime->SetFocus());
     Form->meOrderDate->SetText("01.01.2020");
     Form->meOrderTime->Modified = true;
-    Press(keys::tab);
+    Press(keys::kTab);
     EXPECT_EQ(Enquiry->GetProcTime(), Enquiry->GetOrderTime()) << "the same handler serves the time field";
 
     const double before = Enquiry->GetProcTime();
     ASSERT_TRUE(Form->meOrderDate->SetFocus());
     Form->meOrderDate->SetText("07.03.2024");
-    Press(keys::tab);
+    Press(keys::kTab);
     EXPECT_EQ(Enquiry->GetProcTime(), before) << "an unmodified field stores nothing";
 }
 
@@ -385,7 +385,7 @@ protected:
     void SetUp() override {
         CallOrderFields::SetUp();
         if (IsSkipped()) return;
-        host::Tariffication& t = s.Office().Tariff;
+        host::Tariffication& t = S.Office().Tariff;
         t.Items = {{100, "W1", std::string("!7 Будильник"_w), Units(5'000), {}},
                    {101, "V2", std::string("Побудка"_w), Units(1'000), {}},
                    {1000, "N2", std::string("@^Срочно"_w), Units(12'500), {}}};
@@ -403,10 +403,10 @@ protected:
     }
     // A key on the focused list, then a blank typed (which ticks the first
     // item of a check list) and Enter (which confirms it).
-    void KeyThenTickFirst(int key, winsys::shift_state held) {
+    void KeyThenTickFirst(int key, winsys::ShiftState held) {
         Screen.pressKey(key, held);
         Screen.type(" ");
-        Screen.pressKey(keys::enter);
+        Screen.pressKey(keys::kEnter);
         Screen.deliverInput();
     }
     std::string FirstService, SecondService;
@@ -414,19 +414,19 @@ protected:
 
 TEST_F(CallOrderItemLists, TheCheckListOpensOnSpaceOrAltDownOnlyAndAppendsTheTickedItems) {
     ASSERT_TRUE(Form->lbxServices->SetFocus());
-    KeyThenTickFirst(keys::down, shift::alt | shift::shift);
+    KeyThenTickFirst(keys::kDown, shift::kAlt | shift::kShift);
     EXPECT_EQ(Enquiry->GetServices(), "") << "Alt+Shift+Down opens nothing";
     EXPECT_TRUE(Form->lbxServices->Items.empty());
 
     ASSERT_TRUE(Form->lbxServices->SetFocus());
-    KeyThenTickFirst(keys::down, shift::alt);
+    KeyThenTickFirst(keys::kDown, shift::kAlt);
     EXPECT_EQ(Enquiry->GetServices(), FirstService);
     ASSERT_TRUE(Form->lbxServices->SetFocus());
-    Screen.keyDown(keys::space);
-    Screen.pressKey(keys::down);
+    Screen.keyDown(keys::kSpace);
+    Screen.pressKey(keys::kDown);
     Screen.type(" ");
-    Screen.pressKey(keys::enter);
-    Screen.keyUp(keys::space);
+    Screen.pressKey(keys::kEnter);
+    Screen.keyUp(keys::kSpace);
     Screen.deliverInput();
     EXPECT_EQ(Enquiry->GetServices(), FirstService + "," + SecondService) << "appended after what was there";
     EXPECT_EQ(Form->lbxServices->Items, (std::vector<std::string>{FirstService, SecondService}));
@@ -437,13 +437,13 @@ TEST_F(CallOrderItemLists, BackspaceRemovesTheSelectedItem) {
     Enquiry->RefreshForm();
     ASSERT_TRUE(Form->lbxServices->SetFocus());
     EXPECT_EQ(Form->lbxServices->ItemIndex(), 0) << "entering the list selects its first item";
-    Press(keys::down);
-    Press(keys::back);
+    Press(keys::kDown);
+    Press(keys::kBack);
     EXPECT_EQ(Enquiry->GetServices(), FirstService);
     EXPECT_EQ(Form->lbxServices->ItemIndex(), 0) << "the deleted item was the last: the new last is selected";
-    Press(keys::back);
+    Press(keys::kBack);
     EXPECT_EQ(Enquiry->GetServices(), "");
-    Press(keys::back);
+    Press(keys::kBack);
     EXPECT_EQ(Enquiry->GetServices(), "") << "nothing selected, nothing removed";
     ASSERT_TRUE(Form->edDestName->SetFocus());
     EXPECT_EQ(Form->lbxServices->ItemIndex(), -1);
@@ -451,7 +451,7 @@ TEST_F(CallOrderItemLists, BackspaceRemovesTheSelectedItem) {
 
 TEST_F(CallOrderItemLists, ServiceNotesTakeTheAllowedNotes) {
     ASSERT_TRUE(Form->lbxSLNotes->SetFocus());
-    KeyThenTickFirst(keys::space, shift::none);
+    KeyThenTickFirst(keys::kSpace, shift::kNone);
     EXPECT_EQ(Enquiry->GetSLNotes(), "N2");
     EXPECT_EQ(Enquiry->GetServices(), "");
 }
@@ -462,15 +462,15 @@ TEST_F(CallOrderItemLists, AnOrderFreedWhileTheCheckListIsOpenTakesNothingFromIt
     ASSERT_TRUE(Form->lbxServices->SetFocus());
     const std::weak_ptr<blank::tRMTBlank> watched = Enquiry;
     bool freed = false;
-    const winsys::timer_id freeing = App.StartTimer(std::chrono::milliseconds(50), [&] {
+    const winsys::TimerId freeing = App.StartTimer(std::chrono::milliseconds(50), [&] {
         if (freed || App.Forms().size() < 2 || !App.Forms().back()->Visible()) return;
         freed = true;
         Enquiry->MarkReleased(); // as the registry does when the host frees it
         Enquiry.reset();
         Screen.type(" ");
-        Screen.pressKey(keys::enter);
+        Screen.pressKey(keys::kEnter);
     });
-    Screen.pressKey(keys::space);
+    Screen.pressKey(keys::kSpace);
     Screen.deliverInput();
     App.StopTimer(freeing);
     ASSERT_TRUE(freed);

@@ -37,7 +37,7 @@ TEST_F(CallOrderForm, LoadingShowsTheOrdersFieldsWithNothingModified) {
     Enquiry->SetOrderDuration(125);
     Enquiry->SetTalkDuration(65);
     Enquiry->SetTalkStart(At(2024, 3, 7, 14, 6, 30));
-    s.Office().Directory.InputZones = {{7, std::string("Москва"_w)}};
+    S.Office().Directory.InputZones = {{7, std::string("Москва"_w)}};
     Enquiry->ShowForm(0);
 
     EXPECT_EQ(Form->lblNOrder->Caption(), "4217");
@@ -67,7 +67,7 @@ TEST_F(CallOrderForm, LoadingShowsTheOrdersFieldsWithNothingModified) {
 }
 
 TEST_F(CallOrderForm, TheCallingSideWithoutAnInputZoneShowsQuestionMarks) {
-    s.Office().Blanks[kHostRef].InputZone = -1;
+    S.Office().Blanks[kHostRef].InputZone = -1;
     const auto enquiry = Make(-1, -1); // no tariff session: the stored zone, none
     enquiry->ShowForm(0);
     EXPECT_EQ(Form->lblCallingParty->Caption(),
@@ -97,25 +97,25 @@ TEST_F(CallOrderForm, AReloadedListShowsItsSelectionOnlyWhileFocused) {
 // back as it was loaded, and a typed one as typed.
 TEST_F(CallOrderForm, TheDurationFieldReadsBackTheDurationItShows) {
     struct Case {
-        std::int32_t seconds;
-        const char* shown;
+        std::int32_t Seconds;
+        const char* Shown;
     };
     const Case cases[] = {
         {-1, "   м.  с."},    {0, "  0м. 0с."},     {125, "  2м. 5с."},
         {59999, "999м.59с."}, {60000, "999м.59с."}, {7'200'000, "999м.59с."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.seconds);
+        SCOPED_TRACE(c.Seconds);
         const auto enquiry = Make();
-        enquiry->SetOrderDuration(c.seconds);
+        enquiry->SetOrderDuration(c.Seconds);
         Form->BindBlank(enquiry.get());
-        EXPECT_EQ(Form->meZakDur->Text(), cp1251::fromUtf8(c.shown));
+        EXPECT_EQ(Form->meZakDur->Text(), cp1251::fromUtf8(c.Shown));
         EXPECT_EQ(Form->meZakDur->Text().size(), 9u);
-        if (c.seconds >= 0 && c.seconds < 60000) {
-            EXPECT_EQ(forms::ParseOrderDurationText(Form->meZakDur->Text()), c.seconds) << "the field alone";
+        if (c.Seconds >= 0 && c.Seconds < 60000) {
+            EXPECT_EQ(forms::ParseOrderDurationText(Form->meZakDur->Text()), c.Seconds) << "the field alone";
         }
         Form->CommitInput();
-        EXPECT_EQ(enquiry->GetOrderDuration(), c.seconds);
+        EXPECT_EQ(enquiry->GetOrderDuration(), c.Seconds);
 
         Form->meZakDur->SetText("  3м.20с."_w);
         Form->CommitInput();
@@ -128,23 +128,23 @@ TEST_F(CallOrderForm, TheDurationFieldReadsBackTheDurationItShows) {
 // only before any talk, else the stored one stays.
 TEST_F(CallOrderForm, CommittingADurationShorterThanTheTalkKeepsTheStoredOne) {
     struct Case {
-        std::int32_t talk;
-        const char* entered;
-        std::int32_t stored;
+        std::int32_t Talk;
+        const char* Entered;
+        std::int32_t Stored;
     };
     const Case cases[] = {
         {0, "  1м. 0с.", 60},    {100, "  2м. 0с.", 120}, {100, "  1м.40с.", 100},
         {100, "  1м. 0с.", 500}, {0, "   м.  с.", 0},     {100, "   м.  с.", 500},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.entered) + " after a talk of " + std::to_string(c.talk));
+        SCOPED_TRACE(std::string(c.Entered) + " after a talk of " + std::to_string(c.Talk));
         const auto enquiry = Make();
         enquiry->SetOrderDuration(500);
-        enquiry->SetTalkDuration(c.talk);
+        enquiry->SetTalkDuration(c.Talk);
         Form->BindBlank(enquiry.get());
-        Form->meZakDur->SetText(cp1251::fromUtf8(c.entered));
+        Form->meZakDur->SetText(cp1251::fromUtf8(c.Entered));
         Form->CommitInput();
-        EXPECT_EQ(enquiry->GetOrderDuration(), c.stored);
+        EXPECT_EQ(enquiry->GetOrderDuration(), c.Stored);
         Form->BindBlank(nullptr);
     }
 }
@@ -152,7 +152,7 @@ TEST_F(CallOrderForm, CommittingADurationShorterThanTheTalkKeepsTheStoredOne) {
 TEST_F(CallOrderForm, CommittingWritesTheFieldsStraightIntoTheBlank) {
     Enquiry->SetCliPhone(kPayer);
     Enquiry->ShowForm(0);
-    s.Host.ClearRequests();
+    S.Host.ClearRequests();
     Form->edDestPlace->SetText("ТВЕРЬ"_w);
     Form->edDestCode->SetText("4822");
     Form->edDestPhones->SetText("  112233, 445566  ");
@@ -179,7 +179,7 @@ TEST_F(CallOrderForm, CommittingWritesTheFieldsStraightIntoTheBlank) {
     EXPECT_EQ(Enquiry->GetSLNotes(), "W1");
     EXPECT_DOUBLE_EQ(Enquiry->GetProcTime(), At(2025, 4, 9, 8, 15, 0));
     EXPECT_EQ(Enquiry->GetInfoText(), Form->GetInfoPanelText());
-    EXPECT_TRUE(s.Host.Requests().empty() || Count(RequestCode::rqService) == 0)
+    EXPECT_TRUE(S.Host.Requests().empty() || Count(RequestCode::rqService) == 0)
         << "no look-up, identification or money check ran";
     EXPECT_EQ(Enquiry->GetCliPhone(), kPayer) << "the account stays the one opened";
 }
@@ -188,9 +188,9 @@ TEST_F(CallOrderForm, AnUnreadableDateOrTimeCommitsAsTodayOrNow) {
     const double now = platform::now();
     const double today = std::floor(now);
     struct Case {
-        const char* date;
-        const char* time;
-        double expected;
+        const char* Date;
+        const char* Time;
+        double Expected;
     };
     const Case cases[] = {
         {"  .  .    ", "  :  ", now},
@@ -199,12 +199,12 @@ TEST_F(CallOrderForm, AnUnreadableDateOrTimeCommitsAsTodayOrNow) {
         {"09.04.2025", "  :  ", At(2025, 4, 9, 0, 0, 0) + (now - today)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.date) + " " + c.time);
+        SCOPED_TRACE(std::string(c.Date) + " " + c.Time);
         Enquiry->ShowForm(0);
-        Form->meOrderDate->SetText(c.date);
-        Form->meOrderTime->SetText(c.time);
+        Form->meOrderDate->SetText(c.Date);
+        Form->meOrderTime->SetText(c.Time);
         Form->CommitInput();
-        EXPECT_NEAR(Enquiry->GetProcTime(), c.expected, 1e-6);
+        EXPECT_NEAR(Enquiry->GetProcTime(), c.Expected, 1e-6);
         Form->BindBlank(nullptr);
     }
 }
@@ -225,31 +225,31 @@ TEST_F(CallOrderForm, TheEmptyFormShowsTodayAndNothingElse) {
 // the fixed sum in the colour it had.
 TEST_F(CallOrderForm, TheSumShowsBookedMoneyRedAndExpectedMoneyGreen) {
     struct Case {
-        const char* what;
-        Money total;
-        Money display;
-        bool dials;
-        const char* shown;
-        winsys::Color color;
+        const char* What;
+        Money Total;
+        Money Display;
+        bool Dials;
+        const char* Shown;
+        winsys::Color Color;
     };
     const winsys::Color before{0x123456};
     const Case cases[] = {
-        {"booked", Units(25'000), Units(1), true, "2.50", winsys::colors::red},
+        {"booked", Units(25'000), Units(1), true, "2.50", winsys::colors::kRed},
         {"expected", Money(), Units(12'345), true, "1.23", winsys::Color{0x008000}},
         {"expected below zero", Money(), Units(-5), true, "0.00", winsys::Color{0x008000}},
         {"nothing dialled", Money(), Units(12'345), false, "0.75", before},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.What);
         const auto blank = Priced();
-        blank->TotalCost = c.total;
-        blank->DisplayCost = c.display;
+        blank->TotalCost = c.Total;
+        blank->DisplayCost = c.Display;
         blank->SetFullSumm(Units(7'500));
-        if (!c.dials) blank->SetDestPhones("");
+        if (!c.Dials) blank->SetDestPhones("");
         Form->edFullSumm->Font.color = before;
         Form->BindBlank(blank.get());
-        EXPECT_EQ(Form->edFullSumm->Text(), c.shown);
-        EXPECT_EQ(Form->edFullSumm->Font.color, c.color);
+        EXPECT_EQ(Form->edFullSumm->Text(), c.Shown);
+        EXPECT_EQ(Form->edFullSumm->Font.color, c.Color);
         EXPECT_TRUE(Form->edFullSumm->ReadOnly);
         Form->BindBlank(nullptr);
     }
@@ -257,9 +257,9 @@ TEST_F(CallOrderForm, TheSumShowsBookedMoneyRedAndExpectedMoneyGreen) {
 
 TEST_F(CallOrderForm, TheOrdersCostShowsOneAmountOrSideBAndTheTotal) {
     struct Case {
-        Money b;
-        Money all;
-        const char* caption;
+        Money B;
+        Money All;
+        const char* Caption;
     };
     const Case cases[] = {
         {Units(12'500), Units(12'500), " Стоим.заказа: 1.25 (руб.). "},
@@ -268,21 +268,21 @@ TEST_F(CallOrderForm, TheOrdersCostShowsOneAmountOrSideBAndTheTotal) {
         {Units(-10'000), Units(-10'000), " Стоим.заказа: ??? (). "},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.caption);
+        SCOPED_TRACE(c.Caption);
         const auto blank = Priced();
-        blank->CostB = c.b;
-        blank->CostAll = c.all;
+        blank->CostB = c.B;
+        blank->CostAll = c.All;
         Form->BindBlank(blank.get());
-        EXPECT_EQ(Form->lblOrderPayment->Caption(), cp1251::fromUtf8(c.caption));
+        EXPECT_EQ(Form->lblOrderPayment->Caption(), cp1251::fromUtf8(c.Caption));
         Form->BindBlank(nullptr);
     }
 }
 
 TEST_F(CallOrderForm, TheLongestTalkIsRedWhenNothingCanBeTalkedAndUnlimitedAboveTheBound) {
     struct Case {
-        std::int32_t seconds;
-        const char* caption;
-        bool alarm;
+        std::int32_t Seconds;
+        const char* Caption;
+        bool Alarm;
     };
     const Case cases[] = {
         {125, " Макс.длит.:    2:05с.", false},     {0, " Макс.длит.:    0:00с.", true},
@@ -290,14 +290,15 @@ TEST_F(CallOrderForm, TheLongestTalkIsRedWhenNothingCanBeTalkedAndUnlimitedAbove
         {2147483645, " Макс.длит.: неогр.", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.seconds);
+        SCOPED_TRACE(c.Seconds);
         const auto blank = Priced();
-        blank->MaxDuration = c.seconds;
+        blank->MaxDuration = c.Seconds;
         Form->BindBlank(blank.get());
-        EXPECT_EQ(Form->lblMaxDuration->Caption(), cp1251::fromUtf8(c.caption));
+        EXPECT_EQ(Form->lblMaxDuration->Caption(), cp1251::fromUtf8(c.Caption));
         EXPECT_EQ(Form->lblMaxDuration->EffectiveColor(),
-                  c.alarm ? winsys::colors::red : winsys::Color{0xFFFFB0});
-        EXPECT_EQ(Form->lblMaxDuration->Font.color, c.alarm ? winsys::colors::white : winsys::colors::black);
+                  c.Alarm ? winsys::colors::kRed : winsys::Color{0xFFFFB0});
+        EXPECT_EQ(Form->lblMaxDuration->Font.color,
+                  c.Alarm ? winsys::colors::kWhite : winsys::colors::kBlack);
         Form->BindBlank(nullptr);
     }
 }
@@ -306,10 +307,10 @@ TEST_F(CallOrderForm, TheLongestTalkIsRedWhenNothingCanBeTalkedAndUnlimitedAbove
 // dial; a label folded to one pixel computes nothing.
 TEST_F(CallOrderForm, TheCostLinesStayEmptyWhenTheyCannotOrNeedNotBeComputed) {
     struct Case {
-        const char* what;
-        bool executable;
-        bool dials;
-        bool folded;
+        const char* What;
+        bool Executable;
+        bool Dials;
+        bool Folded;
     };
     const Case cases[] = {
         {"not executable", false, true, false},
@@ -317,12 +318,12 @@ TEST_F(CallOrderForm, TheCostLinesStayEmptyWhenTheyCannotOrNeedNotBeComputed) {
         {"folded away", true, true, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.What);
         const auto blank = Priced();
-        blank->Executable = c.executable;
-        if (!c.dials) blank->SetDestPhones("");
+        blank->Executable = c.Executable;
+        if (!c.Dials) blank->SetDestPhones("");
         for (toolkit::TLabel* label : {Form->lblOrderPayment, Form->lblMaxDuration})
-            label->SetBounds(label->Left(), label->Top(), label->Width(), c.folded ? 1 : 16);
+            label->SetBounds(label->Left(), label->Top(), label->Width(), c.Folded ? 1 : 16);
         Form->BindBlank(blank.get());
         EXPECT_EQ(Form->lblOrderPayment->Caption(), "");
         EXPECT_EQ(Form->lblMaxDuration->Caption(), "");
@@ -334,13 +335,13 @@ TEST_F(CallOrderForm, TheCostLinesStayEmptyWhenTheyCannotOrNeedNotBeComputed) {
 TEST_F(CallOrderForm, TheFieldStatesFollowTheTalkTheCallsAndTheMoney) {
     static constexpr std::uint32_t kCallB = 0x6602;
     struct Case {
-        const char* what;
-        std::function<void(tPricedEnquiry&)> arrange;
-        bool category, place, phonesWritable, locWritable, dateTime, duration, lists;
+        const char* What;
+        std::function<void(tPricedEnquiry&)> Arrange;
+        bool Category, Place, PhonesWritable, LocWritable, DateTime, Duration, Lists;
     };
     const auto callB = [this](bool incoming, std::uint8_t line, bool special) {
         AttachCall('B', kCallB, "88121234567");
-        host::Call& call = s.Office().Calls[kCallB];
+        host::Call& call = S.Office().Calls[kCallB];
         call.Incoming = incoming;
         call.LineState = line;
         if (special) {
@@ -349,8 +350,8 @@ TEST_F(CallOrderForm, TheFieldStatesFollowTheTalkTheCallsAndTheMoney) {
         }
     };
     const auto connection = [this](std::int32_t state) {
-        s.Office().Blanks[kHostRef].Connection = 0x4401;
-        s.Office().Connections[0x4401].State = state;
+        S.Office().Blanks[kHostRef].Connection = 0x4401;
+        S.Office().Connections[0x4401].State = state;
     };
     const Case cases[] = {
         {"fresh, with an account", [](tPricedEnquiry&) {}, true, true, true, true, true, true, true},
@@ -380,25 +381,25 @@ TEST_F(CallOrderForm, TheFieldStatesFollowTheTalkTheCallsAndTheMoney) {
          false, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        s.Office().Blanks[kHostRef].Calls.clear();
-        s.Office().Blanks[kHostRef].Connection = 0;
+        SCOPED_TRACE(c.What);
+        S.Office().Blanks[kHostRef].Calls.clear();
+        S.Office().Blanks[kHostRef].Connection = 0;
         const auto blank = Priced();
         blank->SetCliPhone(kPayer);
-        c.arrange(*blank);
+        c.Arrange(*blank);
         Form->BindBlank(blank.get());
-        EXPECT_EQ(Form->edCategType->Enabled(), c.category);
-        EXPECT_EQ(Form->edDestPlace->Enabled(), c.place);
-        EXPECT_EQ(Form->edDestCode->Enabled(), c.place);
-        EXPECT_EQ(Form->edDestPhones->ReadOnly, !c.phonesWritable);
+        EXPECT_EQ(Form->edCategType->Enabled(), c.Category);
+        EXPECT_EQ(Form->edDestPlace->Enabled(), c.Place);
+        EXPECT_EQ(Form->edDestCode->Enabled(), c.Place);
+        EXPECT_EQ(Form->edDestPhones->ReadOnly, !c.PhonesWritable);
         EXPECT_EQ(Form->edDestPhones->Font.color,
-                  c.phonesWritable ? winsys::colors::black : winsys::Color{0x808080});
-        EXPECT_EQ(Form->edLocPhones->ReadOnly, !c.locWritable);
-        EXPECT_EQ(Form->meOrderDate->Enabled(), c.dateTime);
-        EXPECT_EQ(Form->meOrderTime->Enabled(), c.dateTime);
-        EXPECT_EQ(Form->meZakDur->Enabled(), c.duration);
-        EXPECT_EQ(Form->lbxServices->Enabled(), c.lists);
-        EXPECT_EQ(Form->lbxSLNotes->Enabled(), c.lists);
+                  c.PhonesWritable ? winsys::colors::kBlack : winsys::Color{0x808080});
+        EXPECT_EQ(Form->edLocPhones->ReadOnly, !c.LocWritable);
+        EXPECT_EQ(Form->meOrderDate->Enabled(), c.DateTime);
+        EXPECT_EQ(Form->meOrderTime->Enabled(), c.DateTime);
+        EXPECT_EQ(Form->meZakDur->Enabled(), c.Duration);
+        EXPECT_EQ(Form->lbxServices->Enabled(), c.Lists);
+        EXPECT_EQ(Form->lbxSLNotes->Enabled(), c.Lists);
         EXPECT_TRUE(Form->edDestName->Enabled());
         Form->BindBlank(nullptr);
     }
@@ -415,7 +416,7 @@ TEST_F(CallOrderForm, WithoutAnAccountTheDurationAndTheListsAreClosed) {
 // A closed order keeps every field as the base form left it; only the print
 // item follows the operator.
 TEST_F(CallOrderForm, AnArchivedOrderUpdatesOnlyThePrintItem) {
-    s.Office().NumberParams[1] = 12; // an operator is logged in
+    S.Office().NumberParams[1] = 12; // an operator is logged in
     Enquiry->SetStatus(blank::stArchived);
     Form->edDestPlace->SetEnabled(false);
     Form->meZakDur->SetEnabled(true);
@@ -427,18 +428,18 @@ TEST_F(CallOrderForm, AnArchivedOrderUpdatesOnlyThePrintItem) {
     EXPECT_TRUE(Form->miPrint->Enabled);
     EXPECT_FALSE(Form->miDuplicate->Visible);
 
-    s.Office().NumberParams.erase(1);
+    S.Office().NumberParams.erase(1);
     Form->UpdateEnabling();
     EXPECT_FALSE(Form->miPrint->Visible) << "nobody to print for";
     EXPECT_FALSE(Form->miPrint->Enabled);
 }
 
 TEST_F(CallOrderForm, PrintingCommitsTheInputFirst) {
-    s.Office().NumberParams[1] = 12;
+    S.Office().NumberParams[1] = 12;
     Enquiry->ShowForm(0);
     Form->edDestName->SetText("НОВОЕ"_w);
     Form->miPrint->OnClick(*Form->miPrint);
-    ASSERT_EQ(s.Office().Prints.size(), 1u);
+    ASSERT_EQ(S.Office().Prints.size(), 1u);
     EXPECT_EQ(Enquiry->GetDestName(), "НОВОЕ"_w);
 }
 
@@ -469,15 +470,15 @@ TEST_F(CallOrderForm, HotKeysOfTheCaptionsAndGroupBoxes) {
     blank->SetCliPhone(kPayer);
     blank->ShowForm(0);
     const struct {
-        char typed;
-        const char* focused;
+        char Typed;
+        const char* Focused;
     } jumps[] = {{'1', "edDestPlace"}, {'2', "edDestPhones"},    {"а"_w[0], "edDestAddress"},
                  {'4', "edLocPhones"}, {'7', "meOrderDate"},     {'8', "meOrderTime"},
                  {'9', "meZakDur"},    {"о"_w[0], "lbxSLNotes"}, {"у"_w[0], "lbxServices"},
                  {'0', "lbxServices"}, {"з"_w[0], "lbxServices"}};
     for (const auto& jump : jumps) {
-        Alt(jump.typed);
-        EXPECT_EQ(Focused(), jump.focused) << jump.typed;
+        Alt(jump.Typed);
+        EXPECT_EQ(Focused(), jump.Focused) << jump.Typed;
     }
     // The notes are reached only while their page is shown.
     Form->tbsPages->SetTabIndex(1);
@@ -514,11 +515,11 @@ TEST_F(CallOrderForm, ServicesAndNotesChangeThroughTheBlankAndReloadTheForm) {
 // otherwise the operator chooses what becomes of it.
 TEST_F(CallOrderForm, DuplicatingAsksWhatBecomesOfTheOrder) {
     struct Case {
-        const char* what;
-        Money total;
-        std::optional<bool> archive;
-        std::optional<std::int32_t> choice;
-        bool duplicated;
+        const char* What;
+        Money Total;
+        std::optional<bool> Archive;
+        std::optional<std::int32_t> Choice;
+        bool Duplicated;
     };
     const Case cases[] = {
         {"costly, Yes", Units(10'000), true, std::nullopt, true},
@@ -527,21 +528,21 @@ TEST_F(CallOrderForm, DuplicatingAsksWhatBecomesOfTheOrder) {
         {"free, cancelled", Money(), std::nullopt, -1, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.What);
         const auto blank = Priced();
         blank->SetCliPhone(kPayer);
-        blank->TotalCost = c.total;
+        blank->TotalCost = c.Total;
         blank->ShowForm(0);
-        Form->ArchiveAnswer = c.archive;
-        Form->DuplicateChoice = c.choice;
+        Form->ArchiveAnswer = c.Archive;
+        Form->DuplicateChoice = c.Choice;
         Form->ArchiveWarnings = Form->ChoicesAsked = 0;
-        s.Host.ClearRequests();
+        S.Host.ClearRequests();
         Form->edDestName->SetText("ДУБЛЬ"_w);
-        Press(keys::insert);
+        Press(keys::kInsert);
         EXPECT_EQ(blank->GetDestName(), "ДУБЛЬ"_w) << "committed first";
-        EXPECT_EQ(Form->ArchiveWarnings, c.archive ? 1 : 0);
-        EXPECT_EQ(Form->ChoicesAsked, c.choice ? 1 : 0);
-        EXPECT_EQ(Count(RequestCode::rqBlankDuplicate), c.duplicated ? 1 : 0);
+        EXPECT_EQ(Form->ArchiveWarnings, c.Archive ? 1 : 0);
+        EXPECT_EQ(Form->ChoicesAsked, c.Choice ? 1 : 0);
+        EXPECT_EQ(Count(RequestCode::rqBlankDuplicate), c.Duplicated ? 1 : 0);
         Form->BindBlank(nullptr);
     }
 }
@@ -551,7 +552,7 @@ TEST_F(CallOrderForm, ARefusedDuplicationShowsTheReasonAndAsksNothing) {
     blank->Duplicable = false;
     blank->ShowForm(0);
     Form->DuplicateChoice = 0;
-    Press(keys::insert);
+    Press(keys::kInsert);
     EXPECT_EQ(Messages(), std::vector<std::string>{std::string("Нельзя"_w)});
     EXPECT_EQ(Form->ChoicesAsked, 0);
     EXPECT_EQ(Count(RequestCode::rqBlankDuplicate), 0);
@@ -585,16 +586,16 @@ TEST_F(CallOrderForm, AnOrderFreedDuringTheDuplicateQuestionIsNotDuplicated) {
     auto blank = Priced();
     blank->SetCliPhone(kPayer);
     blank->ShowForm(0);
-    s.Host.ClearRequests();
+    S.Host.ClearRequests();
     bool freed = false;
-    const winsys::timer_id freeing = App.StartTimer(std::chrono::milliseconds(50), [&] {
+    const winsys::TimerId freeing = App.StartTimer(std::chrono::milliseconds(50), [&] {
         if (freed || App.Forms().size() < 2 || !App.Forms().back()->Visible()) return;
         freed = true;
         blank->MarkReleased(); // as the registry does when the host frees it
         blank.reset();
-        Screen.pressKey(keys::enter);
+        Screen.pressKey(keys::kEnter);
     });
-    Screen.pressKey(keys::insert);
+    Screen.pressKey(keys::kInsert);
     Screen.deliverInput();
     App.StopTimer(freeing);
     ASSERT_TRUE(freed);

@@ -27,7 +27,7 @@ class CreditEnquiryFormOffice : public BlankFormOffice<TfmCreditEnquiryTest> {
 protected:
     // The paying subscriber's own line is priced: services can be paid for.
     CreditEnquiryFormOffice() {
-        s.Office().Tariff.Tariffs.push_back({"495", -1, Units(10'000), host::Rating::PerStartedMinute});
+        S.Office().Tariff.Tariffs.push_back({"495", -1, Units(10'000), host::Rating::PerStartedMinute});
     }
 
     void Alt(char typed) {

@@ -29,7 +29,7 @@ TEST_F(BlankForm, BindingShowsTheOrderAndItsHistoryByDay) {
     EXPECT_EQ(Form->lblPaymType->Caption(), "Спр.Кредит"_w);
     EXPECT_EQ(Form->Caption(), "Спр.Кредит"_w);
     EXPECT_EQ(Enquiry->GetDisplayCount(), 1);
-    EXPECT_EQ(s.Office().FormShown, 1);
+    EXPECT_EQ(S.Office().FormShown, 1);
     EXPECT_EQ(Form->UpdateDepth(), 0);
     EXPECT_EQ(Form->tbsPages->TabIndex(), 0);
     EXPECT_EQ(Form->pcPages->ActivePage(), Form->tsMainFields);
@@ -45,7 +45,7 @@ TEST_F(BlankForm, BindingShowsTheOrderAndItsHistoryByDay) {
         EXPECT_EQ(lines[i].Text, texts[i]) << i;
         const bool day = i == 0 || i == 3;
         EXPECT_EQ(lines[i].Bold, day) << i;
-        EXPECT_EQ(lines[i].TextColor, day ? winsys::colors::navy : Form->edHistory->EffectiveFont().color)
+        EXPECT_EQ(lines[i].TextColor, day ? winsys::colors::kNavy : Form->edHistory->EffectiveFont().color)
             << i;
     }
 
@@ -63,41 +63,41 @@ TEST_F(BlankForm, BindingShowsTheOrderAndItsHistoryByDay) {
 // leaves usable.
 TEST_F(BlankForm, TheSourceIconAndTheLocksFollowTheBlanksState) {
     struct Case {
-        const char* what;
-        bool inSession;
-        std::int32_t status;
-        bool connected;
-        char icon;
-        winsys::Color color;
-        bool locked;
+        const char* What;
+        bool InSession;
+        std::int32_t Status;
+        bool Connected;
+        char Icon;
+        winsys::Color Color;
+        bool Locked;
     };
     const Case cases[] = {
-        {"new, no session", false, blank::stNew, false, '\0', winsys::colors::black, false},
-        {"annulled", false, blank::stAnnulled, false, '\xFD', winsys::colors::red, true},
-        {"archived", false, blank::stArchived, false, '4', winsys::colors::blue, true},
-        {"in the session", true, blank::stNew, false, '\xF7', winsys::colors::black, false},
-        {"connected", true, blank::stInService, true, '\xF6', winsys::colors::black, false},
+        {"new, no session", false, blank::stNew, false, '\0', winsys::colors::kBlack, false},
+        {"annulled", false, blank::stAnnulled, false, '\xFD', winsys::colors::kRed, true},
+        {"archived", false, blank::stArchived, false, '4', winsys::colors::kBlue, true},
+        {"in the session", true, blank::stNew, false, '\xF7', winsys::colors::kBlack, false},
+        {"connected", true, blank::stInService, true, '\xF6', winsys::colors::kBlack, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto enquiry = c.inSession ? InSession() : Make();
-        enquiry->SetStatus(c.status);
-        s.Office().Blanks[kHostRef].Connection = c.connected ? 0x4401 : 0;
-        if (c.connected) s.Office().Connections[0x4401];
-        Form->lblSource->Font.color = winsys::colors::black;
+        SCOPED_TRACE(c.What);
+        const auto enquiry = c.InSession ? InSession() : Make();
+        enquiry->SetStatus(c.Status);
+        S.Office().Blanks[kHostRef].Connection = c.Connected ? 0x4401 : 0;
+        if (c.Connected) S.Office().Connections[0x4401];
+        Form->lblSource->Font.color = winsys::colors::kBlack;
         Form->BindBlank(enquiry.get());
 
-        EXPECT_EQ(Form->lblSource->Caption(), c.icon ? std::string(1, c.icon) : std::string());
-        EXPECT_EQ(Form->lblSource->Font.color, c.color);
-        EXPECT_EQ(Form->pnlHeader->Enabled(), !c.locked);
-        EXPECT_EQ(Form->tsMainFields->Enabled(), !c.locked);
-        EXPECT_EQ(Form->tsAddFields->Enabled(), !c.locked);
+        EXPECT_EQ(Form->lblSource->Caption(), c.Icon ? std::string(1, c.Icon) : std::string());
+        EXPECT_EQ(Form->lblSource->Font.color, c.Color);
+        EXPECT_EQ(Form->pnlHeader->Enabled(), !c.Locked);
+        EXPECT_EQ(Form->tsMainFields->Enabled(), !c.Locked);
+        EXPECT_EQ(Form->tsAddFields->Enabled(), !c.Locked);
         EXPECT_TRUE(Form->tsHistory->Enabled());
         EXPECT_TRUE(Form->tbsPages->Enabled());
         EXPECT_TRUE(Form->pcPages->Enabled());
         for (int i = 0; i < Form->BlankMenu.Count(); ++i) {
-            EXPECT_EQ(Form->BlankMenu.Items(i).Visible, !c.locked) << Form->BlankMenu.Items(i).Name;
-            EXPECT_EQ(Form->BlankMenu.Items(i).Enabled, !c.locked) << Form->BlankMenu.Items(i).Name;
+            EXPECT_EQ(Form->BlankMenu.Items(i).Visible, !c.Locked) << Form->BlankMenu.Items(i).Name;
+            EXPECT_EQ(Form->BlankMenu.Items(i).Enabled, !c.Locked) << Form->BlankMenu.Items(i).Name;
         }
         Form->BindBlank(nullptr);
     }
@@ -106,19 +106,19 @@ TEST_F(BlankForm, TheSourceIconAndTheLocksFollowTheBlanksState) {
 TEST_F(BlankForm, EscWithTheMenuPutsTheBlankBackIntoTheQueue) {
     const auto enquiry = InSession();
     enquiry->ShowForm(0);
-    Press(keys::escape);
+    Press(keys::kEscape);
     EXPECT_FALSE(Form->Visible());
     EXPECT_EQ(Form->CurrentBlank(), nullptr);
     EXPECT_EQ(enquiry->GetForm(), nullptr);
     EXPECT_EQ(HostSession().Cancels, 1);
     ASSERT_EQ(Count(RequestCode::rqSessionCancel), 1);
-    EXPECT_EQ(s.Host.LastOf(RequestCode::rqSessionCancel)->Key, kSession);
-    EXPECT_EQ(s.Office().FormHidden, 1);
+    EXPECT_EQ(S.Host.LastOf(RequestCode::rqSessionCancel)->Key, kSession);
+    EXPECT_EQ(S.Office().FormHidden, 1);
 
     // A closed order's menu is gone: Esc only hides the form.
     enquiry->SetStatus(blank::stAnnulled);
     enquiry->ShowForm(0);
-    Press(keys::escape);
+    Press(keys::kEscape);
     EXPECT_FALSE(Form->Visible());
     EXPECT_EQ(HostSession().Cancels, 1);
 }
@@ -141,9 +141,9 @@ TEST_F(BlankForm, ViewModeShowsAStoredBlanksHistoryOnlyAndEscHidesIt) {
     ASSERT_EQ(Form->edHistory->Lines().size(), 2u);
     EXPECT_EQ(Form->edHistory->Lines()[1].Text, "    12:00:00 Взят оператором"_w);
 
-    Press(keys::end); // the archive shortcut means nothing here
-    EXPECT_TRUE(s.Office().Blanks[kHostRef].Commands.empty());
-    Press(keys::escape);
+    Press(keys::kEnd); // the archive shortcut means nothing here
+    EXPECT_TRUE(S.Office().Blanks[kHostRef].Commands.empty());
+    Press(keys::kEscape);
     EXPECT_FALSE(Form->Visible());
     EXPECT_EQ(Form->CurrentBlank(), nullptr);
     EXPECT_EQ(Count(RequestCode::rqSessionCancel), 0);
@@ -182,42 +182,42 @@ TEST_F(BlankForm, AMalformedStoredTextLeavesTheFormConsistent) {
 
 TEST_F(BlankForm, RefusedPermissionShowsTheBlanksReasonAndAsksNothing) {
     Enquiry->ShowForm(0);
-    Press(keys::page_up); // execute: no paying number yet
+    Press(keys::kPageUp); // execute: no paying number yet
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages().back(), "Не введен телефон местного абонента!"_w);
-    EXPECT_TRUE(s.Office().Blanks[kHostRef].Commands.empty());
+    EXPECT_TRUE(S.Office().Blanks[kHostRef].Commands.empty());
     EXPECT_EQ(App.Forms().size(), 1u) << "no question was left open";
 }
 
 TEST_F(BlankForm, AQuestionActsOnlyWhenAnsweredOk) {
     struct Case {
-        int key;
-        const char* question;
-        RequestCode command;
+        int Key;
+        const char* Question;
+        RequestCode Command;
     };
     const Case cases[] = {
-        {keys::end, "Архивировать бланк?", RequestCode::rqBlankArchive},
-        {keys::del, "Аннулировать заказ?", RequestCode::rqBlankAnnul},
-        {keys::insert, "Создать дубль бланка?", RequestCode::rqBlankDuplicate},
+        {keys::kEnd, "Архивировать бланк?", RequestCode::rqBlankArchive},
+        {keys::kDel, "Аннулировать заказ?", RequestCode::rqBlankAnnul},
+        {keys::kInsert, "Создать дубль бланка?", RequestCode::rqBlankDuplicate},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.question);
+        SCOPED_TRACE(c.Question);
         const auto enquiry = Make();
         enquiry->SetCliPhone(kPayer); // its account pays for closing the order
         enquiry->ShowForm(0);
         Form->Questions.clear();
-        s.Host.ClearRequests();
-        Screen.pressKey(c.key);
-        Screen.pressKey(keys::escape);
+        S.Host.ClearRequests();
+        Screen.pressKey(c.Key);
+        Screen.pressKey(keys::kEscape);
         Screen.deliverInput();
-        EXPECT_EQ(Form->Questions, std::vector<std::string>{cp1251::fromUtf8(c.question)});
-        EXPECT_EQ(Count(c.command), 0) << "Cancel";
+        EXPECT_EQ(Form->Questions, std::vector<std::string>{cp1251::fromUtf8(c.Question)});
+        EXPECT_EQ(Count(c.Command), 0) << "Cancel";
         EXPECT_EQ(Form->CurrentBlank(), enquiry.get()) << "the question did not take the blank away";
 
-        Screen.pressKey(c.key);
-        Screen.pressKey(keys::enter);
+        Screen.pressKey(c.Key);
+        Screen.pressKey(keys::kEnter);
         Screen.deliverInput();
-        EXPECT_EQ(Count(c.command), 1) << "OK";
+        EXPECT_EQ(Count(c.Command), 1) << "OK";
         Form->BindBlank(nullptr);
     }
 }
@@ -228,15 +228,15 @@ TEST_F(BlankForm, RetiredDuringAQuestionTheFormLetsItsBlankGoAndTheQuestionEnds)
     const auto enquiry = Make();
     enquiry->SetCliPhone(kPayer);
     enquiry->ShowForm(0);
-    s.Host.ClearRequests();
+    S.Host.ClearRequests();
     EXPECT_FALSE(Form->InUse());
     bool inUse = false;
-    const winsys::timer_id stopper = App.StartTimer(std::chrono::milliseconds(50), [&] {
+    const winsys::TimerId stopper = App.StartTimer(std::chrono::milliseconds(50), [&] {
         if (!Form->Visible()) return;
         inUse = Form->InUse();
         Form->Retire();
     });
-    Press(keys::end); // "Архивировать бланк?"
+    Press(keys::kEnd); // "Архивировать бланк?"
     App.StopTimer(stopper);
     EXPECT_TRUE(inUse);
     EXPECT_FALSE(Form->InUse());
@@ -250,16 +250,16 @@ TEST_F(BlankForm, RetiredDuringAQuestionTheFormLetsItsBlankGoAndTheQuestionEnds)
 TEST_F(BlankForm, AttachingTheCurrentCallNeedsACallAndTheBlanksConsent) {
     const auto enquiry = InSession();
     enquiry->ShowForm(0);
-    Press(keys::page_up, shift::ctrl);
+    Press(keys::kPageUp, shift::kCtrl);
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages().back(), "Не указан вызов для привязки!"_w);
 
-    s.Office().CurrentSession = kSession;
+    S.Office().CurrentSession = kSession;
     HostSession().ActiveCall = 0x2201;
-    s.Office().Calls[0x2201].Number = "4951234567";
-    Press(keys::page_down, shift::ctrl); // side B: a credit enquiry has none
+    S.Office().Calls[0x2201].Number = "4951234567";
+    Press(keys::kPageDown, shift::kCtrl); // side B: a credit enquiry has none
     EXPECT_TRUE(HostSession().Attached.empty());
-    Press(keys::page_up, shift::ctrl);
+    Press(keys::kPageUp, shift::kCtrl);
     EXPECT_EQ(HostSession().Attached, (std::map<char, std::uint32_t>{{'A', 0x2201}}));
 }
 
@@ -267,11 +267,11 @@ TEST_F(BlankForm, AttachingTheCurrentCallNeedsACallAndTheBlanksConsent) {
 TEST_F(BlankForm, TabAndEnterRunTheFieldsHandlerAndMoveOn) {
     Enquiry->ShowForm(0);
     Form->FirstRedirect = Form->edThird;
-    Press(keys::tab);
+    Press(keys::kTab);
     EXPECT_EQ(Focused(), "edSecond") << "Tab ignores the redirect";
-    Press(keys::tab, shift::shift);
+    Press(keys::kTab, shift::kShift);
     EXPECT_EQ(Focused(), "edFirst");
-    Press(keys::enter);
+    Press(keys::kEnter);
     EXPECT_EQ(Focused(), "edThird") << "Enter honours it";
     EXPECT_EQ(Form->Runs, (std::vector<ExitRun>{{"edFirst", forms::ExitByKey, "edFirst"},
                                                 {"edSecond", forms::ExitByKey, "edSecond"},
@@ -282,7 +282,7 @@ TEST_F(BlankForm, TabAndEnterRunTheFieldsHandlerAndMoveOn) {
     Form->Runs.clear();
     Form->edThird->SetEnabled(false);
     Form->FirstRedirect = Form->edThird;
-    Press(keys::enter);
+    Press(keys::kEnter);
     EXPECT_EQ(Focused(), "edSecond");
     Form->edThird->SetEnabled(true);
 }
@@ -312,7 +312,7 @@ TEST_F(BlankForm, AHandlerRunsOnceWhateverMovesTheFocus) {
     Form->FirstKeepsFocus = false;
     Form->FirstRedirect = Form->edFirst;
     Form->Runs.clear();
-    Press(keys::enter);
+    Press(keys::kEnter);
     EXPECT_EQ(Focused(), "edFirst") << "the handler kept the focus";
     Click(*Form->edThird);
     EXPECT_EQ(Focused(), "edThird");
@@ -340,9 +340,9 @@ TEST_F(BlankForm, AMemoKeepsItsTabsAndReturnsWithoutLeaving) {
     Click(*Form->mmNotes);
     Form->Runs.clear();
     Screen.type("a");
-    Press(keys::tab);
+    Press(keys::kTab);
     Screen.type("b");
-    Press(keys::enter);
+    Press(keys::kEnter);
     Screen.type("c");
     Screen.deliverInput();
     EXPECT_EQ(Focused(), "mmNotes");
@@ -351,26 +351,26 @@ TEST_F(BlankForm, AMemoKeepsItsTabsAndReturnsWithoutLeaving) {
 }
 
 TEST_F(BlankForm, KeysGoToTheHostWhichMayTakeOrRewriteThem) {
-    s.Office().Keys[static_cast<std::uint16_t>(keys::f1 + 4)] = {static_cast<std::uint16_t>(keys::f1 + 4),
-                                                                 true};
+    S.Office().Keys[static_cast<std::uint16_t>(keys::kF1 + 4)] = {static_cast<std::uint16_t>(keys::kF1 + 4),
+                                                                  true};
     Enquiry->ShowForm(0);
 
-    Press(keys::f1 + 4, shift::shift); // F5, taken by the host at the first offer
-    auto asked = s.Host.RequestsOf(RequestCode::rqHostKey);
+    Press(keys::kF1 + 4, shift::kShift); // F5, taken by the host at the first offer
+    auto asked = S.Host.RequestsOf(RequestCode::rqHostKey);
     ASSERT_EQ(asked.size(), 1u);
     ByteView sent(asked[0].Sent.data(), asked[0].Sent.size());
-    EXPECT_EQ(sent.get<std::uint16_t>(plugin::HostKeyRecord::kKey), keys::f1 + 4);
+    EXPECT_EQ(sent.get<std::uint16_t>(plugin::HostKeyRecord::kKey), keys::kF1 + 4);
     EXPECT_EQ(sent.get<std::uint32_t>(plugin::HostKeyRecord::kShiftState), 1u) << "bit 0: Shift";
 
-    s.Host.ClearRequests();
-    Press(keys::f1 + 1); // F2, declined: offered as a function key and then as any key
+    S.Host.ClearRequests();
+    Press(keys::kF1 + 1); // F2, declined: offered as a function key and then as any key
     EXPECT_EQ(Count(RequestCode::rqHostKey), 2);
 
-    s.Host.ClearRequests();
-    Press('X', shift::alt | shift::ctrl); // with Alt: only function keys are offered
+    S.Host.ClearRequests();
+    Press('X', shift::kAlt | shift::kCtrl); // with Alt: only function keys are offered
     EXPECT_EQ(Count(RequestCode::rqHostKey), 0);
-    Press('X', shift::ctrl);
-    asked = s.Host.RequestsOf(RequestCode::rqHostKey);
+    Press('X', shift::kCtrl);
+    asked = S.Host.RequestsOf(RequestCode::rqHostKey);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(ByteView(asked[0].Sent.data(), asked[0].Sent.size())
                   .get<std::uint32_t>(plugin::HostKeyRecord::kShiftState),
@@ -378,12 +378,12 @@ TEST_F(BlankForm, KeysGoToTheHostWhichMayTakeOrRewriteThem) {
         << "bit 2: Ctrl";
 
     // The host's keys go no further: a key the host takes never reaches the field.
-    s.Office().Keys[static_cast<std::uint16_t>(keys::end)] = {static_cast<std::uint16_t>(keys::end), true};
-    s.Host.ClearRequests();
+    S.Office().Keys[static_cast<std::uint16_t>(keys::kEnd)] = {static_cast<std::uint16_t>(keys::kEnd), true};
+    S.Host.ClearRequests();
     Form->BindBlank(nullptr);
     Form->Show(); // nothing bound, no menu shortcut acts on End
-    Press(keys::pause);
-    Press(keys::menu);
+    Press(keys::kPause);
+    Press(keys::kMenu);
     EXPECT_EQ(Count(RequestCode::rqHostKey), 0) << "Pause and Alt alone are the form's own";
     EXPECT_EQ(Form->MenuUpdates, 1) << "no blank, no menu";
 }
@@ -391,8 +391,8 @@ TEST_F(BlankForm, KeysGoToTheHostWhichMayTakeOrRewriteThem) {
 TEST_F(BlankForm, PauseOpensTheMenuUnderTheHeader) {
     Enquiry->ShowForm(0);
     const int before = Form->MenuUpdates;
-    Screen.pressKey(keys::pause);
-    Screen.pressKey(keys::escape); // closes the menu
+    Screen.pressKey(keys::kPause);
+    Screen.pressKey(keys::kEscape); // closes the menu
     Screen.deliverInput();
     EXPECT_EQ(Form->MenuUpdates, before + 1);
     EXPECT_EQ(Form->CurrentBlank(), Enquiry.get()) << "Esc went to the menu, not the form";
@@ -402,13 +402,13 @@ TEST_F(BlankForm, PauseOpensTheMenuUnderTheHeader) {
 TEST_F(BlankForm, TheNextPageMessageTurnsThePagesRoundBothWays) {
     Enquiry->ShowForm(0);
     struct Step {
-        std::intptr_t direction;
-        int tab;
+        std::intptr_t Direction;
+        int Tab;
     };
     for (const Step step : {Step{0, 1}, Step{0, 2}, Step{0, 0}, Step{1, 2}, Step{1, 1}}) {
-        EXPECT_TRUE(Form->Perform(forms::WM_NEXTPAGE, step.direction, 0));
-        EXPECT_EQ(Form->tbsPages->TabIndex(), step.tab);
-        EXPECT_EQ(Form->pcPages->ActivePageIndex(), step.tab);
+        EXPECT_TRUE(Form->Perform(forms::kNextPageMessage, step.Direction, 0));
+        EXPECT_EQ(Form->tbsPages->TabIndex(), step.Tab);
+        EXPECT_EQ(Form->pcPages->ActivePageIndex(), step.Tab);
     }
 }
 
@@ -417,8 +417,8 @@ TEST_F(BlankForm, TheHostFindsTheFormsWindowAndItsContent) {
     EXPECT_NE(Form->WindowHandle(), 0u);
     const plugin::FormOrigin origin = Form->GetContentOrigin();
     const winsys::Point client = Form->ClientToScreen({0, 0});
-    EXPECT_EQ(origin.x, client.x + 3);
-    EXPECT_EQ(origin.y, client.y + 3);
+    EXPECT_EQ(origin.X, client.x + 3);
+    EXPECT_EQ(origin.Y, client.y + 3);
 
     // A blank the host frees while shown takes itself off the form.
     Enquiry.reset();

@@ -14,9 +14,9 @@ namespace keys = winsys::keys;
 
 class DuplicateAction : public toolkit::test::FormFixture {
 protected:
-    void DoubleClickOn(TfmQueryDuplicateAction& dialog, toolkit::Point in_list) {
+    void DoubleClickOn(TfmQueryDuplicateAction& dialog, toolkit::Point inList) {
         const toolkit::Rect r = dialog.lbDuplicateAction->FormRect();
-        screen.doubleClick(dialog.ClientToScreen({r.left + in_list.x, r.top + in_list.y}));
+        Screen.doubleClick(dialog.ClientToScreen({r.left + inList.x, r.top + inList.y}));
     }
     toolkit::Point RowCentre(const TfmQueryDuplicateAction& dialog, int index) {
         const toolkit::Rect row = dialog.lbDuplicateAction->ItemRect(index);
@@ -26,36 +26,36 @@ protected:
 
 TEST_F(DuplicateAction, KeysAnswerTheChosenItemOrCancel) {
     const struct {
-        std::vector<int> keys;
-        std::int32_t answer;
+        std::vector<int> Keys;
+        std::int32_t Answer;
     } cases[] = {
-        {{keys::enter}, kDuplicatePostpone},
-        {{keys::escape}, kDuplicateCancelled},
-        {{keys::down, keys::down, keys::space}, kDuplicateAnnul},
-        {{keys::down, keys::enter}, kDuplicateArchive},
-        {{keys::up, keys::enter}, kDuplicatePostpone},
-        {{keys::down, keys::down, keys::down, keys::down, keys::enter}, kDuplicateAnnul},
-        {{keys::down, keys::up, keys::escape}, kDuplicateCancelled},
+        {{keys::kEnter}, kDuplicatePostpone},
+        {{keys::kEscape}, kDuplicateCancelled},
+        {{keys::kDown, keys::kDown, keys::kSpace}, kDuplicateAnnul},
+        {{keys::kDown, keys::kEnter}, kDuplicateArchive},
+        {{keys::kUp, keys::kEnter}, kDuplicatePostpone},
+        {{keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kEnter}, kDuplicateAnnul},
+        {{keys::kDown, keys::kUp, keys::kEscape}, kDuplicateCancelled},
     };
     // Space as the keyboard sends it: the key and the blank it types.
     const auto press = [this](int key) {
-        if (key != keys::space) return screen.pressKey(key);
-        screen.keyDown(key);
-        screen.type(" ");
-        screen.keyUp(key);
+        if (key != keys::kSpace) return Screen.pressKey(key);
+        Screen.keyDown(key);
+        Screen.type(" ");
+        Screen.keyUp(key);
     };
-    form.Show();
+    Form.Show();
     for (const auto& c : cases) {
-        for (const int key : c.keys)
+        for (const int key : c.Keys)
             press(key);
-        EXPECT_EQ(AskDuplicateAction(app), c.answer) << "after " << c.keys.size() << " keys";
-        screen.deliverInput(); // what the last key typed after the dialog closed
+        EXPECT_EQ(AskDuplicateAction(App), c.Answer) << "after " << c.Keys.size() << " keys";
+        Screen.deliverInput(); // what the last key typed after the dialog closed
     }
-    EXPECT_EQ(app.Forms().size(), 1u) << "every dialog is freed";
+    EXPECT_EQ(App.Forms().size(), 1u) << "every dialog is freed";
 }
 
 TEST_F(DuplicateAction, ADoubleClickOnAnItemAnswersIt) {
-    TfmQueryDuplicateAction dialog(app, nullptr);
+    TfmQueryDuplicateAction dialog(App, nullptr);
     dialog.SetChosenAction(0);
     dialog.Show();
     DoubleClickOn(dialog, RowCentre(dialog, 2));
@@ -64,35 +64,35 @@ TEST_F(DuplicateAction, ADoubleClickOnAnItemAnswersIt) {
 }
 
 TEST_F(DuplicateAction, ADoubleClickInTheEmptyAreaDoesNotClose) {
-    TfmQueryDuplicateAction dialog(app, nullptr);
+    TfmQueryDuplicateAction dialog(App, nullptr);
     // Shorter rows leave room below the last item.
     dialog.lbDuplicateAction->ItemHeight = 20;
     dialog.lbDuplicateAction->SetItemIndex(-1);
     dialog.Show();
     const toolkit::TListBox& list = *dialog.lbDuplicateAction;
     DoubleClickOn(dialog, {list.Width() / 2, list.Height() - 3});
-    screen.pressKey(keys::escape);
+    Screen.pressKey(keys::kEscape);
     EXPECT_EQ(dialog.ShowModal(), toolkit::mrCancel);
     EXPECT_EQ(dialog.GetChosenAction(), -1);
 }
 
 TEST_F(DuplicateAction, ItStartsFromTheFirstItemOrTheOneNamed) {
-    TfmQueryDuplicateAction dialog(app, nullptr);
+    TfmQueryDuplicateAction dialog(App, nullptr);
     const struct {
-        std::int32_t asked, chosen;
+        std::int32_t Asked, Chosen;
     } cases[] = {{2, 2}, {1, 1}, {0, 0}, {-1, 0}, {3, 0}, {1000, 0}};
     for (const auto& c : cases) {
         dialog.SetChosenAction(2);
-        dialog.SetChosenAction(c.asked);
-        EXPECT_EQ(dialog.GetChosenAction(), c.chosen) << c.asked;
+        dialog.SetChosenAction(c.Asked);
+        EXPECT_EQ(dialog.GetChosenAction(), c.Chosen) << c.Asked;
     }
 }
 
 TEST_F(DuplicateAction, LaidOutAsDesignedAndCentredOverItsOwner) {
-    form.SetScreenPosition({100, 80});
-    form.SetClientSize(500, 400);
-    form.Show();
-    TfmQueryDuplicateAction dialog(app, app.ActiveForm());
+    Form.SetScreenPosition({100, 80});
+    Form.SetClientSize(500, 400);
+    Form.Show();
+    TfmQueryDuplicateAction dialog(App, App.ActiveForm());
     EXPECT_EQ(dialog.Caption(), "Дублирование"_w);
     EXPECT_EQ(dialog.Width(), 393);
     EXPECT_EQ(dialog.Height(), 172);
@@ -111,7 +111,7 @@ TEST_F(DuplicateAction, LaidOutAsDesignedAndCentredOverItsOwner) {
     EXPECT_EQ(dialog.lMsg->Caption(), "После дублирования, текущий бланк ..."_w);
 
     dialog.Show();
-    const toolkit::Rect owner = form.Handle()->bounds();
+    const toolkit::Rect owner = Form.Handle()->bounds();
     const toolkit::Rect shown = dialog.Handle()->bounds();
     EXPECT_EQ(shown.left, owner.left + (owner.width() - shown.width()) / 2);
     EXPECT_EQ(shown.top, owner.top + (owner.height() - shown.height()) / 2);

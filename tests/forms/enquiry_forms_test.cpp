@@ -22,9 +22,9 @@ constexpr std::int32_t kIdentify = 5;
 TEST(AddedServices, AreTheNewListsItemsNotMatchedOneForOneInTheOldList) {
     using Items = std::vector<std::string>;
     const struct {
-        const char* before;
-        const char* after;
-        Items added;
+        const char* Before;
+        const char* After;
+        Items Added;
     } cases[] = {
         {"", "W1,N2", {"W1", "N2"}},
         {"W1", "N2,W1,X3", {"N2", "X3"}},
@@ -35,12 +35,12 @@ TEST(AddedServices, AreTheNewListsItemsNotMatchedOneForOneInTheOldList) {
         {"\"a,b\"", "\"a,b\",a", {"a"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(AddedItems(c.before, c.after), c.added) << c.before << " -> " << c.after;
+        EXPECT_EQ(AddedItems(c.Before, c.After), c.Added) << c.Before << " -> " << c.After;
 }
 
 class CreditEnquiryForm : public CreditEnquiryFormOffice {
 protected:
-    std::vector<host::Reference>& References() { return s.Office().References; }
+    std::vector<host::Reference>& References() { return S.Office().References; }
 };
 
 // The layout the enquiry keeps: folded panels are one pixel and out of
@@ -70,7 +70,7 @@ TEST_F(CreditEnquiryForm, TheFoldsLeaveTheCallingSideTheServicesAndTheMoney) {
 class EnquiryForm : public BlankFormOffice<TfmEnquiryTest> {
 protected:
     EnquiryForm() {
-        s.Office().Tariff.Tariffs.push_back({"495", -1, Units(10'000), host::Rating::PerStartedMinute});
+        S.Office().Tariff.Tariffs.push_back({"495", -1, Units(10'000), host::Rating::PerStartedMinute});
     }
 };
 
@@ -82,8 +82,8 @@ TEST_F(EnquiryForm, TheEnquiryFormsPanelIsLowerAndHasNoPayingNumber) {
     Enquiry->SetCliPhone(kPayer);
     Enquiry->ShowForm(0);
     Form->SetServicesText("W1");
-    ASSERT_EQ(s.Office().References.size(), 1u) << "the enquiry form shows documents too";
-    EXPECT_EQ(s.Office().References[0].Document, "W1.dsc");
+    ASSERT_EQ(S.Office().References.size(), 1u) << "the enquiry form shows documents too";
+    EXPECT_EQ(S.Office().References[0].Document, "W1.dsc");
 }
 
 // Each added service's document, in the order of the blank's new list,
@@ -118,7 +118,7 @@ TEST_F(CreditEnquiryForm, AddedServicesHaveTheirDocumentsShownInTheNewListsOrder
 TEST_F(CreditEnquiryForm, ADocumentTheHostRefusesIsAskedForAsReferenceThenPassedOver) {
     Enquiry->SetCliPhone(kPayer);
     Enquiry->ShowForm(0);
-    s.Office().AcceptReference = false;
+    S.Office().AcceptReference = false;
     Messages().clear();
     Form->SetServicesText("W1");
     ASSERT_EQ(References().size(), 2u);
@@ -130,8 +130,8 @@ TEST_F(CreditEnquiryForm, ADocumentTheHostRefusesIsAskedForAsReferenceThenPassed
 
     // A host that knows only the second title is asked once more, no further.
     References().clear();
-    s.Office().AcceptReference = true;
-    s.Host.SetHook([](host::HookContext& c) {
+    S.Office().AcceptReference = true;
+    S.Host.SetHook([](host::HookContext& c) {
         if (c.Is(RequestCode::rqShowReference) &&
             c.Record.getText(plugin::ShowReferenceRecord::kTitle, 4) != "Refe")
             c.Answer = false;
@@ -146,33 +146,33 @@ TEST_F(CreditEnquiryForm, ADocumentTheHostRefusesIsAskedForAsReferenceThenPassed
 // talk, order cost or longest talk ever.
 TEST_F(CreditEnquiryForm, TheMoneyLineShowsTheSumAndNothingOfTalkOrCost) {
     struct Case {
-        const char* what;
-        std::uint32_t hostHandle;
-        Money total;
-        bool dials;
-        const char* shown;
-        winsys::Color color;
+        const char* What;
+        std::uint32_t HostHandle;
+        Money Total;
+        bool Dials;
+        const char* Shown;
+        winsys::Color Color;
     };
     const winsys::Color before{0x123456};
     const Case cases[] = {
-        {"booked", kHostRef, Units(25'000), true, "2.50", winsys::colors::red},
+        {"booked", kHostRef, Units(25'000), true, "2.50", winsys::colors::kRed},
         {"expected", kHostRef, Money(), true, "1.23", winsys::Color{0x008000}},
         {"expected, nothing dialled", kHostRef, Money(), false, "1.23", winsys::Color{0x008000}},
         {"no host blank", 0, Money(), true, "0.75", before},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto blank = Priced(c.hostHandle);
-        blank->TotalCost = c.total;
+        SCOPED_TRACE(c.What);
+        const auto blank = Priced(c.HostHandle);
+        blank->TotalCost = c.Total;
         blank->DisplayCost = Units(12'345);
         blank->SetFullSumm(Units(7'500));
         blank->SetTalkDuration(65);
         blank->SetTalkStart(At(2024, 3, 5, 10, 0, 0));
-        if (c.dials) blank->SetDestPhones("1234567"); // the call-order form would price the order
+        if (c.Dials) blank->SetDestPhones("1234567"); // the call-order form would price the order
         Form->edFullSumm->Font.color = before;
         Form->BindBlank(blank.get());
-        EXPECT_EQ(Form->edFullSumm->Text(), c.shown);
-        EXPECT_EQ(Form->edFullSumm->Font.color, c.color);
+        EXPECT_EQ(Form->edFullSumm->Text(), c.Shown);
+        EXPECT_EQ(Form->edFullSumm->Font.color, c.Color);
         EXPECT_TRUE(Form->edFullSumm->ReadOnly);
         EXPECT_EQ(Form->lblTalkInfo->Caption(), "");
         EXPECT_EQ(Form->lblTalkDate->Caption(), "");
@@ -188,7 +188,7 @@ TEST_F(CreditEnquiryForm, ThePayingNumberIsLoadedRedWhenAlertedElseGreen) {
     ASSERT_TRUE(blank->GetCliPhoneAlert());
     Form->BindBlank(blank.get());
     EXPECT_EQ(Form->edCliPhone->Text(), kPayer);
-    EXPECT_EQ(Form->edCliPhone->Font.color, winsys::colors::red);
+    EXPECT_EQ(Form->edCliPhone->Font.color, winsys::colors::kRed);
     EXPECT_FALSE(Form->edCliPhone->Modified);
     EXPECT_TRUE(Form->btnInfo->Visible());
     Form->BindBlank(nullptr);
@@ -200,7 +200,7 @@ TEST_F(CreditEnquiryForm, ThePayingNumberIsLoadedRedWhenAlertedElseGreen) {
     // Typing turns it black until the blank has its say again.
     Form->edCliPhone->SetFocus();
     Type("7");
-    EXPECT_EQ(Form->edCliPhone->Font.color, winsys::colors::black);
+    EXPECT_EQ(Form->edCliPhone->Font.color, winsys::colors::kBlack);
     Form->BindBlank(nullptr);
 
     const auto unknown = Priced(0);
@@ -221,7 +221,7 @@ TEST_F(CreditEnquiryForm, AStoredEnquiryIsViewedWithItsNumberAndWithoutInfo) {
 TEST_F(CreditEnquiryForm, CommittingWritesTheNumberStraightIntoTheBlank) {
     Enquiry->SetCliPhone(kPayer);
     Enquiry->ShowForm(0);
-    s.Host.ClearRequests();
+    S.Host.ClearRequests();
     Form->tbsPages->SetTabIndex(1); // the field is not the one left
     Form->edCliPhone->SetText(" 4957654321 ");
     Form->CommitInput();
@@ -232,34 +232,34 @@ TEST_F(CreditEnquiryForm, CommittingWritesTheNumberStraightIntoTheBlank) {
 // Leaving a changed number: a new client loses the services and notes
 // before the account is opened; the same number keeps them.
 TEST_F(CreditEnquiryForm, LeavingAChangedNumberEmptiesServicesAndNotesBeforeTheAccountOpens) {
-    s.Office().Tariff.Accounts.push_back(Payer());
-    s.Office().Tariff.Accounts.back().Number = kOtherPayer;
+    S.Office().Tariff.Accounts.push_back(Payer());
+    S.Office().Tariff.Accounts.back().Number = kOtherPayer;
     const struct {
-        const char* typed;
-        bool emptied;
+        const char* Typed;
+        bool Emptied;
     } cases[] = {{kPayer, false}, {kOtherPayer, true}, {"  4951234567 ", false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(c.Typed);
         Enquiry->SetCliPhone(kPayer);
         ASSERT_TRUE(Enquiry->SetServices("W1"));
         ASSERT_TRUE(Enquiry->SetSLNotes("N2"));
         Enquiry->ShowForm(0);
         ASSERT_EQ(Focused(), "edCliPhone");
         std::vector<std::string> atOpening;
-        s.Host.SetHook([&](host::HookContext& h) {
+        S.Host.SetHook([&](host::HookContext& h) {
             if (h.Is(RequestCode::rqService) &&
                 host::ServiceInner(h.Record).get<std::int32_t>(4) == kOpenAccount)
                 atOpening.push_back(Enquiry->GetServices() + "|" + Enquiry->GetSLNotes());
         });
         Form->edCliPhone->SelectAll();
-        Type(c.typed);
-        Press(keys::tab);
-        s.Host.SetHook(nullptr);
+        Type(c.Typed);
+        Press(keys::kTab);
+        S.Host.SetHook(nullptr);
         ASSERT_FALSE(atOpening.empty()) << "the account is opened again";
-        EXPECT_EQ(atOpening.front(), c.emptied ? "|" : "W1|N2");
-        EXPECT_EQ(Enquiry->GetServices(), c.emptied ? "" : "W1");
-        EXPECT_EQ(Enquiry->GetCliPhone(), trimBlanks(c.typed));
-        EXPECT_EQ(Form->edCliPhone->Text(), trimBlanks(c.typed));
+        EXPECT_EQ(atOpening.front(), c.Emptied ? "|" : "W1|N2");
+        EXPECT_EQ(Enquiry->GetServices(), c.Emptied ? "" : "W1");
+        EXPECT_EQ(Enquiry->GetCliPhone(), trimBlanks(c.Typed));
+        EXPECT_EQ(Form->edCliPhone->Text(), trimBlanks(c.Typed));
         Form->BindBlank(nullptr);
     }
 }
@@ -270,23 +270,23 @@ TEST_F(CreditEnquiryForm, WithParameter105TheNumberBecomesTheCallingTelephone) {
     for (const bool param : {true, false}) {
         SCOPED_TRACE(param);
         if (param)
-            s.Office().NumberParams[TfmSpravkaCredit::kCliPhoneAsLocPhonesParam] = 1;
+            S.Office().NumberParams[TfmSpravkaCredit::kCliPhoneAsLocPhonesParam] = 1;
         else
-            s.Office().NumberParams.erase(TfmSpravkaCredit::kCliPhoneAsLocPhonesParam);
+            S.Office().NumberParams.erase(TfmSpravkaCredit::kCliPhoneAsLocPhonesParam);
         const auto blank = InSession();
         blank->SetLocPhones("1112233");
         blank->SetLocName("СТАРОЕ"_w);
         blank->ShowForm(0);
         std::vector<std::string> atIdentifying;
-        s.Host.SetHook([&](host::HookContext& c) {
+        S.Host.SetHook([&](host::HookContext& c) {
             if (c.Is(RequestCode::rqService) &&
                 host::ServiceInner(c.Record).get<std::int32_t>(4) == kIdentify)
                 atIdentifying.push_back(blank->GetLocName() + "|" + Form->edLocPhones->Text());
         });
         Form->edCliPhone->SetFocus();
         Type(kPayer);
-        Press(keys::tab);
-        s.Host.SetHook(nullptr);
+        Press(keys::kTab);
+        S.Host.SetHook(nullptr);
         if (param) {
             ASSERT_EQ(atIdentifying.size(), 1u);
             EXPECT_EQ(atIdentifying[0], std::string("|") + kPayer);
@@ -327,7 +327,7 @@ TEST_F(CreditEnquiryForm, InfoWithNoAccountOpensItOrShowsWhyNot) {
     EXPECT_NE(Form->GetInfoPanelText().find("Иванов И.И."_w), std::string::npos);
 
     // Open already: nothing more is asked.
-    s.Host.ClearRequests();
+    S.Host.ClearRequests();
     Form->btnInfo->Click();
     EXPECT_EQ(Service(kOpenAccount).size(), 0u);
 
@@ -340,15 +340,15 @@ TEST_F(CreditEnquiryForm, InfoWithNoAccountOpensItOrShowsWhyNot) {
     ASSERT_FALSE(stranger->GetLastError().empty());
     EXPECT_EQ(stranger->GetInfoText(), stranger->GetLastError());
     EXPECT_EQ(Form->GetInfoPanelText(), stranger->GetLastError());
-    EXPECT_EQ(s.Office().Blanks[kOtherHostRef].Messages, std::vector<std::string>{stranger->GetLastError()});
+    EXPECT_EQ(S.Office().Blanks[kOtherHostRef].Messages, std::vector<std::string>{stranger->GetLastError()});
 }
 
 // The number names the account: closed once anything ran or was charged.
 TEST_F(CreditEnquiryForm, ThePayingNumberIsClosedOnceTheAccountIsInUse) {
     struct Case {
-        const char* what;
-        std::function<void(tPricedEnquiry&)> arrange;
-        bool open;
+        const char* What;
+        std::function<void(tPricedEnquiry&)> Arrange;
+        bool Open;
     };
     const Case cases[] = {
         {"fresh", [](tPricedEnquiry&) {}, true},
@@ -359,8 +359,8 @@ TEST_F(CreditEnquiryForm, ThePayingNumberIsClosedOnceTheAccountIsInUse) {
         {"account fixed", [](tPricedEnquiry& b) { b.SetAccountFixed(1); }, false},
         {"connected",
          [this](tPricedEnquiry&) {
-             s.Office().Blanks[kHostRef].Connection = 0x99;
-             s.Office().Connections[0x99];
+             S.Office().Blanks[kHostRef].Connection = 0x99;
+             S.Office().Connections[0x99];
          },
          false},
         {"account active",
@@ -372,12 +372,12 @@ TEST_F(CreditEnquiryForm, ThePayingNumberIsClosedOnceTheAccountIsInUse) {
          false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        s.Office().Blanks[kHostRef].Connection = 0;
+        SCOPED_TRACE(c.What);
+        S.Office().Blanks[kHostRef].Connection = 0;
         const auto blank = Priced();
-        c.arrange(*blank);
+        c.Arrange(*blank);
         Form->BindBlank(blank.get());
-        EXPECT_EQ(Form->edCliPhone->Enabled(), c.open);
+        EXPECT_EQ(Form->edCliPhone->Enabled(), c.Open);
         EXPECT_FALSE(Form->miAttachAsB->Visible) << "only side A takes a call";
         EXPECT_TRUE(Form->miAttachAsA->Visible);
         Form->BindBlank(nullptr);
@@ -401,9 +401,9 @@ TEST_F(CreditEnquiryForm, HotKeysReachOnlyWhatTheFoldsLeave) {
 
     // Attaching as B is out of the menu and its shortcut: only A answers.
     Messages().clear();
-    Press(keys::page_down, shift::ctrl);
+    Press(keys::kPageDown, shift::kCtrl);
     EXPECT_TRUE(Messages().empty());
-    Press(keys::page_up, shift::ctrl);
+    Press(keys::kPageUp, shift::kCtrl);
     EXPECT_EQ(Messages(), std::vector<std::string>{std::string("Не указан вызов для привязки!"_w)});
 }
 
@@ -413,7 +413,7 @@ TEST_F(CreditEnquiryForm, TheNumberTypedOpensTheAccountAndPgUpExecutes) {
     Enquiry->ShowForm(0);
     ASSERT_EQ(Focused(), "edCliPhone");
     Type(kPayer);
-    Press(keys::tab);
+    Press(keys::kTab);
     EXPECT_EQ(Enquiry->GetCliPhone(), kPayer);
     EXPECT_EQ(Enquiry->GetAccountState(), blank::asViewOnly);
     EXPECT_NE(Form->GetInfoPanelText().find("Иванов И.И."_w), std::string::npos)
@@ -422,8 +422,8 @@ TEST_F(CreditEnquiryForm, TheNumberTypedOpensTheAccountAndPgUpExecutes) {
     EXPECT_NE(Focused(), "edCliPhone");
     EXPECT_TRUE(Messages().empty());
 
-    Press(keys::page_up);
-    EXPECT_EQ(s.Office().Blanks[kHostRef].Commands,
+    Press(keys::kPageUp);
+    EXPECT_EQ(S.Office().Blanks[kHostRef].Commands,
               std::vector<std::uint32_t>{plugin::ToCode(RequestCode::rqBlankExecute)});
     EXPECT_TRUE(Messages().empty());
 }

@@ -15,7 +15,7 @@
 namespace kv::testing {
 namespace {
 
-constexpr int kFailingKey = keys::f1 + 4; // F5
+constexpr int kFailingKey = keys::kF1 + 4; // F5
 
 // A blank form whose archive action and End-key preview fail, as a blank
 // refusing with an error or memory running out would make them.
@@ -27,7 +27,7 @@ public:
         if (Failing) throw std::runtime_error("archive failed");
         TfmFieldsTest::ArchiveBlank();
     }
-    void FormKeyDown(int& key, winsys::shift_state state) override {
+    void FormKeyDown(int& key, winsys::ShiftState state) override {
         if (Failing && key == kFailingKey) throw std::runtime_error("key failed");
         TfmFieldsTest::FormKeyDown(key, state);
     }
@@ -42,14 +42,14 @@ int Occurrences(std::string_view text, std::string_view part) {
 
 class FormEventFailures : public BlankFormOffice<TfmFailingTest> {
 protected:
-    FormEventFailures() { log::StartLog(Host.path("host.exe"), "/opt/module/pt_Kolvane.so"); }
+    FormEventFailures() { log::StartLog(Host.Path("host.exe"), "/opt/module/pt_Kolvane.so"); }
     ~FormEventFailures() override { log::StopLog(); }
 
     // Everything the module's log holds, whichever hour's file it is in.
     std::string LogText() const {
         std::string text;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(Host.path("Logs")))
-            if (entry.is_regular_file()) text += log::testing::contentOf(entry.path().string());
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Host.Path("Logs")))
+            if (entry.is_regular_file()) text += log::testing::ContentOf(entry.path().string());
         return text;
     }
 
@@ -63,23 +63,23 @@ TEST_F(FormEventFailures, AFailingKeyMenuCommandOrTimerLeavesTheDispatchAndTheLo
 
     Screen.pressKey(kFailingKey);
     // The blank menu, its second item (archive) chosen with the keyboard.
-    Screen.pressKey(keys::pause);
-    Screen.pressKey(keys::down);
-    Screen.pressKey(keys::down);
-    Screen.pressKey(keys::enter);
+    Screen.pressKey(keys::kPause);
+    Screen.pressKey(keys::kDown);
+    Screen.pressKey(keys::kDown);
+    Screen.pressKey(keys::kEnter);
     // The same command by its shortcut.
-    Screen.pressKey(keys::end);
+    Screen.pressKey(keys::kEnd);
     ASSERT_NO_THROW(Screen.deliverInput());
 
     int ticks = 0;
-    const winsys::timer_id timer = App.StartTimer(std::chrono::milliseconds(10), [&ticks] {
+    const winsys::TimerId timer = App.StartTimer(std::chrono::milliseconds(10), [&ticks] {
         ++ticks;
         throw std::runtime_error("tick failed");
     });
-    winsys::LoopEnd end = winsys::LoopEnd::starved;
+    winsys::LoopEnd end = winsys::LoopEnd::Starved;
     ASSERT_NO_THROW(end = Desktop->runLoop([&ticks] { return ticks >= 2; }));
     App.StopTimer(timer);
-    EXPECT_EQ(end, winsys::LoopEnd::done) << "the timer ticked again after it failed";
+    EXPECT_EQ(end, winsys::LoopEnd::Done) << "the timer ticked again after it failed";
 
     const std::string text = LogText();
     EXPECT_NE(text.find("Form event -> FAIL Message:key failed"), std::string::npos) << text;
@@ -88,7 +88,7 @@ TEST_F(FormEventFailures, AFailingKeyMenuCommandOrTimerLeavesTheDispatchAndTheLo
 
     // The window still takes the operator's input.
     Form->Failing = false;
-    Press(keys::tab);
+    Press(keys::kTab);
     EXPECT_EQ(Focused(), "edSecond");
     EXPECT_TRUE(Form->Visible());
     EXPECT_EQ(Form->CurrentBlank(), enquiry.get());

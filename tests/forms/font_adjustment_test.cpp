@@ -11,13 +11,13 @@ namespace {
 using toolkit::TFont;
 using winsys::FontUnit;
 
-winsys::ScreenInfo ScreenAt(int dots_per_inch) {
+winsys::ScreenInfo ScreenAt(int dotsPerInch) {
     winsys::ScreenInfo screen;
-    screen.dots_per_inch = dots_per_inch;
+    screen.dotsPerInch = dotsPerInch;
     return screen;
 }
 
-TFont FontOf(std::string face, int size, FontUnit unit = FontUnit::points) {
+TFont FontOf(std::string face, int size, FontUnit unit = FontUnit::Points) {
     TFont font;
     font.face = std::move(face);
     font.size = size;
@@ -26,10 +26,10 @@ TFont FontOf(std::string face, int size, FontUnit unit = FontUnit::points) {
 }
 
 struct AdjustCase {
-    TFont before;
-    bool shrink;
-    int dots_per_inch;
-    TFont after;
+    TFont Before;
+    bool Shrink;
+    int DotsPerInch;
+    TFont After;
 };
 
 TEST(AdjustFont, SwapsTheFaceAndShrinksLargerTexts) {
@@ -40,32 +40,32 @@ TEST(AdjustFont, SwapsTheFaceAndShrinksLargerTexts) {
         {FontOf("MS Sans Serif", 12), false, 120, FontOf("Arial", 12)},
         {FontOf("Tahoma", 12), true, 120, FontOf("Tahoma", 12)},
         // 16 pixels at 120 dots per inch are 10 points; 13 pixels are 8.
-        {FontOf("MS Sans Serif", 16, FontUnit::pixels), true, 120, FontOf("Arial", 8)},
-        {FontOf("MS Sans Serif", 13, FontUnit::pixels), true, 120, FontOf("Arial", 13, FontUnit::pixels)},
+        {FontOf("MS Sans Serif", 16, FontUnit::Pixels), true, 120, FontOf("Arial", 8)},
+        {FontOf("MS Sans Serif", 13, FontUnit::Pixels), true, 120, FontOf("Arial", 13, FontUnit::Pixels)},
     };
     for (const AdjustCase& c : cases) {
-        TFont font = c.before;
-        AdjustFont(font, c.shrink, ScreenAt(c.dots_per_inch));
-        EXPECT_EQ(font, c.after) << c.before.face << " " << c.before.size;
+        TFont font = c.Before;
+        AdjustFont(font, c.Shrink, ScreenAt(c.DotsPerInch));
+        EXPECT_EQ(font, c.After) << c.Before.face << " " << c.Before.size;
     }
 }
 
 // A panel in a panel, a label and an edit in the inner one, all with their own fonts.
 struct NestedControls {
-    toolkit::TPanel outer;
-    toolkit::TPanel* inner;
-    toolkit::TLabel* label;
-    toolkit::TEdit* edit;
-    toolkit::TLabel* follower;
+    toolkit::TPanel Outer;
+    toolkit::TPanel* Inner;
+    toolkit::TLabel* Label;
+    toolkit::TEdit* Edit;
+    toolkit::TLabel* Follower;
 
     NestedControls() {
-        inner = &outer.Make<toolkit::TPanel>();
-        label = &inner->Make<toolkit::TLabel>();
-        edit = &inner->Make<toolkit::TEdit>();
-        follower = &inner->Make<toolkit::TLabel>();
+        Inner = &Outer.Make<toolkit::TPanel>();
+        Label = &Inner->Make<toolkit::TLabel>();
+        Edit = &Inner->Make<toolkit::TEdit>();
+        Follower = &Inner->Make<toolkit::TLabel>();
         for (toolkit::TControl* c :
-             {static_cast<toolkit::TControl*>(&outer), static_cast<toolkit::TControl*>(inner),
-              static_cast<toolkit::TControl*>(label), static_cast<toolkit::TControl*>(edit)}) {
+             {static_cast<toolkit::TControl*>(&Outer), static_cast<toolkit::TControl*>(Inner),
+              static_cast<toolkit::TControl*>(Label), static_cast<toolkit::TControl*>(Edit)}) {
             c->ParentFont = false;
             c->Font = FontOf("MS Sans Serif", 12);
         }
@@ -74,29 +74,29 @@ struct NestedControls {
 
 TEST(AdjustFonts, ReachesNestedControlsAndKeepsEditSizes) {
     NestedControls form;
-    AdjustFonts(form.outer, true, ScreenAt(120));
-    EXPECT_EQ(form.outer.Font, FontOf("Arial", 12)); // the control's own font is never shrunk
-    EXPECT_EQ(form.inner->Font, FontOf("Arial", 10));
-    EXPECT_EQ(form.label->Font, FontOf("Arial", 10));
-    EXPECT_EQ(form.edit->Font, FontOf("Arial", 12));
+    AdjustFonts(form.Outer, true, ScreenAt(120));
+    EXPECT_EQ(form.Outer.Font, FontOf("Arial", 12)); // the control's own font is never shrunk
+    EXPECT_EQ(form.Inner->Font, FontOf("Arial", 10));
+    EXPECT_EQ(form.Label->Font, FontOf("Arial", 10));
+    EXPECT_EQ(form.Edit->Font, FontOf("Arial", 12));
     // A label taking its parent's font shows the parent's change, shrunk once.
-    EXPECT_EQ(form.follower->EffectiveFont(), FontOf("Arial", 10));
+    EXPECT_EQ(form.Follower->EffectiveFont(), FontOf("Arial", 10));
 }
 
 TEST(AdjustFonts, LeavesEverythingAloneAtTheStandardResolution) {
     NestedControls form;
-    AdjustFonts(form.outer, true, ScreenAt(96));
-    EXPECT_EQ(form.label->Font, FontOf("MS Sans Serif", 12));
-    EXPECT_EQ(form.inner->Font, FontOf("MS Sans Serif", 12));
+    AdjustFonts(form.Outer, true, ScreenAt(96));
+    EXPECT_EQ(form.Label->Font, FontOf("MS Sans Serif", 12));
+    EXPECT_EQ(form.Inner->Font, FontOf("MS Sans Serif", 12));
     EXPECT_TRUE(IsStandardDpi(ScreenAt(96)));
     EXPECT_FALSE(IsStandardDpi(ScreenAt(120)));
 }
 
 TEST(AdjustFonts, WithoutShrinkingOnlySwapsTheFace) {
     NestedControls form;
-    AdjustFonts(form.outer, false, ScreenAt(144));
-    EXPECT_EQ(form.label->Font, FontOf("Arial", 12));
-    EXPECT_EQ(form.inner->Font, FontOf("Arial", 12));
+    AdjustFonts(form.Outer, false, ScreenAt(144));
+    EXPECT_EQ(form.Label->Font, FontOf("Arial", 12));
+    EXPECT_EQ(form.Inner->Font, FontOf("Arial", 12));
 }
 
 } // namespace

@@ -22,8 +22,8 @@ constexpr std::string_view kTail = "</b></font></body>";
 
 TEST(InfoPanelHtml, PlainTextIsFramedAndAPageIsPassedOn) {
     struct Case {
-        std::string_view text;
-        std::string expected;
+        std::string_view Text;
+        std::string Expected;
     };
     const std::string head(kHead);
     const Case cases[] = {
@@ -36,7 +36,7 @@ TEST(InfoPanelHtml, PlainTextIsFramedAndAPageIsPassedOn) {
          head + "<BODY>x</BODY><br>" + std::string(kTail)}, // the end tag is looked for as written
     };
     for (const Case& c : cases)
-        EXPECT_EQ(InfoPanelHtml(c.text), c.expected) << c.text;
+        EXPECT_EQ(InfoPanelHtml(c.Text), c.Expected) << c.Text;
 }
 
 TEST(HtmlLibraryPath, BesideTheModuleOnly) {
@@ -51,19 +51,19 @@ TEST(HtmlLibraryPath, BesideTheModuleOnly) {
 class InfoPanelTest : public toolkit::test::FormFixture {
 protected:
     InfoPanelTest() {
-        toolkit::TPanel& pnlAddInfo = Place<toolkit::TPanel>(form, 10, 10, 280, 80, "pnlAddInfo");
-        image = &Place<toolkit::TImage>(pnlAddInfo, 0, 0, 280, 80, "imgAdditionalInfo");
+        toolkit::TPanel& pnlAddInfo = Place<toolkit::TPanel>(Form, 10, 10, 280, 80, "pnlAddInfo");
+        Image = &Place<toolkit::TImage>(pnlAddInfo, 0, 0, 280, 80, "imgAdditionalInfo");
     }
-    toolkit::TImage* image = nullptr;
+    toolkit::TImage* Image = nullptr;
 };
 
 TEST_F(InfoPanelTest, DrawsThroughTheLibraryBesideTheModule) {
-    const auto library = THtmlLibrary::LoadBesideModule(app.Desktop());
+    const auto library = THtmlLibrary::LoadBesideModule(App.Desktop());
     ASSERT_TRUE(library->CanDraw());
-    TInfoPanel panel(*image, library.get());
+    TInfoPanel panel(*Image, library.get());
     panel.RenderInfoPanel("  Баланс: 120.50\r\n  Владелец: Иванов  "_w);
     EXPECT_EQ(panel.GetInfoPanelText(), "Баланс: 120.50\r\n  Владелец: Иванов"_w);
-    const winsys::Image& picture = image->Picture();
+    const winsys::Image& picture = Image->Picture();
     ASSERT_EQ(picture.width(), 290);
     ASSERT_EQ(picture.height(), 95);
     EXPECT_EQ(picture.pixel(280, 90), (winsys::Color{0xFFFFC0})) << "the page's background to the corner";
@@ -82,34 +82,34 @@ TEST_F(InfoPanelTest, DrawsThroughTheLibraryBesideTheModule) {
 }
 
 TEST_F(InfoPanelTest, KeepsItsPictureBetweenRedrawsUntilThePanelsSizeChanges) {
-    const auto library = THtmlLibrary::LoadBesideModule(app.Desktop());
-    TInfoPanel panel(*image, library.get());
+    const auto library = THtmlLibrary::LoadBesideModule(App.Desktop());
+    TInfoPanel panel(*Image, library.get());
     panel.RenderInfoPanel("first");
-    const std::uint32_t* kept = image->Picture().data();
+    const std::uint32_t* kept = Image->Picture().data();
     panel.RenderInfoPanel("second");
-    EXPECT_EQ(image->Picture().data(), kept) << "redrawn in place";
+    EXPECT_EQ(Image->Picture().data(), kept) << "redrawn in place";
     EXPECT_EQ(panel.GetInfoPanelText(), "second");
 
-    image->SetBounds(0, 0, 200, 60);
+    Image->SetBounds(0, 0, 200, 60);
     panel.RenderInfoPanel("third");
-    EXPECT_EQ(image->Picture().width(), 210);
-    EXPECT_EQ(image->Picture().height(), 75);
+    EXPECT_EQ(Image->Picture().width(), 210);
+    EXPECT_EQ(Image->Picture().height(), 75);
 }
 
 TEST_F(InfoPanelTest, WithoutTheLibraryShowsTheErrorLine) {
     const THtmlLibrary missing(platform::extractFileDir(platform::moduleFilePath()) + "missing_library",
-                               app.Desktop());
+                               App.Desktop());
     EXPECT_FALSE(missing.CanDraw());
     for (const THtmlLibrary* library : {&missing, static_cast<const THtmlLibrary*>(nullptr)}) {
-        TInfoPanel panel(*image, library);
+        TInfoPanel panel(*Image, library);
         panel.RenderInfoPanel("<body>x</body>");
-        const winsys::Image& picture = image->Picture();
-        const winsys::Rect drawn = picture.boundsOfNot(winsys::colors::white);
+        const winsys::Image& picture = Image->Picture();
+        const winsys::Rect drawn = picture.boundsOfNot(winsys::colors::kWhite);
         EXPECT_EQ(drawn.left, 0) << "the line starts left of the picture";
         EXPECT_EQ(drawn.top, 0);
         EXPECT_GT(drawn.right, 100);
         EXPECT_LT(drawn.bottom, 15);
-        EXPECT_EQ(picture.pixel(200, 50), winsys::colors::white);
+        EXPECT_EQ(picture.pixel(200, 50), winsys::colors::kWhite);
     }
 }
 

@@ -23,7 +23,7 @@ class MessageDialog : public toolkit::test::FormFixture {
 protected:
     std::unique_ptr<TMessageForm> Make(TMsgDlgButtons shown, TMsgDlgType kind = TMsgDlgType::mtWarning,
                                        std::string_view text = "Архивировать бланк?"_w) {
-        return CreateMessageDialog(app, text, kind, shown, toolkit::mrNone, 0);
+        return CreateMessageDialog(App, text, kind, shown, toolkit::mrNone, 0);
     }
     static TButton* ButtonNamed(TMessageForm& dialog, std::string_view name) {
         return dynamic_cast<TButton*>(dialog.FindComponent(name));
@@ -31,7 +31,7 @@ protected:
     void ClickOn(const toolkit::TControl& control) {
         toolkit::TForm& owner = *const_cast<toolkit::TControl&>(control).OwnerForm();
         const toolkit::Rect r = control.FormRect();
-        screen.click(owner.ClientToScreen({r.left + r.width() / 2, r.top + r.height() / 2}));
+        Screen.click(owner.ClientToScreen({r.left + r.width() / 2, r.top + r.height() / 2}));
     }
     std::vector<TButton*> Buttons(TMessageForm& dialog) {
         std::vector<TButton*> found;
@@ -42,11 +42,11 @@ protected:
 };
 
 TEST_F(MessageDialog, EachKindHasItsCaptionAndIcon) {
-    app.Title = "Оператор"_w;
+    App.Title = "Оператор"_w;
     const struct {
-        TMsgDlgType kind;
-        std::string_view caption;
-        bool icon;
+        TMsgDlgType Kind;
+        std::string_view Caption;
+        bool Icon;
     } cases[] = {
         {TMsgDlgType::mtWarning, "ВНИМАНИЕ !"_w, true},
         {TMsgDlgType::mtError, "ОШИБКА !!"_w, true},
@@ -55,15 +55,15 @@ TEST_F(MessageDialog, EachKindHasItsCaptionAndIcon) {
         {TMsgDlgType::mtCustom, "Оператор"_w, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(cp1251::toUtf8(c.caption));
-        auto dialog = Make(mbOK, c.kind);
-        EXPECT_EQ(dialog->Caption(), c.caption);
+        SCOPED_TRACE(cp1251::toUtf8(c.Caption));
+        auto dialog = Make(mbOK, c.Kind);
+        EXPECT_EQ(dialog->Caption(), c.Caption);
         auto* icon = dynamic_cast<toolkit::TImage*>(dialog->FindComponent("Image"));
         auto* message = dynamic_cast<toolkit::TLabel*>(dialog->FindComponent("Message"));
         ASSERT_NE(message, nullptr);
         EXPECT_EQ(message->Caption(), "Архивировать бланк?"_w);
         EXPECT_TRUE(message->WordWrap);
-        if (!c.icon) {
+        if (!c.Icon) {
             EXPECT_EQ(icon, nullptr);
             continue;
         }
@@ -79,9 +79,9 @@ TEST_F(MessageDialog, EachKindHasItsCaptionAndIcon) {
 
 TEST_F(MessageDialog, ButtonsKeepTheirOrderNamesCaptionsAndAnswers) {
     const struct {
-        std::string_view name;
-        std::string_view caption;
-        TModalResult result;
+        std::string_view Name;
+        std::string_view Caption;
+        TModalResult Result;
     } table[] = {
         {"Yes", "Да"_w, 6},
         {"No", "Нет"_w, 7},
@@ -99,10 +99,10 @@ TEST_F(MessageDialog, ButtonsKeepTheirOrderNamesCaptionsAndAnswers) {
     const std::vector<TButton*> shown = Buttons(*dialog);
     ASSERT_EQ(shown.size(), std::size(table));
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        SCOPED_TRACE(table[i].name);
-        EXPECT_EQ(shown[i]->Name, table[i].name);
-        EXPECT_EQ(shown[i]->Caption(), table[i].caption);
-        EXPECT_EQ(shown[i]->ModalResult, table[i].result);
+        SCOPED_TRACE(table[i].Name);
+        EXPECT_EQ(shown[i]->Name, table[i].Name);
+        EXPECT_EQ(shown[i]->Caption(), table[i].Caption);
+        EXPECT_EQ(shown[i]->ModalResult, table[i].Result);
         EXPECT_EQ(shown[i]->Top(), shown[0]->Top());
         EXPECT_EQ(shown[i]->Width(), shown[0]->Width());
         if (i > 0) {
@@ -117,41 +117,41 @@ TEST_F(MessageDialog, ButtonsKeepTheirOrderNamesCaptionsAndAnswers) {
 }
 
 TEST_F(MessageDialog, EnterPressesTheDefaultButtonAndEscTheCancelButton) {
-    constexpr TModalResult open = -1; // the key leaves the dialog open
+    constexpr TModalResult kOpen = -1; // the key leaves the dialog open
     const struct {
-        TMsgDlgButtons shown;
-        std::string_view default_button; // empty: none
-        std::string_view cancel_button;
-        TModalResult on_enter;
-        TModalResult on_escape;
+        TMsgDlgButtons Shown;
+        std::string_view DefaultButton; // empty: none
+        std::string_view CancelButton;
+        TModalResult OnEnter;
+        TModalResult OnEscape;
     } cases[] = {
         {mbOK | mbCancel, "OK", "Cancel", 1, 2},
         {mbYes | mbNo, "Yes", "No", 6, 7},
         {mbYes | mbNo | mbCancel, "Yes", "Cancel", 6, 2},
         {mbOK, "OK", "OK", 1, 1},
-        {mbAbort | mbRetry | mbIgnore, "Retry", "", 4, open},
+        {mbAbort | mbRetry | mbIgnore, "Retry", "", 4, kOpen},
         {mbRetry | mbCancel, "Retry", "Cancel", 4, 2},
-        {mbAbort | mbIgnore | mbAll, "", "", open, open},
+        {mbAbort | mbIgnore | mbAll, "", "", kOpen, kOpen},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.shown);
-        for (const int key : {keys::enter, keys::escape}) {
-            auto dialog = Make(c.shown);
+        SCOPED_TRACE(c.Shown);
+        for (const int key : {keys::kEnter, keys::kEscape}) {
+            auto dialog = Make(c.Shown);
             const std::vector<TButton*> shown = Buttons(*dialog);
             for (TButton* b : shown) {
-                EXPECT_EQ(b->Default, b->Name == c.default_button) << b->Name;
-                EXPECT_EQ(b->Cancel, b->Name == c.cancel_button) << b->Name;
+                EXPECT_EQ(b->Default, b->Name == c.DefaultButton) << b->Name;
+                EXPECT_EQ(b->Cancel, b->Name == c.CancelButton) << b->Name;
             }
-            const TModalResult expected = key == keys::enter ? c.on_enter : c.on_escape;
+            const TModalResult expected = key == keys::kEnter ? c.OnEnter : c.OnEscape;
             // With no button for the key, Enter goes to the button that has the
             // keyboard, the first one; Esc does nothing and a click answers.
             TModalResult wanted = expected;
-            if (expected == open)
-                wanted = key == keys::enter ? shown.front()->ModalResult : shown.back()->ModalResult;
+            if (expected == kOpen)
+                wanted = key == keys::kEnter ? shown.front()->ModalResult : shown.back()->ModalResult;
             dialog->Show();
-            screen.pressKey(key);
-            if (expected == open && key == keys::escape) ClickOn(*shown.back());
-            EXPECT_EQ(dialog->ShowModal(), wanted) << (key == keys::enter ? "Enter" : "Esc");
+            Screen.pressKey(key);
+            if (expected == kOpen && key == keys::kEscape) ClickOn(*shown.back());
+            EXPECT_EQ(dialog->ShowModal(), wanted) << (key == keys::kEnter ? "Enter" : "Esc");
         }
     }
 }
@@ -160,7 +160,7 @@ TEST_F(MessageDialog, TheCloseBoxAnswersCancelWhateverTheButtons) {
     for (const TMsgDlgButtons shown : {mbOK | mbCancel, mbYes | mbNo, TMsgDlgButtons{0}}) {
         auto dialog = Make(shown);
         dialog->Show();
-        screen.pressKey(keys::f4, winsys::shift::alt);
+        Screen.pressKey(keys::kF4, winsys::shift::kAlt);
         EXPECT_EQ(dialog->ShowModal(), toolkit::mrCancel) << shown;
     }
 }
@@ -172,17 +172,17 @@ TEST_F(MessageDialog, HelpShowsHelpAndKeepsTheDialogOpen) {
     dialog->Show();
     ClickOn(*ButtonNamed(*dialog, "Help"));
     // Help has the keyboard now: Enter would press it again; Esc presses OK.
-    screen.pressKey(keys::escape);
+    Screen.pressKey(keys::kEscape);
     EXPECT_EQ(dialog->ShowModal(), toolkit::mrOk);
     EXPECT_EQ(helped, 1);
 }
 
 TEST_F(MessageDialog, ShowMessageDialogAnswersTheButtonPressed) {
-    screen.pressKey(keys::escape);
-    EXPECT_EQ(ShowMessageDialog(app, "Отложить заказ?"_w, TMsgDlgType::mtWarning, mbOK | mbCancel, 2, 0), 2);
-    screen.pressKey(keys::enter);
-    EXPECT_EQ(ShowMessageDialog(app, "Продолжить?"_w, TMsgDlgType::mtWarning, mbYes | mbNo, 7, 0), 6);
-    EXPECT_TRUE(app.Forms().size() == 1) << "the dialog is freed: only the fixture's form is left";
+    Screen.pressKey(keys::kEscape);
+    EXPECT_EQ(ShowMessageDialog(App, "Отложить заказ?"_w, TMsgDlgType::mtWarning, mbOK | mbCancel, 2, 0), 2);
+    Screen.pressKey(keys::kEnter);
+    EXPECT_EQ(ShowMessageDialog(App, "Продолжить?"_w, TMsgDlgType::mtWarning, mbYes | mbNo, 7, 0), 6);
+    EXPECT_TRUE(App.Forms().size() == 1) << "the dialog is freed: only the fixture's form is left";
 }
 
 } // namespace

@@ -15,13 +15,13 @@ constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
 TEST(OrderDurationText, MinutesAndSecondsOrTheMarkersAlone) {
     struct Case {
-        std::int32_t seconds;
-        const char* shown; // UTF-8
+        std::int32_t Seconds;
+        const char* Shown; // UTF-8
     };
     for (const Case c : {Case{-1, "    м.  с."}, Case{std::numeric_limits<std::int32_t>::min(), "    м.  с."},
                          Case{0, "   0м. 0с."}, Case{125, "   2м. 5с."}, Case{59, "   0м.59с."},
                          Case{6000, " 100м. 0с."}, Case{599999, "9999м.59с."}, Case{kMax, "35791394м. 7с."}})
-        EXPECT_EQ(OrderDurationText(c.seconds), cp1251::fromUtf8(c.shown)) << c.seconds;
+        EXPECT_EQ(OrderDurationText(c.Seconds), cp1251::fromUtf8(c.Shown)) << c.Seconds;
 }
 
 TEST(OrderDurationText, ReadsBackWhatItShows) {
@@ -32,8 +32,8 @@ TEST(OrderDurationText, ReadsBackWhatItShows) {
 
 TEST(OrderDurationText, ParsesOnlyWholeCountsBeforeBothMarkers) {
     struct Case {
-        const char* text; // UTF-8
-        std::int32_t seconds;
+        const char* Text; // UTF-8
+        std::int32_t Seconds;
     };
     for (const Case c : {
              Case{"   м.  с.", 0},
@@ -67,7 +67,7 @@ TEST(OrderDurationText, ParsesOnlyWholeCountsBeforeBothMarkers) {
              Case{"99999999999999999999м.0с.", -1},
              Case{"0м.99999999999999999999с.", -1},
          })
-        EXPECT_EQ(ParseOrderDurationText(cp1251::fromUtf8(c.text)), c.seconds) << c.text;
+        EXPECT_EQ(ParseOrderDurationText(cp1251::fromUtf8(c.Text)), c.Seconds) << c.Text;
 }
 
 TEST(OrderDurationText, HostileTextsEndInNoDuration) {

@@ -18,16 +18,16 @@ tPhoneListField Entered(std::string text) {
 
 TEST(PhoneListField, EnteringLeavesRoomForOneMoreNumber) {
     struct Case {
-        const char* text;
-        const char* shown;
-        std::int32_t kept;
+        const char* Text;
+        const char* Shown;
+        std::int32_t Kept;
     };
     for (const Case c :
          {Case{"123", "123,", 3}, Case{"  123 ", "123,", 3}, Case{"123,", "123,", 3},
           Case{"123, 456 ,", "123, 456 ,", 9}, Case{"", "", 0}, Case{"   ", "", 0}, Case{",", ",", 0}}) {
-        const tPhoneListField field = Entered(c.text);
-        EXPECT_EQ(field.Text(), c.shown) << c.text;
-        EXPECT_EQ(field.Kept(), c.kept) << c.text;
+        const tPhoneListField field = Entered(c.Text);
+        EXPECT_EQ(field.Text(), c.Shown) << c.Text;
+        EXPECT_EQ(field.Kept(), c.Kept) << c.Text;
         EXPECT_EQ(field.SelStart(), static_cast<int>(field.Text().size())) << "caret at the end";
         EXPECT_EQ(field.SelLength(), 0);
         EXPECT_FALSE(field.Modified()) << "entering changes nothing the operator typed";
@@ -98,15 +98,15 @@ TEST(PhoneListField, BackspaceNeverReachesTheKeptPartOrItsSeparator) {
 
 TEST(PhoneListField, LeavingDropsOneTrailingSeparatorAndKeepsTheFlag) {
     struct Case {
-        const char* text;
-        const char* left;
-        bool changed;
+        const char* Text;
+        const char* Left;
+        bool Changed;
     };
     for (const Case c : {Case{"123,", "123", true}, Case{" 123, ", "123", true}, Case{"123,,", "123,", true},
                          Case{"123,45", "123,45", false}, Case{"", "", false}, Case{",", "", true}}) {
-        tPhoneListField field(c.text, 3, 0, 0, true);
-        EXPECT_EQ(field.Leave(), c.changed) << c.text;
-        EXPECT_EQ(field.Text(), c.left) << c.text;
+        tPhoneListField field(c.Text, 3, 0, 0, true);
+        EXPECT_EQ(field.Leave(), c.Changed) << c.Text;
+        EXPECT_EQ(field.Text(), c.Left) << c.Text;
         EXPECT_EQ(field.Kept(), static_cast<std::int32_t>(field.Text().size()));
         EXPECT_EQ(field.SelStart(), static_cast<int>(field.Text().size()));
         EXPECT_TRUE(field.Modified());

@@ -28,18 +28,18 @@ StringList Items(int count) {
 class ShowList : public toolkit::test::FormFixture {
 protected:
     ShowList() {
-        form.SetScreenPosition({100, 80});
-        form.SetClientSize(400, 300);
-        field = &Place<TEdit>(form, 30, 40, 150, 21, "edDestPlace");
+        Form.SetScreenPosition({100, 80});
+        Form.SetClientSize(400, 300);
+        Field = &Place<TEdit>(Form, 30, 40, 150, 21, "edDestPlace");
     }
     void SetUp() override {
         FormFixture::SetUp();
         if (IsSkipped()) return;
-        form.Show();
+        Form.Show();
     }
     Point FieldOnScreen(Point within = {}) const {
-        const Rect r = field->FormRect();
-        return form.ClientToScreen({r.left + within.x, r.top + within.y});
+        const Rect r = Field->FormRect();
+        return Form.ClientToScreen({r.left + within.x, r.top + within.y});
     }
     // The pop-up placed as the functions place it, without showing it.
     Rect Placed(TShowListForm& popup, const TListPlacement& placement, const StringList& items) {
@@ -47,39 +47,39 @@ protected:
         return Rect::fromSize(popup.ClientToScreen({}), {popup.Width(), popup.Height()});
     }
     Rect Placed(const TListPlacement& placement, const StringList& items) {
-        TShowListForm popup(app);
+        TShowListForm popup(App);
         return Placed(popup, placement, items);
     }
     void PressSpace() {
-        screen.keyDown(keys::space);
-        screen.type(" ");
-        screen.keyUp(keys::space);
+        Screen.keyDown(keys::kSpace);
+        Screen.type(" ");
+        Screen.keyUp(keys::kSpace);
     }
     // A left press on a row of the pop-up that opens at `origin`.
     void ClickRow(Point origin, int row, int x = 30) {
-        screen.click({origin.x + x, origin.y + 1 + 16 * row + 8});
+        Screen.click({origin.x + x, origin.y + 1 + 16 * row + 8});
     }
 
-    TEdit* field = nullptr;
+    TEdit* Field = nullptr;
 };
 
 TEST_F(ShowList, RowsFollowTheItemsWithThreeAtLeast) {
     struct Case {
-        int items;
-        int rows;
+        int Items;
+        int Rows;
     };
     for (const Case c : {Case{0, 3}, Case{1, 3}, Case{2, 3}, Case{3, 4}, Case{10, 11}}) {
-        TShowListForm popup(app);
-        const StringList items = Items(c.items);
+        TShowListForm popup(App);
+        const StringList items = Items(c.Items);
         popup.SetItems(&items);
-        EXPECT_EQ(popup.Height(), 16 * c.rows) << c.items << " items";
+        EXPECT_EQ(popup.Height(), 16 * c.Rows) << c.Items << " items";
         EXPECT_EQ(popup.lbItems.Height(), popup.Height()) << "the list fills the pop-up";
         popup.UseCheckList();
         popup.SetItems(&items);
-        EXPECT_EQ(popup.Height(), 16 * c.rows) << c.items << " items, check list";
-        EXPECT_EQ(popup.clbItems.Items.size(), static_cast<std::size_t>(c.items));
+        EXPECT_EQ(popup.Height(), 16 * c.Rows) << c.Items << " items, check list";
+        EXPECT_EQ(popup.clbItems.Items.size(), static_cast<std::size_t>(c.Items));
     }
-    TShowListForm popup(app);
+    TShowListForm popup(App);
     const StringList three = Items(3);
     popup.SetItems(&three);
     popup.SetItems(nullptr);
@@ -93,36 +93,35 @@ TEST_F(ShowList, RowsFollowTheItemsWithThreeAtLeast) {
 TEST_F(ShowList, OpensAtTheAnchorPointBySizeRules) {
     const StringList five = Items(5);
     const Point below = FieldOnScreen({0, 23});
-    EXPECT_EQ(Placed({field, 23, 0, size_rule::kAnchorSize, 0, nullptr}, five),
+    EXPECT_EQ(Placed({Field, 23, 0, size_rule::kAnchorSize, 0, nullptr}, five),
               Rect::fromSize(below, {150, 16 * 6}))
         << "below the field, as wide as it, as high as the items ask";
-    EXPECT_EQ(Placed({field, 23, 0, 200, 500, nullptr}, five), Rect::fromSize(below, {200, 16 * 6}));
+    EXPECT_EQ(Placed({Field, 23, 0, 200, 500, nullptr}, five), Rect::fromSize(below, {200, 16 * 6}));
     const Point corner = FieldOnScreen();
     for (const int above : {size_rule::kAbove, size_rule::kAnchorSizeAbove})
-        EXPECT_EQ(Placed({field, 0, 0, 120, above, nullptr}, five),
+        EXPECT_EQ(Placed({Field, 0, 0, 120, above, nullptr}, five),
                   Rect::fromSize({corner.x, corner.y - 16 * 6 - 2}, {120, 16 * 6}))
             << "its bottom edge two pixels above the point, rule " << above;
     EXPECT_EQ(Placed({nullptr, 300, 250, size_rule::kAnchorSize, size_rule::kAbove, nullptr}, five),
               Rect::fromSize({250, 300}, {269, 16 * 6}))
         << "without an anchor: screen coordinates, and the anchor's rules do nothing";
 
-    TShowListForm popup(app);
+    TShowListForm popup(App);
     StringList columns;
     columns.add(std::string("Иванов      \t Садовая 5"_w));
     columns.add(std::string("Петров"_w));
-    const Rect fitted = Placed(popup, {field, 23, 0, size_rule::kFitWidest, 0, nullptr}, columns);
+    const Rect fitted = Placed(popup, {Field, 23, 0, size_rule::kFitWidest, 0, nullptr}, columns);
     EXPECT_EQ(fitted.width(), popup.lbItems.ItemTextWidth(0) + 10) << "the widest item's text and a margin";
     EXPECT_GT(popup.lbItems.ItemTextWidth(0), popup.lbItems.ItemTextWidth(1));
 
-    TShowListForm ticks(app);
+    TShowListForm ticks(App);
     ticks.UseCheckList();
-    const Rect ticks_fitted = Placed(ticks, {field, 23, 0, size_rule::kFitWidest, 0, nullptr}, columns);
-    EXPECT_EQ(ticks_fitted.width(), ticks.clbItems.ItemTextWidth(0) + 16 + 10)
-        << "and the tick boxes' column";
+    const Rect ticksFitted = Placed(ticks, {Field, 23, 0, size_rule::kFitWidest, 0, nullptr}, columns);
+    EXPECT_EQ(ticksFitted.width(), ticks.clbItems.ItemTextWidth(0) + 16 + 10) << "and the tick boxes' column";
 }
 
 TEST_F(ShowList, ShrunkIntoTheScreenOrTheBoundsButNeverMovedUpOrLeft) {
-    const winsys::ScreenInfo desk = app.Desktop().screen();
+    const winsys::ScreenInfo desk = App.Desktop().screen();
     EXPECT_EQ(Placed({nullptr, desk.height - 50, 10, 100, 0, nullptr}, Items(10)),
               (Rect{10, desk.height - 50, 110, desk.height}))
         << "ten items near the bottom: shortened, not moved up";
@@ -131,42 +130,42 @@ TEST_F(ShowList, ShrunkIntoTheScreenOrTheBoundsButNeverMovedUpOrLeft) {
     EXPECT_EQ(Placed({nullptr, 10, desk.width - 40, 100, 0, nullptr}, Items(1)),
               (Rect{desk.width - 40, 10, desk.width, 10 + 48}));
 
-    toolkit::TPanel& panel = Place<toolkit::TPanel>(form, 20, 100, 200, 100, "pnlBounds");
-    const Point panel_at = form.ClientToScreen({20, 100});
+    toolkit::TPanel& panel = Place<toolkit::TPanel>(Form, 20, 100, 200, 100, "pnlBounds");
+    const Point panelAt = Form.ClientToScreen({20, 100});
     EXPECT_EQ(Placed({&panel, 50, 150, 100, 0, &panel}, Items(10)),
-              (Rect{panel_at.x + 150, panel_at.y + 50, panel_at.x + 200, panel_at.y + 100}));
+              (Rect{panelAt.x + 150, panelAt.y + 50, panelAt.x + 200, panelAt.y + 100}));
 }
 
 TEST_F(ShowList, EnterPicksTheSelectionAndEscCancels) {
     const StringList five = Items(5);
-    const TListPlacement below{field, 23, 0, size_rule::kAnchorSize, 0, nullptr};
-    screen.pressKey(keys::enter);
-    EXPECT_EQ(ShowPickList(app, below, five, 3), 3) << "the preselected item";
-    screen.pressKey(keys::down);
-    screen.pressKey(keys::enter);
-    EXPECT_EQ(ShowPickList(app, below, five, -1), 1) << "the first is selected on opening";
+    const TListPlacement below{Field, 23, 0, size_rule::kAnchorSize, 0, nullptr};
+    Screen.pressKey(keys::kEnter);
+    EXPECT_EQ(ShowPickList(App, below, five, 3), 3) << "the preselected item";
+    Screen.pressKey(keys::kDown);
+    Screen.pressKey(keys::kEnter);
+    EXPECT_EQ(ShowPickList(App, below, five, -1), 1) << "the first is selected on opening";
     for (const int outside : {5, 99, -7}) {
-        screen.pressKey(keys::enter);
-        EXPECT_EQ(ShowPickList(app, below, five, outside), 0) << outside;
+        Screen.pressKey(keys::kEnter);
+        EXPECT_EQ(ShowPickList(App, below, five, outside), 0) << outside;
     }
-    screen.pressKey(keys::down);
-    screen.pressKey(keys::escape);
-    EXPECT_EQ(ShowPickList(app, below, five, 0), -1);
-    screen.pressKey(keys::enter);
-    EXPECT_EQ(ShowPickList(app, below, StringList(), 0), -1) << "Enter on an empty list cancels";
-    EXPECT_EQ(app.Forms().size(), 1u) << "the pop-up is freed";
+    Screen.pressKey(keys::kDown);
+    Screen.pressKey(keys::kEscape);
+    EXPECT_EQ(ShowPickList(App, below, five, 0), -1);
+    Screen.pressKey(keys::kEnter);
+    EXPECT_EQ(ShowPickList(App, below, StringList(), 0), -1) << "Enter on an empty list cancels";
+    EXPECT_EQ(App.Forms().size(), 1u) << "the pop-up is freed";
 }
 
 TEST_F(ShowList, ALeftPressOnAnItemPicksIt) {
     const StringList five = Items(5);
-    const TListPlacement below{field, 23, 0, size_rule::kAnchorSize, 0, nullptr};
+    const TListPlacement below{Field, 23, 0, size_rule::kAnchorSize, 0, nullptr};
     const Point origin = FieldOnScreen({0, 23});
     ClickRow(origin, 2);
-    EXPECT_EQ(ShowPickList(app, below, five, 0), 2);
+    EXPECT_EQ(ShowPickList(App, below, five, 0), 2);
     ClickRow(origin, 5); // below the last item
-    screen.click({origin.x + 30, origin.y + 1 + 8}, winsys::MouseButton::right);
-    screen.pressKey(keys::escape);
-    EXPECT_EQ(ShowPickList(app, below, five, 4), -1)
+    Screen.click({origin.x + 30, origin.y + 1 + 8}, winsys::MouseButton::Right);
+    Screen.pressKey(keys::kEscape);
+    EXPECT_EQ(ShowPickList(App, below, five, 4), -1)
         << "a press beside the items or a right press picks nothing";
 }
 
@@ -175,25 +174,25 @@ TEST_F(ShowList, CheckListTicksBySpaceAndClicksAndAnswersTheFlags) {
     services.setInteger(3, 1);
     services.setInteger(1, 7); // not a tick
     const Point origin = FieldOnScreen({0, 23});
-    const TListPlacement below{field, 23, 0, 200, 0, nullptr};
+    const TListPlacement below{Field, 23, 0, 200, 0, nullptr};
     PressSpace();               // ticks the first, selected on opening
     ClickRow(origin, 2, 1 + 5); // a click on the box ticks it and keeps the list open
     ClickRow(origin, 3, 1 + 5); // and unticks one ticked before
-    screen.pressKey(keys::enter);
-    ASSERT_TRUE(ShowCheckList(app, below, services));
+    Screen.pressKey(keys::kEnter);
+    ASSERT_TRUE(ShowCheckList(App, below, services));
     for (std::size_t i = 0; i < services.count(); ++i)
         EXPECT_EQ(services.integer(i), (i == 0 || i == 2) ? std::optional<std::int64_t>(1) : std::nullopt)
             << i;
 
     PressSpace();
-    screen.pressKey(keys::escape);
-    EXPECT_FALSE(ShowCheckList(app, below, services));
+    Screen.pressKey(keys::kEscape);
+    EXPECT_FALSE(ShowCheckList(App, below, services));
     EXPECT_EQ(services.integer(0), 1) << "cancelled: the flags stay";
     EXPECT_EQ(services.integer(1), std::nullopt);
 
     StringList none;
-    screen.pressKey(keys::enter);
-    EXPECT_FALSE(ShowCheckList(app, below, none)) << "an empty list confirmed counts as cancelled";
+    Screen.pressKey(keys::kEnter);
+    EXPECT_FALSE(ShowCheckList(App, below, none)) << "an empty list confirmed counts as cancelled";
 }
 
 } // namespace

@@ -7,9 +7,9 @@ namespace {
 
 TEST(ShadowedShape, CutsCaptionAndFrameAndShiftsTheShadowByItsSize) {
     winsys::ScreenInfo screen;
-    screen.frame_width = 3;
-    screen.frame_height = 3;
-    screen.caption_height = 19;
+    screen.frameWidth = 3;
+    screen.frameHeight = 3;
+    screen.captionHeight = 19;
     // A client of 439 by 522 in a dialog frame.
     const winsys::Region shape = ShadowedShape(screen, {445, 547}, 8, 10);
     ASSERT_EQ(shape.rects.size(), 2u);

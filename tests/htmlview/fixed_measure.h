@@ -9,7 +9,7 @@ namespace kv::htmlview::test {
 class FixedMeasure final : public TextMeasure {
 public:
     winsys::Size measure(const TextStyle& style, std::string_view text) override {
-        return {static_cast<int>(text.size()) * (style.bold ? 8 : 6), style.pixel_size};
+        return {static_cast<int>(text.size()) * (style.bold ? 8 : 6), style.pixelSize};
     }
 };
 

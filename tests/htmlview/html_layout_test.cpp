@@ -25,9 +25,9 @@ std::vector<std::string> Texts(const HtmlLayout& layout) {
 const TextRun& RunOf(const HtmlLayout& layout, std::string_view text) {
     for (const TextRun& run : layout.runs)
         if (run.text == text) return run;
-    static const TextRun none;
+    static const TextRun kNone;
     ADD_FAILURE() << "no run \"" << text << "\"";
-    return none;
+    return kNone;
 }
 
 // The head of the panel's frame: its colours, margins and bold serif font.
@@ -44,8 +44,8 @@ TEST(LayoutHtml, TheFrameSetsBackgroundMarginsAndFont) {
     EXPECT_EQ(first.origin, (Point{5, 3}));
     EXPECT_EQ(first.style.face, "Times New Roman");
     EXPECT_TRUE(first.style.bold);
-    EXPECT_EQ(first.style.pixel_size, 16);
-    EXPECT_EQ(first.style.color, winsys::colors::black);
+    EXPECT_EQ(first.style.pixelSize, 16);
+    EXPECT_EQ(first.style.color, winsys::colors::kBlack);
     EXPECT_EQ(layout.runs[1].origin, (Point{5, 19}));
     EXPECT_EQ(layout.height, 35);
 }
@@ -74,7 +74,7 @@ TEST(LayoutHtml, InlineStylesNest) {
                "style='color:#0a0;font-size:20px'>c</span>",
                800);
     const TextRun& big = RunOf(layout, "big");
-    EXPECT_EQ(big.style.pixel_size, 18);
+    EXPECT_EQ(big.style.pixelSize, 18);
     EXPECT_EQ(big.style.color, (Color{0xFF0000}));
     EXPECT_EQ(big.style.face, "Arial");
     EXPECT_TRUE(RunOf(layout, "it").style.italic);
@@ -82,11 +82,11 @@ TEST(LayoutHtml, InlineStylesNest) {
     EXPECT_FALSE(RunOf(layout, "bold").style.italic);
     EXPECT_TRUE(RunOf(layout, "bold").style.bold);
     const TextRun& small = RunOf(layout, "s");
-    EXPECT_EQ(small.style.pixel_size, 10);
+    EXPECT_EQ(small.style.pixelSize, 10);
     EXPECT_EQ(small.style.face, "Courier New");
     EXPECT_EQ(small.style.color, (Color{0x0000FF}));
     EXPECT_EQ(RunOf(layout, "c").style.color, (Color{0x00AA00}));
-    EXPECT_EQ(RunOf(layout, "c").style.pixel_size, 20);
+    EXPECT_EQ(RunOf(layout, "c").style.pixelSize, 20);
     // One line, its pieces bottom-aligned: the 10-pixel text sits 8 lower than the 18-pixel one.
     EXPECT_EQ(small.origin.y - big.origin.y, 8);
 }
@@ -110,17 +110,17 @@ TEST(LayoutHtml, TableCellsSitSideBySideAndRowsStack) {
                400);
     // Columns as wide as their widest cell: 12 (ab) and 24 (cdef), each with 2 of padding and a 1-pixel
     // frame.
-    const int first_column = 1 + 1 + 2;
-    const int second_column = first_column + 12 + 2 + 1 + 1 + 2;
-    EXPECT_EQ(RunOf(layout, "ab").origin, (Point{first_column, first_column}));
-    EXPECT_EQ(RunOf(layout, "cdef").origin, (Point{second_column, first_column}));
-    const int second_row = first_column + 16 + 2 + 1 + 1 + 2;
-    EXPECT_EQ(RunOf(layout, "x").origin, (Point{first_column + (12 - 8) / 2, second_row}))
+    const int firstColumn = 1 + 1 + 2;
+    const int secondColumn = firstColumn + 12 + 2 + 1 + 1 + 2;
+    EXPECT_EQ(RunOf(layout, "ab").origin, (Point{firstColumn, firstColumn}));
+    EXPECT_EQ(RunOf(layout, "cdef").origin, (Point{secondColumn, firstColumn}));
+    const int secondRow = firstColumn + 16 + 2 + 1 + 1 + 2;
+    EXPECT_EQ(RunOf(layout, "x").origin, (Point{firstColumn + (12 - 8) / 2, secondRow}))
         << "th: bold, centred";
     EXPECT_TRUE(RunOf(layout, "x").style.bold);
-    EXPECT_EQ(RunOf(layout, "y z").origin, (Point{second_column, second_row}));
-    const int table_bottom = second_row + 16 + 2 + 1 + 1;
-    EXPECT_EQ(RunOf(layout, "after").origin, (Point{0, table_bottom}));
+    EXPECT_EQ(RunOf(layout, "y z").origin, (Point{secondColumn, secondRow}));
+    const int tableBottom = secondRow + 16 + 2 + 1 + 1;
+    EXPECT_EQ(RunOf(layout, "after").origin, (Point{0, tableBottom}));
 
     // The table's colour first, then the row's, then the cell's, so the innermost shows.
     const auto colored = [&](Color c) {
@@ -128,10 +128,10 @@ TEST(LayoutHtml, TableCellsSitSideBySideAndRowsStack) {
             if (box.color == c) return box.area;
         return Rect{};
     };
-    const int table_right = second_column + 24 + 2 + 1 + 1;
-    EXPECT_EQ(colored(Color{0xC0C0C0}), (Rect{0, 0, table_right, table_bottom}));
-    EXPECT_EQ(colored(Color{0xFFFF00}), (Rect{1, 1, table_right - 1, second_row - 3}));
-    EXPECT_EQ(colored(Color{0xFF0000}), (Rect{second_column - 3, 1, table_right - 1, second_row - 3}));
+    const int tableRight = secondColumn + 24 + 2 + 1 + 1;
+    EXPECT_EQ(colored(Color{0xC0C0C0}), (Rect{0, 0, tableRight, tableBottom}));
+    EXPECT_EQ(colored(Color{0xFFFF00}), (Rect{1, 1, tableRight - 1, secondRow - 3}));
+    EXPECT_EQ(colored(Color{0xFF0000}), (Rect{secondColumn - 3, 1, tableRight - 1, secondRow - 3}));
 }
 
 TEST(LayoutHtml, ATableNarrowerThanItsTextBreaksItsCells) {
@@ -157,9 +157,9 @@ int RightmostOf(const HtmlLayout& layout) {
 
 TEST(LayoutHtml, ATableStaysWithinTheWidthItIsGivenAndKeepsAllItsText) {
     struct Case {
-        std::string table;
-        int width;
-        std::string letters; // the cells' text without its blanks
+        std::string Table;
+        int Width;
+        std::string Letters; // the cells' text without its blanks
     };
     const std::string longWord(40, 'a');
     const Case cases[] = {
@@ -174,16 +174,16 @@ TEST(LayoutHtml, ATableStaysWithinTheWidthItIsGivenAndKeepsAllItsText) {
         {"<table><tr><td>" + longWord + "</td><td>bb</td></tr></table>", 100, longWord + "bb"},
     };
     for (const Case& c : cases) {
-        const HtmlLayout layout = LayOut("<body leftmargin=0 rightmargin=0 topmargin=0>" + c.table, c.width);
-        EXPECT_LE(RightmostOf(layout), c.width) << c.table;
+        const HtmlLayout layout = LayOut("<body leftmargin=0 rightmargin=0 topmargin=0>" + c.Table, c.Width);
+        EXPECT_LE(RightmostOf(layout), c.Width) << c.Table;
         std::string letters;
         for (const TextRun& run : layout.runs)
             for (const char ch : run.text)
                 if (ch != ' ') letters.push_back(ch);
-        EXPECT_EQ(letters, c.letters) << c.table;
+        EXPECT_EQ(letters, c.Letters) << c.Table;
     }
     // Short words stay whole; the cell with the long ones wraps them.
-    const HtmlLayout panel = LayOut("<body leftmargin=0 rightmargin=0 topmargin=0>" + cases[0].table, 120);
+    const HtmlLayout panel = LayOut("<body leftmargin=0 rightmargin=0 topmargin=0>" + cases[0].Table, 120);
     EXPECT_EQ(RunOf(panel, "25.00").extent.width, 30);
     EXPECT_EQ(RunOf(panel, "Сумма"_w).extent.width, 40);
 }
@@ -198,7 +198,7 @@ TEST(LayoutHtml, TheHeadAndItsScriptsAreNotShownButTheStyleSheetStylesTheBody) {
     EXPECT_EQ(layout.background, Color{0xFFFFC0});
     EXPECT_EQ(RunOf(layout, "ok").origin, (Point{4, 3}));
     EXPECT_EQ(RunOf(layout, "ok").style.face, "Verdana");
-    EXPECT_EQ(RunOf(layout, "ok").style.pixel_size, 12);
+    EXPECT_EQ(RunOf(layout, "ok").style.pixelSize, 12);
 }
 
 TEST(LayoutHtml, ThePanelTemplatesOfTheModuleLayOut) {

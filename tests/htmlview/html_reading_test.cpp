@@ -10,8 +10,8 @@ using namespace kv::literals;
 
 TEST(DecodeEntities, NamedNumericAndUnknownReferences) {
     struct Case {
-        std::string_view text;
-        std::string expected;
+        std::string_view Text;
+        std::string Expected;
     };
     const Case cases[] = {
         {"a&nbsp;b", "a\xA0"
@@ -26,7 +26,7 @@ TEST(DecodeEntities, NamedNumericAndUnknownReferences) {
         {"&", "&"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(decodeEntities(c.text), c.expected) << c.text;
+        EXPECT_EQ(decodeEntities(c.Text), c.Expected) << c.Text;
 }
 
 TEST(TokenizeHtml, TagsAttributesAndTextAsABrowserReadsThem) {
@@ -34,13 +34,13 @@ TEST(TokenizeHtml, TagsAttributesAndTextAsABrowserReadsThem) {
                                      "<i>gone</i> --><!DOCTYPE html>z");
     ASSERT_EQ(tokens.size(), 5u);
     EXPECT_EQ(tokens[0].text, "x < y");
-    EXPECT_EQ(tokens[1].kind, TokenKind::start_tag);
+    EXPECT_EQ(tokens[1].kind, TokenKind::StartTag);
     EXPECT_EQ(tokens[1].name, "b");
     const std::vector<HtmlAttribute> expected{
         {"class", "a"}, {"id", "q"}, {"width", "50"}, {"nowrap", ""}, {"title", "a&b"}};
     EXPECT_EQ(tokens[1].attributes, expected);
     EXPECT_EQ(tokens[2].text, "t");
-    EXPECT_EQ(tokens[3].kind, TokenKind::end_tag);
+    EXPECT_EQ(tokens[3].kind, TokenKind::EndTag);
     EXPECT_EQ(tokens[3].name, "b");
     EXPECT_EQ(tokens[4].text, "z");
 }
@@ -60,7 +60,7 @@ TEST(TokenizeHtml, MalformedMarkupEndsWithTheInput) {
     for (const std::string_view input : inputs) {
         const auto tokens = tokenizeHtml(input);
         for (const HtmlToken& token : tokens)
-            EXPECT_TRUE(token.kind != TokenKind::text || !token.text.empty()) << input;
+            EXPECT_TRUE(token.kind != TokenKind::Text || !token.text.empty()) << input;
     }
     EXPECT_EQ(tokenizeHtml("<a href=\"x>y").at(0).attributes.at(0).value, "x>y");
     EXPECT_EQ(tokenizeHtml("<").at(0).text, "<");
@@ -77,8 +77,8 @@ std::string Shape(const HtmlNode& node) {
 
 TEST(BuildHtmlTree, MendsWhatBrowsersMend) {
     struct Case {
-        std::string_view html;
-        std::string_view shape;
+        std::string_view Html;
+        std::string_view Shape;
     };
     const Case cases[] = {
         {"<b>bold<i>both</b>plain", "body(b('bold'i('both'))'plain')"}, // closing b closes the open i
@@ -95,7 +95,7 @@ TEST(BuildHtmlTree, MendsWhatBrowsersMend) {
         {"<head><style>s</style><body>x", "body(head(style('s'))'x')"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Shape(parseHtml(c.html)), c.shape) << c.html;
+        EXPECT_EQ(Shape(parseHtml(c.Html)), c.Shape) << c.Html;
     EXPECT_EQ(parseHtml("<head></head><body bgcolor=red text=blue>").attribute("text"), "blue");
 }
 
@@ -115,7 +115,7 @@ TEST(BuildHtmlTree, NestingIsBoundedAndNoTextIsLost) {
         node = deeper;
         ++depth;
     }
-    EXPECT_LE(depth, max_nesting + 1);
+    EXPECT_LE(depth, kMaxNesting + 1);
     EXPECT_EQ(texts, 20000u);
 }
 

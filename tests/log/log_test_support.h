@@ -21,37 +21,37 @@ public:
     TempFolder() {
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         const std::string name = std::string("kv_log_") + test->test_suite_name() + "_" + test->name();
-        root_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_);
+        FRoot = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(FRoot);
+        std::filesystem::create_directories(FRoot);
     }
     ~TempFolder() {
         std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
+        std::filesystem::remove_all(FRoot, ignored);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
     // The folder with its trailing separator, as the host's folder is given.
-    std::string folder() const { return root_.string() + kSeparator; }
-    std::string path(std::string_view relative) const { return folder() + std::string(relative); }
+    std::string Folder() const { return FRoot.string() + kSeparator; }
+    std::string Path(std::string_view relative) const { return Folder() + std::string(relative); }
 
-    void write(std::string_view relative, std::string_view bytes) const {
-        std::ofstream out(path(relative), std::ios::binary);
+    void Write(std::string_view relative, std::string_view bytes) const {
+        std::ofstream out(Path(relative), std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         ASSERT_TRUE(out.good()) << relative;
     }
 
 private:
-    std::filesystem::path root_;
+    std::filesystem::path FRoot;
 };
 
 // The file's bytes; "<missing>" when it cannot be read, which no log line equals.
-inline std::string contentOf(const std::string& path) {
+inline std::string ContentOf(const std::string& path) {
     return platform::readFile(path).value_or("<missing>");
 }
 
-inline double at(int year, int month, int day, int hour, int minute, int second, int millisecond) {
+inline double At(int year, int month, int day, int hour, int minute, int second, int millisecond) {
     return encodeDate(year, month, day) + encodeTime(hour, minute, second, millisecond);
 }
 

@@ -14,8 +14,8 @@
 namespace kv::log {
 namespace {
 
-using testing::at;
-using testing::contentOf;
+using testing::At;
+using testing::ContentOf;
 using testing::kSeparator;
 using testing::TempFolder;
 
@@ -28,69 +28,69 @@ protected:
     void SetUp() override { StopLog(); }
     void TearDown() override { StopLog(); }
 
-    std::string hostPath() const { return host_.path("host.exe"); }
-    std::string logFile(std::string_view day, std::string_view hour) const {
-        return host_.path("Logs") + kSeparator + std::string(day) + kSeparator + std::string(hour) +
+    std::string HostPath() const { return FHost.Path("host.exe"); }
+    std::string LogFile(std::string_view day, std::string_view hour) const {
+        return FHost.Path("Logs") + kSeparator + std::string(day) + kSeparator + std::string(hour) +
                "_pt_Kolvane.dll.log";
     }
 
-    TempFolder host_;
-    platform::ScopedClockOverride clock_{at(2024, 3, 5, 16, 5, 0, 0)};
+    TempFolder FHost;
+    platform::ScopedClockOverride FClock{At(2024, 3, 5, 16, 5, 0, 0)};
 };
 
 TEST_F(ModuleLog, LinesGoToAFolderPerDayAndAFilePerHourBesideTheHost) {
-    StartLog(hostPath(), kModulePath);
+    StartLog(HostPath(), kModulePath);
     EXPECT_TRUE(LogWrite("PT_Initialize -> FAIL Message:boom"));
-    EXPECT_EQ(contentOf(logFile("2024_03_05", "16")), "16:05:00.000 PT_Initialize -> FAIL Message:boom\r\n");
+    EXPECT_EQ(ContentOf(LogFile("2024_03_05", "16")), "16:05:00.000 PT_Initialize -> FAIL Message:boom\r\n");
 }
 
 TEST_F(ModuleLog, TheLastMillisecondOfADayAndTheFirstOfTheNextGoToDifferentDays) {
-    StartLog(hostPath(), kModulePath);
-    clock_.set(at(2024, 3, 5, 23, 59, 59, 999));
+    StartLog(HostPath(), kModulePath);
+    FClock.set(At(2024, 3, 5, 23, 59, 59, 999));
     EXPECT_TRUE(LogWrite("before"));
-    clock_.advance(std::chrono::milliseconds(1));
+    FClock.advance(std::chrono::milliseconds(1));
     EXPECT_TRUE(LogWrite("after"));
-    EXPECT_EQ(contentOf(logFile("2024_03_05", "23")), "23:59:59.999 before\r\n");
-    EXPECT_EQ(contentOf(logFile("2024_03_06", "00")), "00:00:00.000 after\r\n");
+    EXPECT_EQ(ContentOf(LogFile("2024_03_05", "23")), "23:59:59.999 before\r\n");
+    EXPECT_EQ(ContentOf(LogFile("2024_03_06", "00")), "00:00:00.000 after\r\n");
 }
 
 TEST_F(ModuleLog, WithoutALogLinesAnswerFalse) {
     EXPECT_FALSE(LogWrite("never started"));
     // A module path without a file name starts no log.
-    StartLog(hostPath(), "C:\\Modules\\");
+    StartLog(HostPath(), "C:\\Modules\\");
     EXPECT_FALSE(LogWrite("no module name"));
-    StartLog(hostPath(), kModulePath);
+    StartLog(HostPath(), kModulePath);
     EXPECT_TRUE(LogWrite("running"));
     StopLog();
     EXPECT_FALSE(LogWrite("stopped"));
-    EXPECT_EQ(contentOf(logFile("2024_03_05", "16")), "16:05:00.000 running\r\n");
+    EXPECT_EQ(ContentOf(LogFile("2024_03_05", "16")), "16:05:00.000 running\r\n");
 }
 
 TEST_F(ModuleLog, ASecondStartWhileRunningChangesNothing) {
     // The other host gets its own place inside the temporary folder.
-    const std::string otherHostPath = host_.path("other") + kSeparator + "host.exe";
-    std::filesystem::create_directory(host_.path("other"));
-    StartLog(hostPath(), kModulePath);
+    const std::string otherHostPath = FHost.Path("other") + kSeparator + "host.exe";
+    std::filesystem::create_directory(FHost.Path("other"));
+    StartLog(HostPath(), kModulePath);
     StartLog(otherHostPath, "D:\\elsewhere.dll");
     EXPECT_TRUE(LogWrite("first host"));
-    EXPECT_EQ(contentOf(logFile("2024_03_05", "16")), "16:05:00.000 first host\r\n");
-    EXPECT_FALSE(std::filesystem::exists(host_.path("other") + kSeparator + "Logs"));
+    EXPECT_EQ(ContentOf(LogFile("2024_03_05", "16")), "16:05:00.000 first host\r\n");
+    EXPECT_FALSE(std::filesystem::exists(FHost.Path("other") + kSeparator + "Logs"));
 }
 
 #ifndef _WIN32
 // Only POSIX allows quotes in a folder name; letters and percent signs of the
 // folder must not act as date-time fields or format specifiers either.
 TEST_F(ModuleLog, TheHostFolderIsTakenLiterallyWhateverItHolds) {
-    const std::string folder = host_.path("a\"HH\"'MM'%s yyyy") + kSeparator;
+    const std::string folder = FHost.Path("a\"HH\"'MM'%s yyyy") + kSeparator;
     std::filesystem::create_directory(folder);
     StartLog(folder + "host", "/lib/pt_Kolvane.so");
     EXPECT_TRUE(LogWrite("quoted"));
-    EXPECT_EQ(contentOf(folder + "Logs/2024_03_05/16_pt_Kolvane.so.log"), "16:05:00.000 quoted\r\n");
+    EXPECT_EQ(ContentOf(folder + "Logs/2024_03_05/16_pt_Kolvane.so.log"), "16:05:00.000 quoted\r\n");
 }
 #endif
 
 // Lengths vary so that a torn or mixed line shows as a wrong tail.
-std::string lineText(int thread, int index) {
+std::string LineText(int thread, int index) {
     const auto size = static_cast<std::size_t>(1 + (thread * 131 + index * 17) % 900);
     return std::to_string(thread) + " " + std::to_string(index) + " " +
            std::string(size, static_cast<char>('a' + thread));
@@ -99,13 +99,13 @@ std::string lineText(int thread, int index) {
 TEST_F(ModuleLog, LinesFromSeveralThreadsNeverInterleave) {
     constexpr int kThreads = 8;
     constexpr int kLinesEach = 300;
-    StartLog(hostPath(), kModulePath);
+    StartLog(HostPath(), kModulePath);
     std::atomic<int> failures{0};
     std::vector<std::thread> writers;
     for (int t = 0; t < kThreads; ++t) {
         writers.emplace_back([t, &failures] {
             for (int i = 0; i < kLinesEach; ++i) {
-                if (!LogWrite(lineText(t, i))) ++failures;
+                if (!LogWrite(LineText(t, i))) ++failures;
             }
         });
     }
@@ -113,7 +113,7 @@ TEST_F(ModuleLog, LinesFromSeveralThreadsNeverInterleave) {
         writer.join();
     EXPECT_EQ(failures, 0);
 
-    const std::string content = contentOf(logFile("2024_03_05", "16"));
+    const std::string content = ContentOf(LogFile("2024_03_05", "16"));
     std::set<std::pair<int, int>> seen;
     std::size_t start = 0;
     while (start < content.size()) {
@@ -126,7 +126,7 @@ TEST_F(ModuleLog, LinesFromSeveralThreadsNeverInterleave) {
         int t = -1, i = -1;
         fields >> time >> t >> i;
         ASSERT_TRUE(t >= 0 && t < kThreads && i >= 0 && i < kLinesEach) << line;
-        ASSERT_EQ(line, "16:05:00.000 " + lineText(t, i));
+        ASSERT_EQ(line, "16:05:00.000 " + LineText(t, i));
         ASSERT_TRUE(seen.insert({t, i}).second) << "twice: " << line;
     }
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(kThreads * kLinesEach));

@@ -18,8 +18,8 @@ namespace kv::log {
 namespace {
 
 using namespace kv::literals;
-using testing::at;
-using testing::contentOf;
+using testing::At;
+using testing::ContentOf;
 using testing::kSeparator;
 using testing::TempFolder;
 
@@ -41,15 +41,15 @@ protected:
     }
     void TearDown() override { StopLog(); }
 
-    void installClient(const char* built) const {
-        std::filesystem::copy_file(built, host_.path(kLogClientLibrary));
+    void InstallClient(const char* built) const {
+        std::filesystem::copy_file(built, FHost.Path(kLogClientLibrary));
     }
-    void writeSettings(std::string_view ini) const { host_.write("host.ini", ini); }
-    void start() const { StartLog(host_.path("host.exe"), kModulePath); }
+    void WriteSettings(std::string_view ini) const { FHost.Write("host.ini", ini); }
+    void Start() const { StartLog(FHost.Path("host.exe"), kModulePath); }
 
     // What the stand-in recorded, one call per line; empty when it was never loaded.
-    std::vector<std::string> record() const {
-        const std::optional<std::string> text = platform::readFile(host_.path("log_client_record.txt"));
+    std::vector<std::string> Record() const {
+        const std::optional<std::string> text = platform::readFile(FHost.Path("log_client_record.txt"));
         std::vector<std::string> lines;
         std::size_t start = 0;
         while (text && start < text->size()) {
@@ -60,82 +60,82 @@ protected:
         return lines;
     }
 
-    std::string logFile() const {
-        return host_.path("Logs") + kSeparator + "2024_03_05" + kSeparator + "16_pt_Kolvane.dll.log";
+    std::string LogFile() const {
+        return FHost.Path("Logs") + kSeparator + "2024_03_05" + kSeparator + "16_pt_Kolvane.dll.log";
     }
-    bool logsExist() const { return std::filesystem::exists(host_.path("Logs")); }
+    bool LogsExist() const { return std::filesystem::exists(FHost.Path("Logs")); }
 
     // The date-time as the stand-in prints it ("%.17g" gives it back exactly).
-    static std::string printed(double dateTime) {
+    static std::string Printed(double dateTime) {
         char text[64];
         std::snprintf(text, sizeof text, "%.17g", dateTime);
         return text;
     }
 
-    TempFolder host_;
-    const double now_ = at(2024, 3, 5, 16, 5, 0, 0);
-    platform::ScopedClockOverride clock_{now_};
+    TempFolder FHost;
+    const double FNow = At(2024, 3, 5, 16, 5, 0, 0);
+    platform::ScopedClockOverride FClock{FNow};
 };
 
 TEST_F(LogClient, WithoutALogServerInTheSettingsTheClientIsNeverLoaded) {
-    installClient(kClient);
+    InstallClient(kClient);
     for (const char* ini : {"", "[Other]\r\npt_Kolvane.dll=send=1\r\n", "[Debug]\r\nother.dll=send=1\r\n",
                             "[Debug]\r\npt_Kolvane.dll=\r\n"}) {
         SCOPED_TRACE(ini);
-        if (*ini) writeSettings(ini);
-        start();
+        if (*ini) WriteSettings(ini);
+        Start();
         EXPECT_TRUE(LogWrite("files only"));
         StopLog();
-        EXPECT_TRUE(record().empty());
+        EXPECT_TRUE(Record().empty());
     }
     std::string fourLines;
     for (int i = 0; i < 4; ++i)
         fourLines += "16:05:00.000 files only\r\n";
-    EXPECT_EQ(contentOf(logFile()), fourLines);
+    EXPECT_EQ(ContentOf(LogFile()), fourLines);
 }
 
 TEST_F(LogClient, AClientThatTakesTheLinesLeavesNoFileAtAll) {
-    installClient(kClient);
-    writeSettings("[debug]\r\nPT_KOLVANE.DLL = server=log1;send=1\r\n");
-    start();
+    InstallClient(kClient);
+    WriteSettings("[debug]\r\nPT_KOLVANE.DLL = server=log1;send=1\r\n");
+    Start();
     const std::string line = std::string("Зависших объектов: 3"_w);
     EXPECT_TRUE(LogWrite(line));
-    EXPECT_FALSE(logsExist());
+    EXPECT_FALSE(LogsExist());
     StopLog();
     const std::vector<std::string> expected{"load", "init|server=log1;send=1|500",
-                                            "send|" + printed(now_) + "|host.exe|pt_Kolvane.dll||" + line,
+                                            "send|" + Printed(FNow) + "|host.exe|pt_Kolvane.dll||" + line,
                                             "done", "unload"};
-    EXPECT_EQ(record(), expected);
+    EXPECT_EQ(Record(), expected);
 }
 
 TEST_F(LogClient, AClientThatDeclinesALineLetsTheFileBeWritten) {
-    installClient(kClient);
-    writeSettings("[Debug]\r\npt_Kolvane.dll=send=0\r\n");
-    start();
+    InstallClient(kClient);
+    WriteSettings("[Debug]\r\npt_Kolvane.dll=send=0\r\n");
+    Start();
     EXPECT_TRUE(LogWrite("declined"));
-    EXPECT_EQ(contentOf(logFile()), "16:05:00.000 declined\r\n");
-    const std::vector<std::string> record = this->record();
+    EXPECT_EQ(ContentOf(LogFile()), "16:05:00.000 declined\r\n");
+    const std::vector<std::string> record = this->Record();
     ASSERT_EQ(record.size(), 3u);
-    EXPECT_EQ(record[2], "send|" + printed(now_) + "|host.exe|pt_Kolvane.dll||declined");
+    EXPECT_EQ(record[2], "send|" + Printed(FNow) + "|host.exe|pt_Kolvane.dll||declined");
 }
 
 TEST_F(LogClient, AClientLackingAnEntryPointIsUnloadedAndTheLogWritesFiles) {
-    installClient(kIncompleteClient);
-    writeSettings("[Debug]\r\npt_Kolvane.dll=send=1\r\n");
-    start();
+    InstallClient(kIncompleteClient);
+    WriteSettings("[Debug]\r\npt_Kolvane.dll=send=1\r\n");
+    Start();
     const std::vector<std::string> loadedAndDropped{"load", "unload"};
-    EXPECT_EQ(record(), loadedAndDropped);
+    EXPECT_EQ(Record(), loadedAndDropped);
     EXPECT_TRUE(LogWrite("files only"));
     StopLog();
-    EXPECT_EQ(record(), loadedAndDropped);
-    EXPECT_EQ(contentOf(logFile()), "16:05:00.000 files only\r\n");
+    EXPECT_EQ(Record(), loadedAndDropped);
+    EXPECT_EQ(ContentOf(LogFile()), "16:05:00.000 files only\r\n");
 }
 
 TEST_F(LogClient, EveryKindOfLineReachesTheClientWithItsDateTimeAndPrefix) {
-    installClient(kClient);
-    const std::string pattern = "\"" + host_.folder() + "\"HH\".log\"";
+    InstallClient(kClient);
+    const std::string pattern = "\"" + FHost.Folder() + "\"HH\".log\"";
     {
-        tUniLog log(pattern, "send=0", {host_.folder(), "host.exe", "pt_Kolvane.dll"});
+        tUniLog log(pattern, "send=0", {FHost.Folder(), "host.exe", "pt_Kolvane.dll"});
         EXPECT_TRUE(log.Write("write"));
         EXPECT_TRUE(log.WriteTo("write to", "p"));
         EXPECT_TRUE(log.WriteRaw("raw"));
@@ -145,18 +145,18 @@ TEST_F(LogClient, EveryKindOfLineReachesTheClientWithItsDateTimeAndPrefix) {
     const std::string sender = "|host.exe|pt_Kolvane.dll|";
     const std::vector<std::string> expected{"load",
                                             "init|send=0|500",
-                                            "send|" + printed(now_) + sender + "|write",
-                                            "send|" + printed(now_) + sender + "p|write to",
+                                            "send|" + Printed(FNow) + sender + "|write",
+                                            "send|" + Printed(FNow) + sender + "p|write to",
                                             "send|0" + sender + "|raw",
                                             "send|0" + sender + "p|raw to",
-                                            "send|" + printed(now_) + sender + "|write to nothing",
+                                            "send|" + Printed(FNow) + sender + "|write to nothing",
                                             "done",
                                             "unload"};
-    EXPECT_EQ(record(), expected);
+    EXPECT_EQ(Record(), expected);
     // Each line was written once, to the file its prefix names.
-    EXPECT_EQ(contentOf(host_.path("16.log")),
+    EXPECT_EQ(ContentOf(FHost.Path("16.log")),
               "16:05:00.000 write\r\nraw\r\n16:05:00.000 write to nothing\r\n");
-    EXPECT_EQ(contentOf(host_.path("p_16.log")), "16:05:00.000 write to\r\nraw to\r\n");
+    EXPECT_EQ(ContentOf(FHost.Path("p_16.log")), "16:05:00.000 write to\r\nraw to\r\n");
 }
 
 } // namespace

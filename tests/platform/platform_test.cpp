@@ -22,21 +22,21 @@ constexpr char kSeparator = '/';
 
 TEST(Paths, ExtractFileDirKeepsTheFolderWithItsSeparator) {
     struct Case {
-        const char* path;
-        const char* folder;
+        const char* Path;
+        const char* Folder;
     };
     for (const Case& c :
          {Case{"C:\\Host\\pt_Kolvane.dll", "C:\\Host\\"}, Case{"/opt/host/pt_Kolvane.so", "/opt/host/"},
           Case{"C:\\Host/mixed\\x", "C:\\Host/mixed\\"}, Case{"C:\\Host\\", "C:\\Host\\"},
           Case{"name.dll", ""}, Case{"", ""}, Case{"/", "/"}})
-        EXPECT_EQ(extractFileDir(c.path), c.folder) << c.path;
+        EXPECT_EQ(extractFileDir(c.Path), c.Folder) << c.Path;
 }
 
 TEST(Paths, ChangeFileExtReplacesOnlyTheLastExtensionOfTheFileName) {
     struct Case {
-        const char* path;
-        const char* extension;
-        const char* result;
+        const char* Path;
+        const char* Extension;
+        const char* Result;
     };
     for (const Case& c :
          {Case{"C:\\Host\\pt_Kolvane.dll", ".nfo", "C:\\Host\\pt_Kolvane.nfo"},
@@ -44,7 +44,7 @@ TEST(Paths, ChangeFileExtReplacesOnlyTheLastExtensionOfTheFileName) {
           Case{"C:\\v1.2\\host", ".ini", "C:\\v1.2\\host.ini"},
           Case{"/srv/v1.2/host", ".ini", "/srv/v1.2/host.ini"}, Case{"noext", "", "noext"},
           Case{"file.", ".txt", "file.txt"}, Case{"", ".ini", ".ini"}})
-        EXPECT_EQ(changeFileExt(c.path, c.extension), c.result) << c.path;
+        EXPECT_EQ(changeFileExt(c.Path, c.Extension), c.Result) << c.Path;
 }
 
 TEST(Paths, TheTestProgramIsItsOwnModuleAndHost) {
@@ -66,31 +66,31 @@ class Files : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::string unique = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        root_ = (std::filesystem::temp_directory_path() / ("kv_platform_" + unique)).string();
-        std::filesystem::remove_all(root_);
-        ASSERT_TRUE(std::filesystem::create_directory(root_));
+        FRoot = (std::filesystem::temp_directory_path() / ("kv_platform_" + unique)).string();
+        std::filesystem::remove_all(FRoot);
+        ASSERT_TRUE(std::filesystem::create_directory(FRoot));
     }
-    void TearDown() override { std::filesystem::remove_all(root_); }
+    void TearDown() override { std::filesystem::remove_all(FRoot); }
 
-    std::string path(const std::string& relative) const { return root_ + kSeparator + relative; }
+    std::string Path(const std::string& relative) const { return FRoot + kSeparator + relative; }
 
-    void write(const std::string& relative, std::string_view bytes) const {
-        std::ofstream out(path(relative), std::ios::binary);
+    void Write(const std::string& relative, std::string_view bytes) const {
+        std::ofstream out(Path(relative), std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         ASSERT_TRUE(out.good());
     }
 
-    std::string root_;
+    std::string FRoot;
 };
 
 TEST_F(Files, ExistenceTellsFilesFromFolders) {
-    write("file.txt", "x");
-    EXPECT_TRUE(fileExists(path("file.txt")));
-    EXPECT_FALSE(directoryExists(path("file.txt")));
-    EXPECT_TRUE(directoryExists(root_));
-    EXPECT_FALSE(fileExists(root_));
-    EXPECT_FALSE(fileExists(path("missing.txt")));
-    EXPECT_FALSE(directoryExists(path("missing")));
+    Write("file.txt", "x");
+    EXPECT_TRUE(fileExists(Path("file.txt")));
+    EXPECT_FALSE(directoryExists(Path("file.txt")));
+    EXPECT_TRUE(directoryExists(FRoot));
+    EXPECT_FALSE(fileExists(FRoot));
+    EXPECT_FALSE(fileExists(Path("missing.txt")));
+    EXPECT_FALSE(directoryExists(Path("missing")));
     EXPECT_FALSE(fileExists(""));
     EXPECT_FALSE(directoryExists(""));
 }
@@ -98,39 +98,39 @@ TEST_F(Files, ExistenceTellsFilesFromFolders) {
 TEST_F(Files, ReadFileGivesEveryByteUnchanged) {
     // A zero, high bytes, CR LF and the byte text-mode readers take for the end of a file.
     const std::string bytes = std::string("A") + '\0' + "\xC0\xFF\r\n\x1A" + "after";
-    write("bytes.bin", bytes);
-    EXPECT_EQ(readFile(path("bytes.bin")), bytes);
+    Write("bytes.bin", bytes);
+    EXPECT_EQ(readFile(Path("bytes.bin")), bytes);
 
-    write("empty.txt", "");
-    EXPECT_EQ(readFile(path("empty.txt")), "");
+    Write("empty.txt", "");
+    EXPECT_EQ(readFile(Path("empty.txt")), "");
 
     const std::string large(300 * 1024, 'q');
-    write("large.txt", large);
-    EXPECT_EQ(readFile(path("large.txt")), large);
+    Write("large.txt", large);
+    EXPECT_EQ(readFile(Path("large.txt")), large);
 }
 
 TEST_F(Files, ReadFileGivesNothingForWhatIsNoReadableFile) {
-    EXPECT_EQ(readFile(path("missing.txt")), std::nullopt);
-    EXPECT_EQ(readFile(root_), std::nullopt);
+    EXPECT_EQ(readFile(Path("missing.txt")), std::nullopt);
+    EXPECT_EQ(readFile(FRoot), std::nullopt);
     EXPECT_EQ(readFile(""), std::nullopt);
 }
 
 TEST_F(Files, ForceDirectoriesCreatesEveryMissingParent) {
-    const std::string deep = path("Logs") + kSeparator + "2024_03_05" + kSeparator + "inner";
+    const std::string deep = Path("Logs") + kSeparator + "2024_03_05" + kSeparator + "inner";
     EXPECT_TRUE(forceDirectories(deep));
     EXPECT_TRUE(directoryExists(deep));
     // Existing folders, a trailing separator and the other separator are all fine.
     EXPECT_TRUE(forceDirectories(deep));
-    EXPECT_TRUE(forceDirectories(path("Logs") + kSeparator));
-    EXPECT_TRUE(forceDirectories(path("other/sub")));
-    EXPECT_TRUE(directoryExists(path("other") + kSeparator + "sub"));
+    EXPECT_TRUE(forceDirectories(Path("Logs") + kSeparator));
+    EXPECT_TRUE(forceDirectories(Path("other/sub")));
+    EXPECT_TRUE(directoryExists(Path("other") + kSeparator + "sub"));
 }
 
 TEST_F(Files, ForceDirectoriesFailsWhereAFileStandsInTheWay) {
-    write("blocker", "x");
-    EXPECT_FALSE(forceDirectories(path("blocker")));
-    EXPECT_FALSE(forceDirectories(path("blocker") + kSeparator + "sub"));
-    EXPECT_FALSE(directoryExists(path("blocker") + kSeparator + "sub"));
+    Write("blocker", "x");
+    EXPECT_FALSE(forceDirectories(Path("blocker")));
+    EXPECT_FALSE(forceDirectories(Path("blocker") + kSeparator + "sub"));
+    EXPECT_FALSE(directoryExists(Path("blocker") + kSeparator + "sub"));
     EXPECT_FALSE(forceDirectories(""));
 }
 
@@ -172,28 +172,28 @@ TEST(DynamicLibraryTest, AMissingOrInvalidLibraryGivesNothing) {
 // Sets or clears an environment variable for the life of the object.
 class ScopedEnvironment {
 public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        set(value);
+    ScopedEnvironment(const char* name, const char* value) : FName(name) {
+        if (const char* old = std::getenv(name)) FOld = old;
+        Set(value);
     }
-    ~ScopedEnvironment() { set(old_ ? old_->c_str() : nullptr); }
+    ~ScopedEnvironment() { Set(FOld ? FOld->c_str() : nullptr); }
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
 private:
-    void set(const char* value) const {
+    void Set(const char* value) const {
 #ifdef _WIN32
-        ::_putenv_s(name_, value ? value : "");
+        ::_putenv_s(FName, value ? value : "");
 #else
         if (value)
-            ::setenv(name_, value, 1);
+            ::setenv(FName, value, 1);
         else
-            ::unsetenv(name_);
+            ::unsetenv(FName);
 #endif
     }
 
-    const char* name_;
-    std::optional<std::string> old_;
+    const char* FName;
+    std::optional<std::string> FOld;
 };
 
 class ScreenMetricsTest : public ::testing::Test {

@@ -37,7 +37,7 @@ std::int32_t I32(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
 class DirectoryLookups : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::Directories& d = s.Office().Directory;
+        host::Directories& d = S.Office().Directory;
         d.Codes = {
             {"8495", W("Москва,Зеленоград,Московский"_w), {"100", "109", "02", "03"}, 7, 2},
             {"8831", W("Нижний Новгород"_w), {"", "", "", ""}, 0, 4},
@@ -50,14 +50,14 @@ protected:
 
     // The inner record of the last service request as the module sent it.
     std::vector<std::uint8_t> LastInner() const {
-        const auto* sent = s.Host.LastOf(RequestCode::rqService);
+        const auto* sent = S.Host.LastOf(RequestCode::rqService);
         if (!sent) return {};
         std::int32_t size;
         std::memcpy(&size, sent->Sent.data() + 9, sizeof size);
         return {sent->Sent.begin() + 13, sent->Sent.begin() + 13 + size};
     }
 
-    SimulatedHost s;
+    SimulatedHost S;
 };
 
 TEST_F(DirectoryLookups, CodeGivesNamesNumbersAndZone) {
@@ -124,7 +124,7 @@ TEST_F(DirectoryLookups, PercentListsEveryNameOfEveryEntry) {
 }
 
 TEST_F(DirectoryLookups, PlacesStripTheHostsLongDistancePrefix) {
-    s.Office().TextParams[111] = "849";
+    S.Office().TextParams[111] = "849";
     StringList lines;
     EXPECT_EQ(LookupPlaces(0, "Н"_w, lines), 0);
     EXPECT_EQ(Items(lines[0])[0], "8831");
@@ -133,7 +133,7 @@ TEST_F(DirectoryLookups, PlacesStripTheHostsLongDistancePrefix) {
 }
 
 TEST_F(DirectoryLookups, SubscriberAddressVariants) {
-    s.Office().Directory.Subscribers = {
+    S.Office().Directory.Subscribers = {
         {W("Иванов"_w), " 1234567 ", W(" Ленина "_w), " 5 ", " 12 "},
         {W("Петров"_w), "2222222", W("Ленина"_w), "", "12"},
         {W("Сидоров"_w), "3333333", "", "5", "12"},
@@ -190,7 +190,7 @@ TEST_F(DirectoryLookups, NumberValue) {
 TEST_F(DirectoryLookups, NumberFormsReplaceTheAnsweredPrefix) {
     // Written straight into the record, so the order of the three
     // replacements is checked against the layout, not against the simulator.
-    s.Host.SetHook([](host::HookContext& c) {
+    S.Host.SetHook([](host::HookContext& c) {
         if (!c.Is(RequestCode::rqService)) return;
         const ByteView inner = host::ServiceInner(c.Record);
         inner.putText(125, 65, "8495");
@@ -215,7 +215,7 @@ TEST_F(DirectoryLookups, NumberFormsReplaceTheAnsweredPrefix) {
 }
 
 TEST_F(DirectoryLookups, NumberFormsFromTheOffice) {
-    s.Office().Directory.NumberForms = {{3, "8495", "495", "+7495", "8495"}};
+    S.Office().Directory.NumberForms = {{3, "8495", "495", "+7495", "8495"}};
     tNumberForms forms;
     EXPECT_EQ(LookupNumberForms(3, "84951234567", forms), 0);
     EXPECT_EQ(forms.First, "4951234567");
@@ -226,7 +226,7 @@ TEST_F(DirectoryLookups, NumberFormsFromTheOffice) {
 }
 
 TEST_F(DirectoryLookups, SilentHostLeavesListsEmptyAndOutputsAlone) {
-    s.Host.AnswerFalseToAll();
+    S.Host.AnswerFalseToAll();
     StringList list;
     list.add("stale");
     tCodeLookup info;
@@ -253,7 +253,7 @@ TEST_F(DirectoryLookups, SilentHostLeavesListsEmptyAndOutputsAlone) {
 // A host that claims more entries than the module made room for: only the
 // room is read.
 TEST_F(DirectoryLookups, CountsBeyondTheRoomAreCut) {
-    s.Host.SetHook([](host::HookContext& c) {
+    S.Host.SetHook([](host::HookContext& c) {
         if (!c.Is(RequestCode::rqService)) return;
         const ByteView inner = host::ServiceInner(c.Record);
         const auto service = inner.get<std::int32_t>(4);
@@ -268,7 +268,7 @@ TEST_F(DirectoryLookups, CountsBeyondTheRoomAreCut) {
     EXPECT_EQ(list.count(), 100u);
     EXPECT_EQ(LookupPlaces(0, "%", list), 0);
     EXPECT_EQ(list.count(), 7u) << "entries past the answer hold no names";
-    s.Office().Directory.Subscribers = {{"A", "1", "", "", ""}};
+    S.Office().Directory.Subscribers = {{"A", "1", "", "", ""}};
     EXPECT_EQ(LookupSubscribers(0, "", list), 0);
     EXPECT_EQ(list.count(), 1u);
 }
@@ -276,8 +276,8 @@ TEST_F(DirectoryLookups, CountsBeyondTheRoomAreCut) {
 // Garbage everywhere, then a status of 0: every text runs to the end of its
 // field and every count is huge; the look-ups read their own room only.
 TEST_F(DirectoryLookups, GarbageEntriesStayInsideTheirFields) {
-    s.Host.AnswerGarbageToAll('Q');
-    s.Host.SetHook([](host::HookContext& c) {
+    S.Host.AnswerGarbageToAll('Q');
+    S.Host.SetHook([](host::HookContext& c) {
         if (c.Is(RequestCode::rqService)) host::ServiceInner(c.Record).put<std::int32_t>(28, 0);
     });
     StringList list;
@@ -301,7 +301,7 @@ TEST_F(DirectoryLookups, GarbageEntriesStayInsideTheirFields) {
     EXPECT_EQ(LookupNumberForms(0, "1", forms), 0);
     EXPECT_EQ(forms.First, "1") << "a prefix the number does not begin with";
 
-    s.Host.SetHook(nullptr);
+    S.Host.SetHook(nullptr);
     EXPECT_EQ(LookupCurrencies(list), 0x51515151);
     EXPECT_EQ(list.count(), 0u);
 }

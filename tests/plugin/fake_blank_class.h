@@ -19,21 +19,21 @@
 namespace kv::testing {
 
 struct BlankLog {
-    int created = 0;
-    int destroyed = 0;
-    std::vector<std::uint32_t> destroyedReferences; // host references, in the order the blanks went
-    int afterCreateLoaded = -1;                     // -1 never called, else 0/1
-    std::string loadedText;
+    int Created = 0;
+    int Destroyed = 0;
+    std::vector<std::uint32_t> DestroyedReferences; // host references, in the order the blanks went
+    int AfterCreateLoaded = -1;                     // -1 never called, else 0/1
+    std::string LoadedText;
 };
 
 class FakeBlank : public plugin::tInternalClass {
 public:
     FakeBlank(BlankLog& log, std::uint32_t hostReference) : tInternalClass(hostReference), Log(log) {
-        ++Log.created;
+        ++Log.Created;
     }
     ~FakeBlank() override {
-        ++Log.destroyed;
-        Log.destroyedReferences.push_back(GetHostHandle());
+        ++Log.Destroyed;
+        Log.DestroyedReferences.push_back(GetHostHandle());
     }
 
     FakeBlank(const FakeBlank&) = delete;
@@ -47,8 +47,8 @@ public:
     // A shared instance with the defaults, for tests that only need a class
     // registered.
     static const FakeBlankClass& Class() {
-        static const FakeBlankClass blankClass;
-        return blankClass;
+        static const FakeBlankClass kBlankClass;
+        return kBlankClass;
     }
 
     std::int32_t GetPaymentType() const override { return 10; }
@@ -70,11 +70,11 @@ public:
         return std::make_shared<FakeBlank>(Log, hostReference);
     }
     bool LoadFromBuffer(plugin::tInternalClass&, const char* data, std::int32_t length) const override {
-        if (data) Log.loadedText.assign(data, static_cast<std::size_t>(length));
+        if (data) Log.LoadedText.assign(data, static_cast<std::size_t>(length));
         return !RefuseLoad;
     }
     void AfterCreate(plugin::tInternalClass&, bool fromData) const override {
-        Log.afterCreateLoaded = fromData ? 1 : 0;
+        Log.AfterCreateLoaded = fromData ? 1 : 0;
         if (FailAfterCreate) throw std::runtime_error("after create");
     }
     void ForgetTarSessionId(plugin::tInternalClass&) const override {}

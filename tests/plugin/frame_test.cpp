@@ -13,18 +13,18 @@ using kv::testing::MessageBuffer;
 
 TEST(Frame, CheckSizeComparesTheSizeFieldUnsigned) {
     struct Case {
-        std::uint32_t sizeField, minimum;
-        bool ok;
-        std::int32_t result;
+        std::uint32_t SizeField, Minimum;
+        bool Ok;
+        std::int32_t Result;
     };
     const Case cases[] = {
         {9, 9, true, 0}, {8, 9, false, 7}, {0, 9, false, 7}, {0xFFFFFFFF, 1046, true, 0}, {37, 38, false, 7},
     };
     for (const Case& c : cases) {
-        MessageBuffer msg(16, c.sizeField);
+        MessageBuffer msg(16, c.SizeField);
         std::int32_t result = -1;
-        EXPECT_EQ(CheckSize(msg.data(), c.minimum, &result), c.ok) << c.sizeField;
-        EXPECT_EQ(result, c.result) << c.sizeField;
+        EXPECT_EQ(CheckSize(msg.data(), c.Minimum, &result), c.Ok) << c.SizeField;
+        EXPECT_EQ(result, c.Result) << c.SizeField;
     }
     std::int32_t result = -1;
     EXPECT_FALSE(CheckSize(nullptr, 9, &result));
@@ -45,23 +45,23 @@ TEST(Frame, LocateAreaFindsOnlyAreasInsideTheMessage) {
     MessageBuffer msg(40);
     const ByteView view = msg.view();
     struct Case {
-        std::int32_t length, offset;
-        Area::Where where;
+        std::int32_t Length, Offset;
+        Area::Where Where;
     };
     const Case cases[] = {
-        {0, 20, Area::Where::absent},          {5, 0, Area::Where::absent},
-        {-1, 20, Area::Where::absent},         {5, 20, Area::Where::inside},
-        {20, 20, Area::Where::inside},         {21, 20, Area::Where::outside},
-        {1, 40, Area::Where::outside},         {0x7FFFFFFF, 1, Area::Where::outside},
-        {1, 0x7FFFFFFF, Area::Where::outside},
+        {0, 20, Area::Where::Absent},          {5, 0, Area::Where::Absent},
+        {-1, 20, Area::Where::Absent},         {5, 20, Area::Where::Inside},
+        {20, 20, Area::Where::Inside},         {21, 20, Area::Where::Outside},
+        {1, 40, Area::Where::Outside},         {0x7FFFFFFF, 1, Area::Where::Outside},
+        {1, 0x7FFFFFFF, Area::Where::Outside},
     };
     for (const Case& c : cases) {
-        msg.put<std::int32_t>(9, c.length);
-        msg.put<std::int32_t>(13, c.offset);
+        msg.put<std::int32_t>(9, c.Length);
+        msg.put<std::int32_t>(13, c.Offset);
         const Area area = LocateArea(view, 9, 13);
-        EXPECT_EQ(area.where, c.where) << c.length << "@" << c.offset;
+        EXPECT_EQ(area.Place, c.Where) << c.Length << "@" << c.Offset;
         if (area.Present()) {
-            EXPECT_EQ(area.bytes.size(), static_cast<std::size_t>(c.length));
+            EXPECT_EQ(area.Bytes.size(), static_cast<std::size_t>(c.Length));
         }
     }
 }
@@ -83,8 +83,8 @@ TEST_F(RouteMessageTest, AHeaderThatIsTooSmallIsRefusedUntouched) {
     std::int32_t result = -1;
     EXPECT_FALSE(RouteMessage(0, 0x50002, msg.data(), &result));
     EXPECT_EQ(result, 7);
-    EXPECT_EQ(msg.result(), 0x55);
-    EXPECT_EQ(msg.success(), 0);
+    EXPECT_EQ(msg.Result(), 0x55);
+    EXPECT_EQ(msg.Success(), 0);
 }
 
 TEST_F(RouteMessageTest, UnknownCodesInEveryRangeAreAnsweredWithThree) {
@@ -95,8 +95,8 @@ TEST_F(RouteMessageTest, UnknownCodesInEveryRangeAreAnsweredWithThree) {
         std::int32_t result = -1;
         EXPECT_FALSE(RouteMessage(0, code, msg.data(), &result)) << std::hex << code;
         EXPECT_EQ(result, 3) << std::hex << code;
-        EXPECT_EQ(msg.result(), 3) << std::hex << code;
-        EXPECT_EQ(msg.success(), 0) << std::hex << code;
+        EXPECT_EQ(msg.Result(), 3) << std::hex << code;
+        EXPECT_EQ(msg.Success(), 0) << std::hex << code;
     }
 }
 

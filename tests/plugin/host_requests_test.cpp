@@ -34,8 +34,8 @@ std::string Text(const std::vector<std::uint8_t>& bytes, std::size_t offset, std
 // One call of each wrapper, checking the answer it must give when the host
 // does not answer.
 struct DefaultCase {
-    const char* name;
-    std::function<void()> check;
+    const char* Name;
+    std::function<void()> Check;
 };
 
 std::vector<DefaultCase> DefaultCases(double now) {
@@ -132,8 +132,8 @@ std::vector<DefaultCase> DefaultCases(double now) {
 void ExpectEveryDefault() {
     platform::ScopedClockOverride clock(45000.5);
     for (const DefaultCase& c : DefaultCases(clock.time())) {
-        SCOPED_TRACE(c.name);
-        c.check();
+        SCOPED_TRACE(c.Name);
+        c.Check();
     }
 }
 
@@ -198,15 +198,15 @@ TEST(HostRequestsSilentHost, HostAnsweringFalseGivesEveryDefault) {
 TEST(HostRequestsSilentHost, NoCallbackGivesEveryDefault) {
     host::HostSimulator host;
     FillOffice(host.GetOffice());
-    ScopedModule frame(ScopedModule::Started, nullptr);
+    ScopedModule frame(ScopedModule::kStarted, nullptr);
     ExpectEveryDefault();
     EXPECT_TRUE(host.Requests().empty());
 }
 
 class HostRequestsAnswered : public ::testing::Test {
 protected:
-    void SetUp() override { FillOffice(s.Office()); }
-    SimulatedHost s;
+    void SetUp() override { FillOffice(S.Office()); }
+    SimulatedHost S;
 };
 
 TEST_F(HostRequestsAnswered, HostWideAnswers) {
@@ -226,14 +226,14 @@ TEST_F(HostRequestsAnswered, HostWideAnswers) {
 }
 
 TEST_F(HostRequestsAnswered, HostKeyRewritesAndConsumes) {
-    s.Office().Keys[0x70] = {0x71, true};
+    S.Office().Keys[0x70] = {0x71, true};
     std::uint16_t key = 0x70;
     EXPECT_TRUE(rqHostKey(key, 4));
     EXPECT_EQ(key, 0x71);
     key = 0x72;
     EXPECT_FALSE(rqHostKey(key, 0));
     EXPECT_EQ(key, 0x72);
-    const auto* sent = s.Host.LastOf(RequestCode::rqHostKey);
+    const auto* sent = S.Host.LastOf(RequestCode::rqHostKey);
     ASSERT_NE(sent, nullptr);
     EXPECT_EQ(sent->Sent.size(), 16u);
     EXPECT_EQ(I32(sent->Sent, 11), 0);
@@ -268,12 +268,12 @@ TEST_F(HostRequestsAnswered, CallAnswers) {
     rqCallSetOption(kCall, 0);
     rqCallSetFlag(kCall, 0);
     EXPECT_TRUE(rqCallSetState(kCall, 11));
-    const host::Call& call = s.Office().Calls[kCall];
+    const host::Call& call = S.Office().Calls[kCall];
     EXPECT_EQ(call.Param, -1);
     EXPECT_EQ(call.Option, 0);
     EXPECT_EQ(call.Flag, 0);
     EXPECT_EQ(call.State, 11);
-    s.Office().Calls[kCall].AcceptState = false;
+    S.Office().Calls[kCall].AcceptState = false;
     EXPECT_FALSE(rqCallSetState(kCall, 3));
 }
 
@@ -289,9 +289,9 @@ TEST_F(HostRequestsAnswered, BlankAnswers) {
     EXPECT_EQ(id.Low, 10);
     EXPECT_EQ(id.High, 20);
     EXPECT_TRUE(rqBlankArchive(kBlank));
-    s.Office().Blanks[kBlank].Accept = false;
+    S.Office().Blanks[kBlank].Accept = false;
     EXPECT_FALSE(rqBlankExecute(kBlank));
-    EXPECT_EQ(s.Office().Blanks[kBlank].Commands,
+    EXPECT_EQ(S.Office().Blanks[kBlank].Commands,
               (std::vector<std::uint32_t>{ToCode(RequestCode::rqBlankArchive),
                                           ToCode(RequestCode::rqBlankExecute)}));
 
@@ -305,22 +305,22 @@ TEST_F(HostRequestsAnswered, BlankAnswers) {
 }
 
 TEST_F(HostRequestsAnswered, DuplicateFindsOnlyRegisteredBlanks) {
-    s.Office().Blanks[kBlank].Duplicate = kCall;
+    S.Office().Blanks[kBlank].Duplicate = kCall;
     EXPECT_EQ(rqBlankDuplicate(kBlank), nullptr);
-    s.Frame.Manager().CallFor(kCall);
+    S.Frame.Manager().CallFor(kCall);
     EXPECT_EQ(rqBlankDuplicate(kBlank), nullptr) << "a call registered under the handle is no blank";
     kv::testing::FakeBlankClass blanks;
-    const std::uint32_t handle = s.Frame.Manager().CreateBlank(blanks, 1, 0, 5, 0, nullptr, 0);
-    s.Office().Blanks[kBlank].Duplicate = handle;
-    EXPECT_EQ(rqBlankDuplicate(kBlank), s.Frame.Manager().FindBlank(handle));
+    const std::uint32_t handle = S.Frame.Manager().CreateBlank(blanks, 1, 0, 5, 0, nullptr, 0);
+    S.Office().Blanks[kBlank].Duplicate = handle;
+    EXPECT_EQ(rqBlankDuplicate(kBlank), S.Frame.Manager().FindBlank(handle));
     EXPECT_NE(rqBlankDuplicate(kBlank), nullptr);
-    s.Frame.Manager().FreeObject(handle); // before its class goes
+    S.Frame.Manager().FreeObject(handle); // before its class goes
 }
 
 TEST_F(HostRequestsAnswered, ShowMessageCutsLongTextsTo256) {
     rqShowMessage(kBlank, std::string(300, 'x'));
     rqShowMessage(kBlank, "Готово"_w);
-    const auto sent = s.Host.RequestsOf(RequestCode::rqShowMessage);
+    const auto sent = S.Host.RequestsOf(RequestCode::rqShowMessage);
     ASSERT_EQ(sent.size(), 2u);
     ASSERT_EQ(sent[0].Sent.size(), 274u);
     EXPECT_EQ(I32(sent[0].Sent, 9), 256);
@@ -328,18 +328,18 @@ TEST_F(HostRequestsAnswered, ShowMessageCutsLongTextsTo256) {
     EXPECT_EQ(sent[0].Sent[13 + 256], 0);
     EXPECT_EQ(I32(sent[0].Sent, 270), 0);
     EXPECT_EQ(I32(sent[1].Sent, 9), 7) << "a short text counts its zero";
-    EXPECT_EQ(s.Office().Blanks[kBlank].Messages[1], "Готово"_w);
+    EXPECT_EQ(S.Office().Blanks[kBlank].Messages[1], "Готово"_w);
 }
 
 TEST_F(HostRequestsAnswered, CallInfoDeclaresFourteenBytes) {
     EXPECT_EQ(rqCallInfo(kCall), "info");
-    const auto* sent = s.Host.LastOf(RequestCode::rqCallInfo);
+    const auto* sent = S.Host.LastOf(RequestCode::rqCallInfo);
     ASSERT_NE(sent, nullptr);
     EXPECT_EQ(I32(sent->Sent, 0), 14);
     EXPECT_EQ(I32(sent->Sent, 9), 32782);
     EXPECT_EQ(sent->Sent.size(), 32782u);
 
-    s.Office().Calls[kCall].Info = std::string("two\0parts", 9);
+    S.Office().Calls[kCall].Info = std::string("two\0parts", 9);
     EXPECT_EQ(rqCallInfo(kCall), "two") << "the text ends at its first zero";
 }
 
@@ -351,26 +351,26 @@ TEST_F(HostRequestsAnswered, RecordsCarryTheirInFields) {
     rqBlankPrint(kBlank, 0x4B560001, 2000);
     rqConnWarn(kConn, 1);
 
-    const auto* tar = s.Host.LastOf(RequestCode::rqBlankTarSessionId);
+    const auto* tar = S.Host.LastOf(RequestCode::rqBlankTarSessionId);
     EXPECT_EQ(tar->Key, kBlank);
     EXPECT_EQ(tar->Sent.size(), 25u);
     EXPECT_EQ(I32(tar->Sent, 9), 8);
     EXPECT_EQ(I32(tar->Sent, 13), -1);
     EXPECT_EQ(I32(tar->Sent, 17), -1);
-    const auto params = s.Host.RequestsOf(RequestCode::rqHostParam);
+    const auto params = S.Host.RequestsOf(RequestCode::rqHostParam);
     ASSERT_EQ(params.size(), 2u);
     EXPECT_EQ(params[0].Sent.size(), 21u);
     EXPECT_EQ(I32(params[0].Sent, 13), 4);
     EXPECT_EQ(params[1].Sent.size(), 32790u);
     EXPECT_EQ(I32(params[1].Sent, 9), 111);
     EXPECT_EQ(I32(params[1].Sent, 13), 32768);
-    EXPECT_EQ(s.Office().Sessions[kSession].Attached['B'], kCall);
-    ASSERT_EQ(s.Office().Prints.size(), 1u);
-    EXPECT_EQ(s.Office().Prints[0].Key, kBlank);
-    EXPECT_EQ(s.Office().Prints[0].BlankHandle, 0x4B560001u);
-    EXPECT_EQ(s.Office().Prints[0].Value, 2000);
-    EXPECT_EQ(s.Office().Connections[kConn].Warned, 1);
-    for (const host::RecordedRequest& r : s.Host.Requests()) {
+    EXPECT_EQ(S.Office().Sessions[kSession].Attached['B'], kCall);
+    ASSERT_EQ(S.Office().Prints.size(), 1u);
+    EXPECT_EQ(S.Office().Prints[0].Key, kBlank);
+    EXPECT_EQ(S.Office().Prints[0].BlankHandle, 0x4B560001u);
+    EXPECT_EQ(S.Office().Prints[0].Value, 2000);
+    EXPECT_EQ(S.Office().Connections[kConn].Warned, 1);
+    for (const host::RecordedRequest& r : S.Host.Requests()) {
         EXPECT_EQ(r.PaymentType, 10);
         EXPECT_EQ(r.Error, "");
     }
@@ -379,7 +379,7 @@ TEST_F(HostRequestsAnswered, RecordsCarryTheirInFields) {
 TEST_F(HostRequestsAnswered, ShowReferenceLayout) {
     EXPECT_TRUE(rqShowReference(kBlank, "Справка РМТ"_w, "Услуга.dsc"_w, "Тело"_w));
     EXPECT_TRUE(rqShowReference(kBlank, "Reference", "X.dsc", ""));
-    const auto sent = s.Host.RequestsOf(RequestCode::rqShowReference);
+    const auto sent = S.Host.RequestsOf(RequestCode::rqShowReference);
     ASSERT_EQ(sent.size(), 2u);
     const auto& r = sent[0].Sent;
     ASSERT_EQ(r.size(), 2233u);
@@ -393,17 +393,17 @@ TEST_F(HostRequestsAnswered, ShowReferenceLayout) {
     EXPECT_EQ(I32(r, 2229), 0);
     EXPECT_EQ(I32(sent[1].Sent, 168), 0) << "no body: no length";
     EXPECT_EQ(I32(sent[1].Sent, 172), 0) << "no body: no offset";
-    ASSERT_EQ(s.Office().References.size(), 2u);
-    EXPECT_EQ(s.Office().References[0].Title, "Справка РМТ"_w);
-    EXPECT_EQ(s.Office().References[0].Document, "Услуга.dsc"_w);
-    EXPECT_EQ(s.Office().References[0].Body, "Тело"_w);
+    ASSERT_EQ(S.Office().References.size(), 2u);
+    EXPECT_EQ(S.Office().References[0].Title, "Справка РМТ"_w);
+    EXPECT_EQ(S.Office().References[0].Document, "Услуга.dsc"_w);
+    EXPECT_EQ(S.Office().References[0].Body, "Тело"_w);
 }
 
 // A host that answers true and fills every answer with bytes that are no
 // zero: every text runs to the end of its area and every length and count
 // is huge. Each answer must stay inside its record.
 TEST_F(HostRequestsAnswered, GarbageAnswersStayInsideTheirRecords) {
-    s.Host.AnswerGarbageToAll('G');
+    S.Host.AnswerGarbageToAll('G');
     EXPECT_EQ(rqCallNumber(kCall), std::string(129, 'G'));
     EXPECT_EQ(rqCallAni(kCall), std::string(129, 'G'));
     EXPECT_EQ(rqBlankNumberA(kBlank), std::string(65, 'G'));
@@ -418,7 +418,7 @@ TEST_F(HostRequestsAnswered, GarbageAnswersStayInsideTheirRecords) {
 }
 
 TEST_F(HostRequestsAnswered, NegativeLengthsGiveEmptyAnswers) {
-    s.Host.SetHook([](host::HookContext& c) {
+    S.Host.SetHook([](host::HookContext& c) {
         if (c.Is(RequestCode::rqCallInfo) || c.Is(RequestCode::rqBlankData))
             c.Record.put<std::int32_t>(9, -5);
     });
@@ -430,7 +430,7 @@ TEST_F(HostRequestsAnswered, UnknownObjectsAreNotAnswered) {
     EXPECT_EQ(rqCallState(0xDEAD), 0);
     EXPECT_EQ(rqCallChannel(0xDEAD), -1);
     EXPECT_EQ(rqBlankOrderNo(0xDEAD), -1);
-    const auto* last = s.Host.LastOf(RequestCode::rqBlankOrderNo);
+    const auto* last = S.Host.LastOf(RequestCode::rqBlankOrderNo);
     ASSERT_NE(last, nullptr);
     EXPECT_FALSE(last->Answer);
 }

@@ -39,23 +39,23 @@ TEST_F(ManagerMessageTest, CreateBlankNewAndFromStoredData) {
     EXPECT_EQ(Result, 0);
     const auto handle = fresh.get<std::uint32_t>(33);
     EXPECT_NE(handle, 0u);
-    EXPECT_EQ(Blanks.Log.afterCreateLoaded, 0);
+    EXPECT_EQ(Blanks.Log.AfterCreateLoaded, 0);
 
     MessageBuffer stored = CreateMessage();
-    stored.putArea(25, 29, 64, "1=5\r\n");
+    stored.PutArea(25, 29, 64, "1=5\r\n");
     ASSERT_TRUE(Send(2, stored));
-    EXPECT_EQ(Blanks.Log.afterCreateLoaded, 1);
-    EXPECT_EQ(Blanks.Log.loadedText, "1=5\r\n");
+    EXPECT_EQ(Blanks.Log.AfterCreateLoaded, 1);
+    EXPECT_EQ(Blanks.Log.LoadedText, "1=5\r\n");
     EXPECT_NE(stored.get<std::uint32_t>(33), handle);
     EXPECT_EQ(ObjectManager()->Count(), 2u);
 }
 
 TEST_F(ManagerMessageTest, RefusedBlanksAreAnswered201AndNeverRegistered) {
     struct Case {
-        const char* what;
-        std::int32_t low, high;
-        bool refuseLoad, failAfterCreate;
-        std::uint32_t handleAfter; // 0 refused, else left as the host sent it
+        const char* What;
+        std::int32_t Low, High;
+        bool RefuseLoad, FailAfterCreate;
+        std::uint32_t HandleAfter; // 0 refused, else left as the host sent it
     };
     const Case cases[] = {
         {"no tariff session", -1, -1, false, false, 0},
@@ -63,15 +63,15 @@ TEST_F(ManagerMessageTest, RefusedBlanksAreAnswered201AndNeverRegistered) {
         {"fault after registering", 5, 0, false, true, 0xDEADBEEF},
     };
     for (const Case& c : cases) {
-        Blanks.RefuseLoad = c.refuseLoad;
-        Blanks.FailAfterCreate = c.failAfterCreate;
-        MessageBuffer msg = CreateMessage(c.low, c.high);
-        EXPECT_FALSE(Send(2, msg)) << c.what;
-        EXPECT_EQ(Result, 201) << c.what;
-        EXPECT_EQ(msg.get<std::uint32_t>(33), c.handleAfter) << c.what;
-        EXPECT_EQ(ObjectManager()->Count(), 0u) << c.what;
+        Blanks.RefuseLoad = c.RefuseLoad;
+        Blanks.FailAfterCreate = c.FailAfterCreate;
+        MessageBuffer msg = CreateMessage(c.Low, c.High);
+        EXPECT_FALSE(Send(2, msg)) << c.What;
+        EXPECT_EQ(Result, 201) << c.What;
+        EXPECT_EQ(msg.get<std::uint32_t>(33), c.HandleAfter) << c.What;
+        EXPECT_EQ(ObjectManager()->Count(), 0u) << c.What;
     }
-    EXPECT_EQ(Blanks.Log.created, Blanks.Log.destroyed);
+    EXPECT_EQ(Blanks.Log.Created, Blanks.Log.Destroyed);
 }
 
 TEST_F(ManagerMessageTest, CreateBlankRefusesDataOutsideTheBuffer) {
@@ -80,7 +80,7 @@ TEST_F(ManagerMessageTest, CreateBlankRefusesDataOutsideTheBuffer) {
     msg.put<std::int32_t>(29, 64);
     EXPECT_FALSE(Send(2, msg));
     EXPECT_EQ(Result, 7);
-    EXPECT_EQ(Blanks.Log.created, 0);
+    EXPECT_EQ(Blanks.Log.Created, 0);
 }
 
 TEST_F(ManagerMessageTest, FreeObjectNeedsNoBuffer) {
@@ -89,7 +89,7 @@ TEST_F(ManagerMessageTest, FreeObjectNeedsNoBuffer) {
     const auto handle = msg.get<std::uint32_t>(33);
     EXPECT_TRUE(ProcessMessage(handle, 1, nullptr, &Result));
     EXPECT_EQ(Result, 0);
-    EXPECT_EQ(Blanks.Log.destroyed, 1);
+    EXPECT_EQ(Blanks.Log.Destroyed, 1);
     EXPECT_FALSE(ProcessMessage(handle, 1, nullptr, &Result));
     EXPECT_EQ(Result, 0);
 }
@@ -262,7 +262,7 @@ TEST(ObjectManager, ABlankAndAProxyUnderOneKeyStayApart) {
     EXPECT_EQ(manager.BlankKey(call.get()), 0u);
 
     EXPECT_TRUE(manager.FreeObject(handle)); // the first entry: the blank
-    EXPECT_EQ(blanks.Log.destroyed, 1);
+    EXPECT_EQ(blanks.Log.Destroyed, 1);
     EXPECT_EQ(manager.FindBlank(handle), nullptr);
     EXPECT_EQ(manager.FindObject(handle), call);
     EXPECT_EQ(manager.FindItem(handle, index)->Kind, okCall);
@@ -291,10 +291,10 @@ TEST(ObjectManager, DestroyingItFreesInRegistrationOrder) {
             handles.push_back(manager.CreateBlank(blanks, reference, 0, 5, 0, nullptr, 0));
         manager.FreeObject(handles[3]);
         manager.FreeObject(handles[1]);
-        EXPECT_EQ(blanks.Log.destroyedReferences, (std::vector<std::uint32_t>{4, 2}));
+        EXPECT_EQ(blanks.Log.DestroyedReferences, (std::vector<std::uint32_t>{4, 2}));
         std::int32_t index;
         manager.FindItem(handles[4], index);
         EXPECT_EQ(index, 2) << "the position among the entries left";
     }
-    EXPECT_EQ(blanks.Log.destroyedReferences, (std::vector<std::uint32_t>{4, 2, 1, 3, 5}));
+    EXPECT_EQ(blanks.Log.DestroyedReferences, (std::vector<std::uint32_t>{4, 2, 1, 3, 5}));
 }

@@ -13,11 +13,11 @@ class MessageBuffer : public ByteRecord {
 public:
     using ByteRecord::ByteRecord;
 
-    std::int32_t result() { return get<std::int32_t>(4); }
-    std::uint8_t success() { return get<std::uint8_t>(8); }
+    std::int32_t Result() { return get<std::int32_t>(4); }
+    std::uint8_t Success() { return get<std::uint8_t>(8); }
 
     // Places `bytes` at `offset` and records its length and offset in the two fields.
-    void putArea(std::size_t lengthField, std::size_t offsetField, std::size_t offset,
+    void PutArea(std::size_t lengthField, std::size_t offsetField, std::size_t offset,
                  std::string_view bytes) {
         view().copyFrom(offset, bytes.data(), bytes.size());
         put<std::int32_t>(lengthField, static_cast<std::int32_t>(bytes.size()));

@@ -23,7 +23,7 @@ namespace kv::testing {
 class ScopedModule {
 public:
     struct StartedTag {};
-    static constexpr StartedTag Started{};
+    static constexpr StartedTag kStarted{};
 
     // Registered: RegisterPlugin with these classes and no hooks.
     explicit ScopedModule(const plugin::tBlankClass* blankClass,
@@ -57,8 +57,8 @@ public:
     plugin::tObjectManager& Manager() const { return *plugin::ObjectManager(); }
 
     static const plugin::tHeadlessFormClass& HeadlessForms() {
-        static const plugin::tHeadlessFormClass forms;
-        return forms;
+        static const plugin::tHeadlessFormClass kForms;
+        return kForms;
     }
 
 private:
@@ -70,7 +70,7 @@ private:
 // need.
 struct SimulatedHost {
     explicit SimulatedHost(const plugin::tBlankClass* blankClass = &FakeBlankClass::Class())
-        : Frame(ScopedModule::Started, &host::HostSimulator::Callback, blankClass) {}
+        : Frame(ScopedModule::kStarted, &host::HostSimulator::Callback, blankClass) {}
 
     host::HostSimulator Host;
     ScopedModule Frame;

@@ -59,7 +59,7 @@ TEST(PluginEntry, FinalizeFreesLeftoverBlanksWithoutCallingTheHost) {
     const int callsBefore = hostCalls;
     EXPECT_TRUE(Finalize(&result));
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(blanks.Log.destroyed, 3);
+    EXPECT_EQ(blanks.Log.Destroyed, 3);
     EXPECT_EQ(hostCalls, callsBefore);
     EXPECT_EQ(ObjectManager(), nullptr);
     EXPECT_EQ(Descriptor().HostCallback, nullptr);

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 using namespace kv::literals;
-using kv::log::testing::at;
-using kv::log::testing::contentOf;
+using kv::log::testing::At;
+using kv::log::testing::ContentOf;
 using kv::log::testing::TempFolder;
 using namespace kv::plugin;
 
@@ -26,13 +26,13 @@ public:
 class PluginLogTest : public ::testing::Test {
 protected:
     TempFolder Host;
-    kv::platform::ScopedClockOverride Clock{at(2026, 12, 15, 9, 30, 0, 0)};
+    kv::platform::ScopedClockOverride Clock{At(2026, 12, 15, 9, 30, 0, 0)};
     kv::testing::FakeBlankClass Blanks;
 
-    void SetUp() override { kv::log::StartLog(Host.path("host.exe"), "/opt/module/pt_Kolvane.so"); }
+    void SetUp() override { kv::log::StartLog(Host.Path("host.exe"), "/opt/module/pt_Kolvane.so"); }
     void TearDown() override { kv::log::StopLog(); }
 
-    std::string Log() const { return contentOf(Host.path("Logs/2026_12_15/09_pt_Kolvane.so.log")); }
+    std::string Log() const { return ContentOf(Host.Path("Logs/2026_12_15/09_pt_Kolvane.so.log")); }
 };
 
 } // namespace
@@ -55,7 +55,7 @@ TEST_F(PluginLogTest, FinalizeCountsTheObjectsTheHostLeftBehind) {
             ObjectManager()->CreateBlank(Blanks, reference, 0, 5, 0, nullptr, 0);
         EXPECT_TRUE(Finalize(&result));
     }
-    EXPECT_EQ(Blanks.Log.destroyed, 3);
+    EXPECT_EQ(Blanks.Log.Destroyed, 3);
     EXPECT_EQ(Log(), std::string("09:30:00.000 ") + std::string("Зависших объектов: 3"_w) + "\r\n");
 }
 

@@ -51,10 +51,10 @@ TEST(DialAddress, TemplateAndTexts) {
 
 TEST(DialAddress, LengthByteBeyondItsFieldReadsTheFieldOnly) {
     tDialAddress a;
-    a.Raw()[DialAddressRecord::kShortText.offset] = 255;
-    std::memset(a.Raw().data() + DialAddressRecord::kShortText.offset + 1, 'x', 50);
+    a.Raw()[DialAddressRecord::kShortText.Offset] = 255;
+    std::memset(a.Raw().data() + DialAddressRecord::kShortText.Offset + 1, 'x', 50);
     EXPECT_EQ(a.ShortText(), std::string(50, 'x'));
-    a.Raw()[DialAddressRecord::kName.offset] = 255;
+    a.Raw()[DialAddressRecord::kName.Offset] = 255;
     EXPECT_EQ(a.Name().size(), 50u);
 }
 
@@ -80,19 +80,19 @@ TEST(DialAddressList, HoldsAtMostTenRecords) {
 class RmtProxies : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::Call& call = s.Office().Calls[kCall];
+        host::Call& call = S.Office().Calls[kCall];
         call.State = 5;
         call.Channel = 7;
         call.Side = 'A';
         call.Number = "4951234567";
-        s.Office().Calls[kOtherCall].Channel = 8;
-        s.Office().Sessions[kSession];
-        s.Office().Connections[kConn].State = 2;
+        S.Office().Calls[kOtherCall].Channel = 8;
+        S.Office().Sessions[kSession];
+        S.Office().Connections[kConn].State = 2;
     }
 
-    std::shared_ptr<tRMTCall> Call(std::uint32_t handle = kCall) { return s.Frame.Manager().CallFor(handle); }
+    std::shared_ptr<tRMTCall> Call(std::uint32_t handle = kCall) { return S.Frame.Manager().CallFor(handle); }
 
-    SimulatedHost s;
+    SimulatedHost S;
 };
 
 TEST_F(RmtProxies, CallOperationsAskAboutTheirOwnHandle) {
@@ -104,9 +104,9 @@ TEST_F(RmtProxies, CallOperationsAskAboutTheirOwnHandle) {
     EXPECT_EQ(Call(kOtherCall)->GetChannel(), 8);
     EXPECT_TRUE(call->HangUp());
     EXPECT_TRUE(call->Release());
-    EXPECT_EQ(s.Office().Calls[kCall].HangUps, 1);
-    EXPECT_EQ(s.Office().Calls[kCall].Releases, 1);
-    for (const host::RecordedRequest& r : s.Host.Requests())
+    EXPECT_EQ(S.Office().Calls[kCall].HangUps, 1);
+    EXPECT_EQ(S.Office().Calls[kCall].Releases, 1);
+    for (const host::RecordedRequest& r : S.Host.Requests())
         if (!(r.Is(RequestCode::rqCallChannel) && r.Key == kOtherCall)) {
             EXPECT_EQ(r.Key, kCall);
         }
@@ -116,20 +116,20 @@ TEST_F(RmtProxies, GetDialAddressCachesThePresentRecord) {
     const auto call = Call();
     EXPECT_EQ(call->CachedDialAddress(), tDialAddress()) << "zero until the host gives one";
     EXPECT_FALSE(call->GetDialAddress()) << "the host has none: byte 9 is 1";
-    s.Office().Calls[kCall].DialAddress = SampleAddress();
+    S.Office().Calls[kCall].DialAddress = SampleAddress();
     EXPECT_EQ(call->GetDialAddress(), SampleAddress());
     EXPECT_EQ(call->CachedDialAddress(), SampleAddress());
     EXPECT_TRUE(call->GetDialAddress()->Special());
 
-    s.Office().Calls[kCall].DialAddress.reset();
+    S.Office().Calls[kCall].DialAddress.reset();
     EXPECT_FALSE(call->GetDialAddress());
-    s.Host.AnswerFalse(RequestCode::rqCallGetDialAddress);
+    S.Host.AnswerFalse(RequestCode::rqCallGetDialAddress);
     EXPECT_FALSE(call->GetDialAddress());
     EXPECT_EQ(call->CachedDialAddress(), SampleAddress()) << "a missing answer keeps the cache";
 }
 
 TEST_F(RmtProxies, GetDialAddressReadsTheLastByteFromOffset410) {
-    s.Host.SetHook([](host::HookContext& c) {
+    S.Host.SetHook([](host::HookContext& c) {
         if (!c.Is(RequestCode::rqCallGetDialAddress)) return;
         c.Record.put<std::uint8_t>(9, 0);
         c.Record.put<std::uint8_t>(10 + 400, 0x5A);
@@ -141,19 +141,19 @@ TEST_F(RmtProxies, GetDialAddressReadsTheLastByteFromOffset410) {
 
 TEST_F(RmtProxies, SetDialAddressFillsTheChannelByCallState) {
     struct Case {
-        std::int32_t state;
-        std::int32_t channel;
+        std::int32_t State;
+        std::int32_t Channel;
     };
     for (const Case c : {Case{0, -1}, Case{11, -1}, Case{12, -1}, Case{5, 7}, Case{1, 7}}) {
-        SCOPED_TRACE(c.state);
-        s.Office().Calls[kCall].State = c.state;
+        SCOPED_TRACE(c.State);
+        S.Office().Calls[kCall].State = c.State;
         tDialAddress record = SampleAddress();
         Call()->SetDialAddress(&record);
-        EXPECT_EQ(record.Channel(), c.channel) << "the caller's record changes in place";
-        ASSERT_TRUE(s.Office().Calls[kCall].DialAddress);
-        EXPECT_EQ(*s.Office().Calls[kCall].DialAddress, record);
+        EXPECT_EQ(record.Channel(), c.Channel) << "the caller's record changes in place";
+        ASSERT_TRUE(S.Office().Calls[kCall].DialAddress);
+        EXPECT_EQ(*S.Office().Calls[kCall].DialAddress, record);
         EXPECT_EQ(Call()->CachedDialAddress(), record);
-        const auto* sent = s.Host.LastOf(RequestCode::rqCallSetDialAddress);
+        const auto* sent = S.Host.LastOf(RequestCode::rqCallSetDialAddress);
         ASSERT_NE(sent, nullptr);
         EXPECT_EQ(sent->Sent.size(), 411u);
         EXPECT_EQ(sent->Sent[9], 0);
@@ -161,17 +161,17 @@ TEST_F(RmtProxies, SetDialAddressFillsTheChannelByCallState) {
 }
 
 TEST_F(RmtProxies, SetDialAddressWithoutRecordClearsIt) {
-    s.Office().Calls[kCall].DialAddress = SampleAddress();
+    S.Office().Calls[kCall].DialAddress = SampleAddress();
     Call()->SetDialAddress(nullptr);
-    EXPECT_FALSE(s.Office().Calls[kCall].DialAddress);
-    const auto* sent = s.Host.LastOf(RequestCode::rqCallSetDialAddress);
+    EXPECT_FALSE(S.Office().Calls[kCall].DialAddress);
+    const auto* sent = S.Host.LastOf(RequestCode::rqCallSetDialAddress);
     ASSERT_NE(sent, nullptr);
     EXPECT_EQ(sent->Sent[9], 1);
-    EXPECT_EQ(s.Host.LastOf(RequestCode::rqCallState), nullptr) << "no record, no channel to fill";
+    EXPECT_EQ(S.Host.LastOf(RequestCode::rqCallState), nullptr) << "no record, no channel to fill";
 }
 
 TEST_F(RmtProxies, SilentHostGivesCallDefaults) {
-    s.Host.AnswerFalseToAll();
+    S.Host.AnswerFalseToAll();
     const auto call = Call();
     tDialAddress record = SampleAddress();
     call->SetDialAddress(&record);
@@ -187,9 +187,9 @@ TEST_F(RmtProxies, SilentHostGivesCallDefaults) {
 // The host frees the very call that asks, from inside the request. The
 // operation must finish on a live object and the object must go afterwards.
 TEST_F(RmtProxies, HostFreesTheCallInsideItsOwnRequest) {
-    s.Office().Calls[kCall].DialAddress = SampleAddress();
+    S.Office().Calls[kCall].DialAddress = SampleAddress();
     std::weak_ptr<tRMTCall> weak = Call();
-    s.Host.SetHook([](host::HookContext& c) {
+    S.Host.SetHook([](host::HookContext& c) {
         if (c.Is(RequestCode::rqCallGetDialAddress) || c.Is(RequestCode::rqCallState))
             ObjectManager()->FreeObject(c.Key);
     });
@@ -197,7 +197,7 @@ TEST_F(RmtProxies, HostFreesTheCallInsideItsOwnRequest) {
     tRMTCall* call = weak.lock().get();
     EXPECT_EQ(call->GetDialAddress(), SampleAddress());
     EXPECT_TRUE(weak.expired());
-    EXPECT_EQ(s.Frame.Manager().Count(), 0u);
+    EXPECT_EQ(S.Frame.Manager().Count(), 0u);
 
     weak = Call();
     call = weak.lock().get();
@@ -205,40 +205,40 @@ TEST_F(RmtProxies, HostFreesTheCallInsideItsOwnRequest) {
     call->SetDialAddress(&record);
     EXPECT_TRUE(weak.expired());
     EXPECT_EQ(record.Channel(), 7) << "the operation went on after the host freed the call";
-    EXPECT_TRUE(s.Host.LastOf(RequestCode::rqCallSetDialAddress));
+    EXPECT_TRUE(S.Host.LastOf(RequestCode::rqCallSetDialAddress));
 }
 
 TEST_F(RmtProxies, ConnectionOperations) {
-    const auto conn = s.Frame.Manager().ConnFor(kConn);
+    const auto conn = S.Frame.Manager().ConnFor(kConn);
     EXPECT_EQ(conn->GetState(), 2);
     conn->Warn(true);
-    EXPECT_EQ(s.Office().Connections[kConn].Warned, 1);
+    EXPECT_EQ(S.Office().Connections[kConn].Warned, 1);
     conn->Warn(false);
-    EXPECT_EQ(s.Office().Connections[kConn].Warned, 0);
+    EXPECT_EQ(S.Office().Connections[kConn].Warned, 0);
     conn->Release();
-    EXPECT_EQ(s.Office().Connections[kConn].Releases, 1);
-    s.Host.AnswerFalseToAll();
+    EXPECT_EQ(S.Office().Connections[kConn].Releases, 1);
+    S.Host.AnswerFalseToAll();
     EXPECT_EQ(conn->GetState(), -1);
 }
 
 TEST_F(RmtProxies, SessionOperations) {
-    s.Office().Sessions[kSession].Call = kCall;
-    s.Office().Sessions[kSession].ActiveCall = kOtherCall;
-    const auto session = s.Frame.Manager().SessionFor(kSession);
+    S.Office().Sessions[kSession].Call = kCall;
+    S.Office().Sessions[kSession].ActiveCall = kOtherCall;
+    const auto session = S.Frame.Manager().SessionFor(kSession);
     EXPECT_EQ(session->QueryCall(), Call(kCall));
     EXPECT_EQ(session->QueryActiveCall(), Call(kOtherCall));
     session->SetCall(Call(kOtherCall).get());
-    EXPECT_EQ(s.Office().Sessions[kSession].Call, kOtherCall);
+    EXPECT_EQ(S.Office().Sessions[kSession].Call, kOtherCall);
     session->SetCall(nullptr);
-    EXPECT_EQ(s.Office().Sessions[kSession].Call, 0u);
+    EXPECT_EQ(S.Office().Sessions[kSession].Call, 0u);
     EXPECT_EQ(session->QueryCall(), nullptr) << "handle 0 is no call";
     session->AttachSessionCall(Call(kCall).get(), 'B');
-    EXPECT_EQ(s.Office().Sessions[kSession].Attached['B'], kCall);
+    EXPECT_EQ(S.Office().Sessions[kSession].Attached['B'], kCall);
     session->RequestLock();
     session->RequestUnlock();
     session->CancelSession();
     session->KeepConnection();
-    const host::Session& hs = s.Office().Sessions[kSession];
+    const host::Session& hs = S.Office().Sessions[kSession];
     EXPECT_EQ(hs.Locks, 1);
     EXPECT_EQ(hs.Unlocks, 1);
     EXPECT_EQ(hs.Cancels, 1);
@@ -246,36 +246,36 @@ TEST_F(RmtProxies, SessionOperations) {
 }
 
 TEST_F(RmtProxies, SessionTellsTheHostWhenItGoes) {
-    std::weak_ptr<tRMTSession> weak = s.Frame.Manager().SessionFor(kSession);
-    EXPECT_TRUE(s.Frame.Manager().FreeObject(kSession));
+    std::weak_ptr<tRMTSession> weak = S.Frame.Manager().SessionFor(kSession);
+    EXPECT_TRUE(S.Frame.Manager().FreeObject(kSession));
     EXPECT_TRUE(weak.expired());
-    EXPECT_EQ(s.Office().Sessions[kSession].Releases, 1);
-    const auto* release = s.Host.LastOf(RequestCode::rqSessionRelease);
+    EXPECT_EQ(S.Office().Sessions[kSession].Releases, 1);
+    const auto* release = S.Host.LastOf(RequestCode::rqSessionRelease);
     ASSERT_NE(release, nullptr);
     EXPECT_EQ(release->Key, kSession);
     EXPECT_FALSE(release->HasRecord);
 
     // Gone whatever the host answers.
-    s.Host.AnswerFalseToAll();
-    weak = s.Frame.Manager().SessionFor(kSession);
-    EXPECT_TRUE(s.Frame.Manager().FreeObject(kSession));
+    S.Host.AnswerFalseToAll();
+    weak = S.Frame.Manager().SessionFor(kSession);
+    EXPECT_TRUE(S.Frame.Manager().FreeObject(kSession));
     EXPECT_TRUE(weak.expired());
-    EXPECT_EQ(s.Host.RequestsOf(RequestCode::rqSessionRelease).size(), 2u);
+    EXPECT_EQ(S.Host.RequestsOf(RequestCode::rqSessionRelease).size(), 2u);
 }
 
 TEST_F(RmtProxies, SessionWithoutHandleSendsNothing) {
     { tRMTSession session(0); }
-    EXPECT_TRUE(s.Host.Requests().empty());
+    EXPECT_TRUE(S.Host.Requests().empty());
 }
 
 TEST_F(RmtProxies, SessionFreedInsideItsOwnRequestIsReleasedAfterIt) {
-    std::weak_ptr<tRMTSession> weak = s.Frame.Manager().SessionFor(kSession);
-    s.Host.SetHook([](host::HookContext& c) {
+    std::weak_ptr<tRMTSession> weak = S.Frame.Manager().SessionFor(kSession);
+    S.Host.SetHook([](host::HookContext& c) {
         if (c.Is(RequestCode::rqSessionLock)) ObjectManager()->FreeObject(c.Key);
     });
     weak.lock()->RequestLock();
     EXPECT_TRUE(weak.expired());
-    const auto& log = s.Host.Requests();
+    const auto& log = S.Host.Requests();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_TRUE(log[0].Is(RequestCode::rqSessionLock));
     EXPECT_TRUE(log[1].Is(RequestCode::rqSessionRelease))

@@ -24,19 +24,19 @@ std::int32_t I32(const std::uint8_t* bytes, std::size_t offset) {
 // An inner record of `size` bytes inside a larger buffer whose tail must
 // never be written.
 struct GuardedRecord {
-    explicit GuardedRecord(std::uint32_t size) : bytes(size + 64, 0xEE) { InitRecord(bytes.data(), size); }
-    kv::ByteView view() { return {bytes.data(), bytes.size()}; }
-    bool tailIntact(std::uint32_t size) const {
-        for (std::size_t i = size; i < bytes.size(); ++i)
-            if (bytes[i] != 0xEE) return false;
+    explicit GuardedRecord(std::uint32_t size) : Bytes(size + 64, 0xEE) { InitRecord(Bytes.data(), size); }
+    kv::ByteView View() { return {Bytes.data(), Bytes.size()}; }
+    bool TailIntact(std::uint32_t size) const {
+        for (std::size_t i = size; i < Bytes.size(); ++i)
+            if (Bytes[i] != 0xEE) return false;
         return true;
     }
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> Bytes;
 };
 
 class ServiceRequestTest : public ::testing::Test {
 protected:
-    SimulatedHost s;
+    SimulatedHost S;
 };
 
 TEST_F(ServiceRequestTest, RefusesMissingOrShortRecords) {
@@ -45,25 +45,25 @@ TEST_F(ServiceRequestTest, RefusesMissingOrShortRecords) {
     EXPECT_EQ(result, 4);
     GuardedRecord overstated(64); // a size field that claims more than the record holds
     result = 0;
-    EXPECT_EQ(ServiceRequest(kTariffService, overstated.view().sub(0, 60), 0x7FFFFFFF, &result, -1, 0), 1);
+    EXPECT_EQ(ServiceRequest(kTariffService, overstated.View().sub(0, 60), 0x7FFFFFFF, &result, -1, 0), 1);
     EXPECT_EQ(result, 4);
-    EXPECT_TRUE(overstated.tailIntact(64));
+    EXPECT_TRUE(overstated.TailIntact(64));
     GuardedRecord tooShort(47);
     result = 0;
-    EXPECT_EQ(ServiceRequest(kTariffService, tooShort.view(), 0x7FFFFFFF, &result, -1, 0), 1);
+    EXPECT_EQ(ServiceRequest(kTariffService, tooShort.View(), 0x7FFFFFFF, &result, -1, 0), 1);
     EXPECT_EQ(result, 4);
-    EXPECT_TRUE(s.Host.Requests().empty());
+    EXPECT_TRUE(S.Host.Requests().empty());
 }
 
 TEST_F(ServiceRequestTest, FillsTheEnvelope) {
     GuardedRecord inner(64);
-    std::memset(inner.bytes.data() + 48, 'd', 16);
+    std::memset(inner.Bytes.data() + 48, 'd', 16);
     std::int32_t result = -7;
-    EXPECT_EQ(ServiceRequest(kTariffService, inner.view(), 0x7FFFFFFF, &result, 0x11223344, 5), 3)
+    EXPECT_EQ(ServiceRequest(kTariffService, inner.View(), 0x7FFFFFFF, &result, 0x11223344, 5), 3)
         << "the simulator does not serve tariff services yet";
     EXPECT_EQ(result, 1);
 
-    const auto* sent = s.Host.LastOf(RequestCode::rqService);
+    const auto* sent = S.Host.LastOf(RequestCode::rqService);
     ASSERT_NE(sent, nullptr);
     EXPECT_EQ(sent->Key, 0u);
     EXPECT_EQ(sent->Service(), kTariffService);
@@ -87,7 +87,7 @@ TEST_F(ServiceRequestTest, FillsTheEnvelope) {
 }
 
 TEST_F(ServiceRequestTest, CopiesTheAnswerBackAndReadsStatusAndResult) {
-    s.Host.SetHook([](host::HookContext& c) {
+    S.Host.SetHook([](host::HookContext& c) {
         const ByteView inner = host::ServiceInner(c.Record);
         inner.put<std::int32_t>(24, 77);
         inner.put<std::int32_t>(28, 0);
@@ -95,55 +95,55 @@ TEST_F(ServiceRequestTest, CopiesTheAnswerBackAndReadsStatusAndResult) {
     });
     GuardedRecord inner(64);
     std::int32_t result = 0;
-    EXPECT_EQ(ServiceRequest(kTariffService, inner.view(), 0x7FFFFFFF, &result, -1, 0), 0);
+    EXPECT_EQ(ServiceRequest(kTariffService, inner.View(), 0x7FFFFFFF, &result, -1, 0), 0);
     EXPECT_EQ(result, 77);
-    EXPECT_EQ(inner.bytes[48], 'a');
-    EXPECT_EQ(inner.bytes[63], 'a');
-    EXPECT_TRUE(inner.tailIntact(64));
+    EXPECT_EQ(inner.Bytes[48], 'a');
+    EXPECT_EQ(inner.Bytes[63], 'a');
+    EXPECT_TRUE(inner.TailIntact(64));
 }
 
 TEST_F(ServiceRequestTest, CopyBackIsCutToTheInnerRecord) {
     struct Case {
-        std::int32_t answered;
-        std::size_t copied;
+        std::int32_t Answered;
+        std::size_t Copied;
     };
     for (const Case c : {Case{64 + 100, 64}, Case{0x7FFFFFFF, 64}, Case{40, 40}, Case{0, 0}, Case{-3, 0}}) {
-        SCOPED_TRACE(c.answered);
-        s.Host.SetHook([&](host::HookContext& context) {
+        SCOPED_TRACE(c.Answered);
+        S.Host.SetHook([&](host::HookContext& context) {
             const ByteView inner = host::ServiceInner(context.Record);
             inner.fill(0, inner.size(), 'z');
-            context.Record.put<std::int32_t>(9, c.answered);
+            context.Record.put<std::int32_t>(9, c.Answered);
         });
         GuardedRecord inner(64);
-        const std::vector<std::uint8_t> before = inner.bytes;
+        const std::vector<std::uint8_t> before = inner.Bytes;
         std::int32_t result = 0;
-        ServiceRequest(kTariffService, inner.view(), 0x7FFFFFFF, &result, -1, 0);
-        EXPECT_TRUE(inner.tailIntact(64));
-        for (std::size_t i = 0; i < c.copied; ++i)
-            ASSERT_EQ(inner.bytes[i], 'z') << i;
+        ServiceRequest(kTariffService, inner.View(), 0x7FFFFFFF, &result, -1, 0);
+        EXPECT_TRUE(inner.TailIntact(64));
+        for (std::size_t i = 0; i < c.Copied; ++i)
+            ASSERT_EQ(inner.Bytes[i], 'z') << i;
         // Service data not copied back stays as the caller left it.
-        for (std::size_t i = std::max<std::size_t>(c.copied, 48); i < 64; ++i)
-            ASSERT_EQ(inner.bytes[i], before[i]) << i;
+        for (std::size_t i = std::max<std::size_t>(c.Copied, 48); i < 64; ++i)
+            ASSERT_EQ(inner.Bytes[i], before[i]) << i;
     }
 }
 
 TEST_F(ServiceRequestTest, GarbageAnswerStaysInsideTheRecord) {
     // A copy-back length of 0x41414141 and a status of the same.
-    s.Host.AnswerGarbageToAll(0x41);
+    S.Host.AnswerGarbageToAll(0x41);
     GuardedRecord inner(48);
     std::int32_t result = 0;
-    EXPECT_EQ(ServiceRequest(kTariffService, inner.view(), 0x7FFFFFFF, &result, -1, 0), 0x41414141);
+    EXPECT_EQ(ServiceRequest(kTariffService, inner.View(), 0x7FFFFFFF, &result, -1, 0), 0x41414141);
     EXPECT_EQ(result, 0x41414141);
-    EXPECT_TRUE(inner.tailIntact(48));
+    EXPECT_TRUE(inner.TailIntact(48));
 }
 
 TEST_F(ServiceRequestTest, SilentHostGivesStatusThree) {
-    s.Host.AnswerFalseToAll();
+    S.Host.AnswerFalseToAll();
     GuardedRecord inner(48);
     std::int32_t result = 0;
-    EXPECT_EQ(ServiceRequest(kTariffService, inner.view(), 0x7FFFFFFF, &result, -1, 0), 3);
+    EXPECT_EQ(ServiceRequest(kTariffService, inner.View(), 0x7FFFFFFF, &result, -1, 0), 3);
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(ServiceRequest(kTariffService, inner.view(), 0x7FFFFFFF, nullptr, -1, 0), 3)
+    EXPECT_EQ(ServiceRequest(kTariffService, inner.View(), 0x7FFFFFFF, nullptr, -1, 0), 3)
         << "the result pointer is optional";
 }
 
@@ -151,25 +151,25 @@ TEST_F(ServiceRequestTest, SilentHostGivesStatusThree) {
 // what the host says it answered counts as the result and the status.
 TEST_F(ServiceRequestTest, InPlaceRecordKeepsPresetsTheHostDidNotAnswer) {
     struct Case {
-        std::int32_t answered;
-        std::int32_t status;
-        std::int32_t result;
+        std::int32_t Answered;
+        std::int32_t Status;
+        std::int32_t Result;
     };
     for (const Case c : {Case{64, 0, 77}, Case{0x7FFFFFFF, 0, 77}, Case{32, 0, 77}, Case{28, 3, 77},
                          Case{24, 3, 1}, Case{0, 3, 1}, Case{-3, 3, 1}}) {
-        SCOPED_TRACE(c.answered);
-        s.Host.SetHook([&](host::HookContext& context) {
+        SCOPED_TRACE(c.Answered);
+        S.Host.SetHook([&](host::HookContext& context) {
             const ByteView inner = host::ServiceInner(context.Record);
             inner.put<std::int32_t>(24, 77);
             inner.put<std::int32_t>(28, 0);
             inner.fill(48, 16, 'a');
-            context.Record.put<std::int32_t>(9, c.answered);
+            context.Record.put<std::int32_t>(9, c.Answered);
         });
         ServiceRecord record(64);
         std::int32_t result = 0;
-        EXPECT_EQ(record.Send(kTariffService, 0x7FFFFFFF, &result, -1, 0), c.status);
-        EXPECT_EQ(result, c.result);
-        EXPECT_EQ(record.Answered(), static_cast<std::size_t>(std::clamp(c.answered, 0, 64)));
+        EXPECT_EQ(record.Send(kTariffService, 0x7FFFFFFF, &result, -1, 0), c.Status);
+        EXPECT_EQ(result, c.Result);
+        EXPECT_EQ(record.Answered(), static_cast<std::size_t>(std::clamp(c.Answered, 0, 64)));
         EXPECT_EQ(record.View().get<std::uint8_t>(48), 'a') << "the answer is read in place";
     }
 }
@@ -177,7 +177,7 @@ TEST_F(ServiceRequestTest, InPlaceRecordKeepsPresetsTheHostDidNotAnswer) {
 TEST_F(ServiceRequestTest, InPlaceRecordSizesAndASilentHost) {
     EXPECT_THROW(ServiceRecord(47), std::length_error);
     EXPECT_THROW(ServiceRecord(0x7FFFFFFF), std::length_error) << "refused before anything is allocated";
-    s.Host.AnswerFalseToAll();
+    S.Host.AnswerFalseToAll();
     ServiceRecord record(48);
     EXPECT_EQ(record.View().get<std::uint32_t>(0), 48u);
     std::int32_t result = 0;

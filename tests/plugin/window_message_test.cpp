@@ -30,7 +30,7 @@ TEST_F(WindowMessageTest, ShowFormWithAndWithoutAStoredText) {
     EXPECT_EQ(empty.get<std::uint32_t>(9), tHeadlessForm::kWindowHandle);
 
     MessageBuffer stored(64);
-    stored.putArea(13, 17, 30, std::string("2=20261214\0junk", 15));
+    stored.PutArea(13, 17, 30, std::string("2=20261214\0junk", 15));
     ASSERT_TRUE(Send(0x50001, stored));
     EXPECT_EQ(Form().ShownText(), "2=20261214");
 
@@ -67,7 +67,7 @@ TEST_F(WindowMessageTest, DescribeBlankStoresAtMost1024Characters) {
 
     Blanks.Description.clear();
     MessageBuffer data(1100);
-    data.putArea(1038, 1042, 1050, "1=7");
+    data.PutArea(1038, 1042, 1050, "1=7");
     ASSERT_TRUE(Send(0x50004, data));
     EXPECT_EQ(data.view().getText(9, 1025), "1=7");
 

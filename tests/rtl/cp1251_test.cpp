@@ -32,7 +32,7 @@ TEST(Cp1251, Utf8ConversionOfKnownTexts) {
 
 TEST(Cp1251, UpperAndLowerCaseFollowTheCodePage) {
     struct Case {
-        std::string_view lower, upper;
+        std::string_view Lower, Upper;
     };
     const Case cases[] = {
         {"abc xyz"_w, "ABC XYZ"_w},
@@ -42,8 +42,8 @@ TEST(Cp1251, UpperAndLowerCaseFollowTheCodePage) {
         {"№ 12, µ «»"_w, "№ 12, µ «»"_w},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(cp::upperCase(c.lower), c.upper) << cp::toUtf8(c.lower);
-        EXPECT_EQ(cp::lowerCase(c.upper), c.lower) << cp::toUtf8(c.upper);
+        EXPECT_EQ(cp::upperCase(c.Lower), c.Upper) << cp::toUtf8(c.Lower);
+        EXPECT_EQ(cp::lowerCase(c.Upper), c.Lower) << cp::toUtf8(c.Upper);
     }
 }
 

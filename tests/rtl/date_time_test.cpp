@@ -16,7 +16,7 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-double at(int y, int m, int d, int h = 0, int n = 0, int s = 0, int ms = 0) {
+double At(int y, int m, int d, int h = 0, int n = 0, int s = 0, int ms = 0) {
     return kv::tryEncodeDateTime({{y, m, d}, {h, n, s, ms}}).value();
 }
 
@@ -24,9 +24,9 @@ double at(int y, int m, int d, int h = 0, int n = 0, int s = 0, int ms = 0) {
 
 TEST(DateTimeCalendar, KnownDayNumbersAndWeekDays) {
     struct Case {
-        DateParts date;
-        double number;
-        int weekDay; // 1 = Sunday
+        DateParts Date;
+        double Number;
+        int WeekDay; // 1 = Sunday
     };
     const Case cases[] = {
         {{1899, 12, 30}, 0, 7},   {{1899, 12, 29}, -1, 6},      {{1900, 1, 1}, 2, 2},
@@ -34,10 +34,10 @@ TEST(DateTimeCalendar, KnownDayNumbersAndWeekDays) {
         {{1, 1, 1}, -693593, 2},  {{9999, 12, 31}, 2958465, 6},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.number);
-        EXPECT_EQ(kv::encodeDate(c.date.year, c.date.month, c.date.day), c.number);
-        EXPECT_EQ(kv::decodeDate(c.number), c.date);
-        EXPECT_EQ(kv::dayOfWeek(kv::composeDateTime(c.number, 0.75)), c.weekDay);
+        SCOPED_TRACE(c.Number);
+        EXPECT_EQ(kv::encodeDate(c.Date.year, c.Date.month, c.Date.day), c.Number);
+        EXPECT_EQ(kv::decodeDate(c.Number), c.Date);
+        EXPECT_EQ(kv::dayOfWeek(kv::composeDateTime(c.Number, 0.75)), c.WeekDay);
     }
 }
 
@@ -99,7 +99,7 @@ TEST(DateTimeDecode, NegativeValuesCountTheTimeFromTheStartOfTheDay) {
     EXPECT_EQ(kv::decodeDateTime(-1.25), (kv::DateTimeParts{{1899, 12, 29}, {6, 0, 0, 0}}));
     EXPECT_EQ(kv::decodeDateTime(-0.5), (kv::DateTimeParts{{1899, 12, 30}, {12, 0, 0, 0}}));
     EXPECT_EQ(kv::decodeDateTime(-693593.5), (kv::DateTimeParts{{1, 1, 1}, {12, 0, 0, 0}}));
-    EXPECT_EQ(at(1, 1, 1, 12), -693593.5);
+    EXPECT_EQ(At(1, 1, 1, 12), -693593.5);
 }
 
 TEST(DateTimeDecode, ValuesOutsideTheYearsOneTo9999AreRefused) {
@@ -121,28 +121,28 @@ TEST(DateTimeDecode, ValuesOutsideTheYearsOneTo9999AreRefused) {
 
 TEST(Stamp, WritesFourteenDigitsAndDropsTheFractionOfASecond) {
     struct Case {
-        double value;
-        std::string_view stamp;
+        double Value;
+        std::string_view Stamp;
     };
     const Case cases[] = {
         {0, "18991230000000"},
-        {at(2017, 6, 2, 16, 15), "20170602161500"},
-        {at(2017, 6, 2, 16, 15, 59, 999), "20170602161559"},
+        {At(2017, 6, 2, 16, 15), "20170602161500"},
+        {At(2017, 6, 2, 16, 15, 59, 999), "20170602161559"},
         {45356 + 0.5 + 1.0 / 48, "20240305123000"},
         {-1.25, "18991229060000"},
-        {at(1, 1, 1), "00010101000000"},
-        {at(9999, 12, 31, 23, 59, 59, 999), "99991231235959"},
+        {At(1, 1, 1), "00010101000000"},
+        {At(9999, 12, 31, 23, 59, 59, 999), "99991231235959"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(kv::dateTimeToStamp(c.value), c.stamp) << c.value;
+        EXPECT_EQ(kv::dateTimeToStamp(c.Value), c.Stamp) << c.Value;
 }
 
 TEST(Stamp, ReadsSixTrimmedIntegerFieldsOrNothing) {
     struct Case {
-        std::string_view text;
-        std::optional<double> value;
+        std::string_view Text;
+        std::optional<double> Value;
     };
-    const double june2 = at(2017, 6, 2, 16, 15);
+    const double june2 = At(2017, 6, 2, 16, 15);
     const Case cases[] = {
         {"20170602161500", june2},
         {" \t20170602161500\r\n", june2},
@@ -153,9 +153,9 @@ TEST(Stamp, ReadsSixTrimmedIntegerFieldsOrNothing) {
         {"2017060216150", june2},           // a one-character second is still a second
         {"18991230000000", 0.0},
         {"18991229060000", -1.25},
-        {"00010101000000", at(1, 1, 1)},
-        {"99991231235959", at(9999, 12, 31, 23, 59, 59)},
-        {"20240229000000", at(2024, 2, 29)},
+        {"00010101000000", At(1, 1, 1)},
+        {"99991231235959", At(9999, 12, 31, 23, 59, 59)},
+        {"20240229000000", At(2024, 2, 29)},
         {"", std::nullopt},
         {"   ", std::nullopt},
         {"2017", std::nullopt},           // cut short after the year
@@ -182,9 +182,9 @@ TEST(Stamp, ReadsSixTrimmedIntegerFieldsOrNothing) {
          std::nullopt},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(kv::cp1251::toUtf8(c.text));
-        EXPECT_EQ(kv::tryStampToDateTime(c.text), c.value);
-        EXPECT_EQ(kv::stampToDateTime(c.text, 42.0), c.value.value_or(42.0));
+        SCOPED_TRACE(kv::cp1251::toUtf8(c.Text));
+        EXPECT_EQ(kv::tryStampToDateTime(c.Text), c.Value);
+        EXPECT_EQ(kv::stampToDateTime(c.Text, 42.0), c.Value.value_or(42.0));
     }
 }
 
@@ -203,14 +203,14 @@ TEST(Stamp, RoundTripKeepsTheSecond) {
 namespace {
 
 // Tuesday 5 March 2024, 16:05:09.007.
-const double kTuesday = at(2024, 3, 5, 16, 5, 9, 7);
+const double kTuesday = At(2024, 3, 5, 16, 5, 9, 7);
 
 } // namespace
 
 TEST(FormatDateTime, Fields) {
     struct Case {
-        std::string_view format;
-        std::string_view expected;
+        std::string_view Format;
+        std::string_view Expected;
     };
     const Case cases[] = {
         {"d/m/yy", "5.3.24"},
@@ -230,19 +230,19 @@ TEST(FormatDateTime, Fields) {
         {"Дата: dd, % & x!"_w, "Дата: 05, % & x!"_w},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(kv::formatDateTime(c.format, kTuesday), c.expected) << kv::cp1251::toUtf8(c.format);
+        EXPECT_EQ(kv::formatDateTime(c.Format, kTuesday), c.Expected) << kv::cp1251::toUtf8(c.Format);
 
-    EXPECT_EQ(kv::formatDateTime("c", at(2024, 3, 5)), "05.03.2024");
-    EXPECT_EQ(kv::formatDateTime("c", at(2024, 3, 5, 0, 0, 0, 500)), "05.03.2024");
-    EXPECT_EQ(kv::formatDateTime("yyyy yy", at(1, 1, 1)), "0001 01");
+    EXPECT_EQ(kv::formatDateTime("c", At(2024, 3, 5)), "05.03.2024");
+    EXPECT_EQ(kv::formatDateTime("c", At(2024, 3, 5, 0, 0, 0, 500)), "05.03.2024");
+    EXPECT_EQ(kv::formatDateTime("yyyy yy", At(1, 1, 1)), "0001 01");
     // Rounded to the millisecond before any field is taken.
     EXPECT_EQ(kv::formatDateTime("dd hh:nn:ss.zzz", 45356 + 86'399'999.6 / 86'400'000), "06 00:00:00.000");
 }
 
 TEST(FormatDateTime, MonthLettersRightAfterAnHourMeanMinutes) {
     struct Case {
-        std::string_view format;
-        std::string_view expected;
+        std::string_view Format;
+        std::string_view Expected;
     };
     const Case cases[] = {
         {"hh:mm", "16:05"},
@@ -255,35 +255,35 @@ TEST(FormatDateTime, MonthLettersRightAfterAnHourMeanMinutes) {
         {"hh:nn dd mm", "16:05 05 03"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(kv::formatDateTime(c.format, kTuesday), c.expected) << c.format;
+        EXPECT_EQ(kv::formatDateTime(c.Format, kTuesday), c.Expected) << c.Format;
 }
 
 TEST(FormatDateTime, TwelveHourClock) {
     struct Case {
-        std::string_view format;
-        double value;
-        std::string_view expected;
+        std::string_view Format;
+        double Value;
+        std::string_view Expected;
     };
     const Case cases[] = {
         {"h AM/PM", kTuesday, "4 PM"},
         {"h am/pm", kTuesday, "4 pm"},
         {"hh A/P", kTuesday, "04 P"},
-        {"h a/p", at(2024, 3, 5, 9), "9 a"},
-        {"h am/pm", at(2024, 3, 5), "12 am"},
-        {"h am/pm", at(2024, 3, 5, 12), "12 pm"},
+        {"h a/p", At(2024, 3, 5, 9), "9 a"},
+        {"h am/pm", At(2024, 3, 5), "12 am"},
+        {"h am/pm", At(2024, 3, 5, 12), "12 pm"},
         {"hh 'AM/PM'", kTuesday, "16 AM/PM"},
         {"hh h am/pm", kTuesday, "16 4 pm"},   // only the last hour field before the marker
         {"hh a. AM/PM", kTuesday, "16 a. PM"}, // the first A outside quotes decides
         {"hh:nn AMPM", kTuesday, "04:05 "},    // the Russian system has no AM/PM strings
     };
     for (const Case& c : cases)
-        EXPECT_EQ(kv::formatDateTime(c.format, c.value), c.expected) << c.format;
+        EXPECT_EQ(kv::formatDateTime(c.Format, c.Value), c.Expected) << c.Format;
 }
 
 TEST(FormatDateTime, QuotedTextPassesThroughWithoutItsQuotes) {
     struct Case {
-        std::string_view format;
-        std::string_view expected;
+        std::string_view Format;
+        std::string_view Expected;
     };
     const Case cases[] = {
         {"'dd' \"mm\"", "dd mm"},
@@ -295,18 +295,18 @@ TEST(FormatDateTime, QuotedTextPassesThroughWithoutItsQuotes) {
         {"dd'", "05"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(kv::formatDateTime(c.format, kTuesday), c.expected) << c.format;
+        EXPECT_EQ(kv::formatDateTime(c.Format, kTuesday), c.Expected) << c.Format;
 }
 
 TEST(FormatDateTime, LogFileNamePattern) {
-    EXPECT_EQ(kv::formatDateTime(R"("%sLogs\"YYYY"_"MM"_"DD"\"HH"_%s.log")", at(2024, 3, 5, 16, 5)),
+    EXPECT_EQ(kv::formatDateTime(R"("%sLogs\"YYYY"_"MM"_"DD"\"HH"_%s.log")", At(2024, 3, 5, 16, 5)),
               R"(%sLogs\2024_03_05\16_%s.log)");
 }
 
 TEST(FormatDateTime, ShortTalkInfoDefaultFormat) {
     const std::string_view format = "\"Разговор %4d:%2.2dс. \"DD\".\"MM\".\"YYYY HH\":\"NN"_w;
     ASSERT_EQ(format.size(), 45u);
-    EXPECT_EQ(kv::formatDateTime(format, at(2026, 12, 14, 12, 30)),
+    EXPECT_EQ(kv::formatDateTime(format, At(2026, 12, 14, 12, 30)),
               "Разговор %4d:%2.2dс. 14.12.2026 12:30"_w);
 }
 

@@ -16,9 +16,9 @@ namespace {
 constexpr kv::FormatSettings kPoint{.decimalSeparator = '.', .thousandSeparator = ','};
 
 struct Case {
-    std::string_view pattern;
-    FloatValue value;
-    std::string_view expected;
+    std::string_view Pattern;
+    FloatValue Value;
+    std::string_view Expected;
 };
 
 } // namespace
@@ -77,7 +77,7 @@ TEST(FloatFormat, PatternsOfThePanelAndForms) {
         {"0.00", std::numeric_limits<double>::quiet_NaN(), "NAN"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(kv::formatFloat(c.pattern, c.value, kPoint), c.expected) << kv::cp1251::toUtf8(c.pattern);
+        EXPECT_EQ(kv::formatFloat(c.Pattern, c.Value, kPoint), c.Expected) << kv::cp1251::toUtf8(c.Pattern);
     }
 }
 
@@ -98,7 +98,7 @@ TEST(FloatFormat, SectionsForNegativeAndZero) {
         {";(0.0)", 1.5, "1.5"}, // an empty first section: the general style
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(kv::formatFloat(c.pattern, c.value, kPoint), c.expected) << kv::cp1251::toUtf8(c.pattern);
+        EXPECT_EQ(kv::formatFloat(c.Pattern, c.Value, kPoint), c.Expected) << kv::cp1251::toUtf8(c.Pattern);
     }
 }
 
@@ -111,10 +111,10 @@ TEST(FloatFormat, DefaultSettingsUseAPointAndNoBreakSpaces) {
 
 TEST(FloatFormat, Styles) {
     struct StyleCase {
-        FloatValue value;
-        FloatStyle style;
-        int precision;
-        std::string_view expected;
+        FloatValue Value;
+        FloatStyle Style;
+        int Precision;
+        std::string_view Expected;
     };
     const StyleCase cases[] = {
         {1234.5, FloatStyle::Fixed, 2, "1234.50"},
@@ -135,7 +135,7 @@ TEST(FloatFormat, Styles) {
          "922337203685477.5807"},
     };
     for (const StyleCase& c : cases) {
-        EXPECT_EQ(kv::floatToText(c.value, c.style, c.precision, kPoint), c.expected) << c.expected;
+        EXPECT_EQ(kv::floatToText(c.Value, c.Style, c.Precision, kPoint), c.Expected) << c.Expected;
     }
     // Precision is bounded like a format's: a caller cannot ask for a gigabyte.
     EXPECT_EQ(kv::floatToText(1.5, FloatStyle::Fixed, std::numeric_limits<int>::max(), kPoint).size(),

@@ -15,18 +15,18 @@ using kv::Money;
 namespace {
 
 struct Case {
-    std::string_view fmt;
-    std::vector<FormatArg> args;
-    std::string_view expected;
+    std::string_view Fmt;
+    std::vector<FormatArg> Args;
+    std::string_view Expected;
 };
 
-std::string formatAll(std::string_view fmt, const std::vector<FormatArg>& args) {
+std::string FormatAll(std::string_view fmt, const std::vector<FormatArg>& args) {
     return kv::format(fmt, args);
 }
 
-void expectAll(const std::vector<Case>& cases) {
+void ExpectAll(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
-        EXPECT_EQ(formatAll(c.fmt, c.args), c.expected) << kv::cp1251::toUtf8(c.fmt);
+        EXPECT_EQ(FormatAll(c.Fmt, c.Args), c.Expected) << kv::cp1251::toUtf8(c.Fmt);
     }
 }
 
@@ -36,7 +36,7 @@ constexpr kv::FormatSettings kPoint{.decimalSeparator = '.', .thousandSeparator 
 } // namespace
 
 TEST(Format, TextsOfTheModule) {
-    expectAll({
+    ExpectAll({
         {"Зависших объектов: %d"_w, {3}, "Зависших объектов: 3"_w},
         {"Присоединен вызов [Канал=%d,АОН=%s,Инф.=%s]"_w,
          {5, "4951234567", "ТЕСТ"_w},
@@ -60,7 +60,7 @@ TEST(Format, TextsOfTheModule) {
 }
 
 TEST(Format, DurationsOfTheForms) {
-    expectAll({
+    ExpectAll({
         {"%4sм.%2sс."_w, {"", ""}, "    м.  с."_w},
         {"%4dм.%2dс."_w, {2, 5}, "   2м. 5с."_w},
         {"  Разговор %4d:%2.2dс."_w, {2, 5}, "  Разговор    2:05с."_w},
@@ -73,10 +73,10 @@ TEST(Format, DurationsOfTheForms) {
 
 TEST(Format, ArgumentIndexPicksAndContinues) {
     const std::vector<FormatArg> forms{"автоматика"_w, "автоматике"_w, 11};
-    EXPECT_EQ(formatAll("%1:s", forms), "автоматике"_w);
-    EXPECT_EQ(formatAll("%0:s", forms), "автоматика"_w);
-    EXPECT_EQ(formatAll("%1:s %d", forms), "автоматике 11"_w);
-    expectAll({
+    EXPECT_EQ(FormatAll("%1:s", forms), "автоматике"_w);
+    EXPECT_EQ(FormatAll("%0:s", forms), "автоматика"_w);
+    EXPECT_EQ(FormatAll("%1:s %d", forms), "автоматике 11"_w);
+    ExpectAll({
         {"%2:s%0:s%s", {"a", "b", "c"}, "cab"},
         {"%0:s%0:s%0:s", {"x"}, "xxx"},
         {"%1:-4s|", {"a", "b"}, "b   |"},
@@ -119,8 +119,8 @@ TEST(Format, LogFileNamePattern) {
 }
 
 TEST(Format, Integers) {
-    constexpr std::int64_t int64Min = std::numeric_limits<std::int64_t>::min();
-    expectAll({
+    constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
+    ExpectAll({
         {"%d", {-5}, "-5"},
         {"%4d", {5}, "   5"},
         {"%-4d|", {5}, "5   |"},
@@ -129,7 +129,7 @@ TEST(Format, Integers) {
         {"%5.3d", {-7}, " -007"},
         {"%.1d", {123}, "123"},
         {"%D", {42}, "42"},
-        {"%d", {int64Min}, "-9223372036854775808"},
+        {"%d", {kInt64Min}, "-9223372036854775808"},
         {"%d", {std::numeric_limits<std::uint64_t>::max()}, "18446744073709551615"},
         {"%d", {std::uint32_t{4294967295u}}, "4294967295"},
         {"%d", {std::int16_t{-300}}, "-300"},
@@ -141,7 +141,7 @@ TEST(Format, Integers) {
         {"%x", {-1}, "FFFFFFFF"},
         {"%x", {std::int64_t{-1}}, "FFFFFFFFFFFFFFFF"},
         {"%x", {std::int64_t{-2}}, "FFFFFFFFFFFFFFFE"},
-        {"%x", {int64Min}, "8000000000000000"},
+        {"%x", {kInt64Min}, "8000000000000000"},
         {"%.8x", {30}, "0000001E"},
         {"%4x|", {10}, "   A|"},
         {"%x", {std::uint64_t{0xDEADBEEFCAFEull}}, "DEADBEEFCAFE"},
@@ -156,7 +156,7 @@ TEST(Format, Integers) {
 TEST(Format, TextsAndCharacters) {
     const std::string owned = "owned";
     const char* none = nullptr;
-    expectAll({
+    ExpectAll({
         {"%.3s", {"abcdef"}, "abc"},
         {"%5.2s|", {"abc"}, "   ab|"},
         {"%.10s", {"abc"}, "abc"},
@@ -177,7 +177,7 @@ TEST(Format, TextsAndCharacters) {
 
 TEST(Format, FloatsWithTheDefaultSettings) {
     constexpr double kInf = std::numeric_limits<double>::infinity();
-    expectAll({
+    ExpectAll({
         {"%f", {3.14159}, "3.14"},
         {"%.0f", {2.5}, "3"},
         {"%.0f", {-2.5}, "-3"},
@@ -233,8 +233,8 @@ TEST(Format, SettingsChangeSeparatorsAndCurrency) {
 
     using kv::CurrencyPlacement;
     struct Placement {
-        CurrencyPlacement placement;
-        std::string_view expected;
+        CurrencyPlacement Placement;
+        std::string_view Expected;
     };
     const Placement placements[] = {
         {CurrencyPlacement::Before, "-$1.50"},
@@ -244,10 +244,10 @@ TEST(Format, SettingsChangeSeparatorsAndCurrency) {
     };
     for (const Placement& p : placements) {
         const kv::FormatSettings dollars{
-            .decimalSeparator = '.', .currencyString = "$", .currencyPlacement = p.placement};
+            .decimalSeparator = '.', .currencyString = "$", .currencyPlacement = p.Placement};
         // The minus sign leads whatever the placement.
         const std::string text = kv::format(dollars, "%m", std::vector<FormatArg>{-1.5});
-        EXPECT_EQ(text, p.expected) << static_cast<int>(p.placement);
+        EXPECT_EQ(text, p.Expected) << static_cast<int>(p.Placement);
     }
 }
 
@@ -302,8 +302,8 @@ TEST(Format, HostileFormatsAreErrorsNeverReads) {
         {"%.*d", {std::uint64_t{1} << 40, 1}, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_THROW(formatAll(c.fmt, c.args), kv::FormatError) << c.fmt;
-        EXPECT_FALSE(kv::tryFormat(c.fmt, c.args).has_value()) << c.fmt;
+        EXPECT_THROW(FormatAll(c.Fmt, c.Args), kv::FormatError) << c.Fmt;
+        EXPECT_FALSE(kv::tryFormat(c.Fmt, c.Args).has_value()) << c.Fmt;
     }
     EXPECT_EQ(kv::format("%4096s", "a").size(), 4096u); // the limit itself is allowed
 }
@@ -323,7 +323,7 @@ TEST(Format, ResultSizeIsBounded) {
     std::string many;
     for (int i = 0; i < 5000; ++i)
         many += "%4096d";
-    EXPECT_THROW(formatAll(many, std::vector<FormatArg>(5000, FormatArg(1))), kv::FormatError);
+    EXPECT_THROW(FormatAll(many, std::vector<FormatArg>(5000, FormatArg(1))), kv::FormatError);
 }
 
 TEST(Format, TryFormatAnswersWhatFormatAnswers) {
@@ -344,7 +344,7 @@ TEST(Format, EveryShortFormatIsFormattedOrRefused) {
     const auto check = [&] {
         const std::optional<std::string> quiet = kv::tryFormat(fmt, args);
         try {
-            const std::string loud = formatAll(fmt, args);
+            const std::string loud = FormatAll(fmt, args);
             ASSERT_TRUE(quiet.has_value()) << fmt;
             EXPECT_EQ(*quiet, loud) << fmt;
             ++formatted;

@@ -62,8 +62,8 @@ TEST(IniFile, LayoutRules) {
 
 TEST(IniFile, ReadIntegerAcceptsDecimalAndHexadecimal) {
     struct Case {
-        const char* value;
-        std::int32_t expected; // 77 is the default
+        const char* Value;
+        std::int32_t Expected; // 77 is the default
     };
     const Case cases[] = {
         {"12", 12},
@@ -92,8 +92,8 @@ TEST(IniFile, ReadIntegerAcceptsDecimalAndHexadecimal) {
         {"--1", 77},
     };
     for (const Case& c : cases) {
-        const IniFile ini(std::string("[S]\nk=") + c.value + "\n");
-        EXPECT_EQ(ini.readInteger("s", "K", 77), c.expected) << '"' << c.value << '"';
+        const IniFile ini(std::string("[S]\nk=") + c.Value + "\n");
+        EXPECT_EQ(ini.readInteger("s", "K", 77), c.Expected) << '"' << c.Value << '"';
     }
     EXPECT_EQ(IniFile("[S]\nk= 42 \n").readInteger("S", "k", 0), 42);
     EXPECT_EQ(IniFile("[S]\n").readInteger("S", "k", -3), -3);
@@ -113,9 +113,9 @@ TEST(IniFile, HostileTextNeverBreaksReading) {
     for (int b = 0; b < 256; ++b)
         everyByte += static_cast<char>(b);
     struct Case {
-        std::string text;
-        std::string key;   // looked up in section "s"
-        std::string value; // expected, "?" meaning absent
+        std::string Text;
+        std::string Key;   // looked up in section "s"
+        std::string Value; // expected, "?" meaning absent
     };
     const Case cases[] = {
         {std::string("[s]\nk=a\0b\n", 10), "k", std::string("a\0b", 3)},
@@ -132,8 +132,8 @@ TEST(IniFile, HostileTextNeverBreaksReading) {
         {std::string(100000, '\n') + "[s]\r\r\r\nk=v", "k", "v"},
     };
     for (const Case& c : cases) {
-        const IniFile ini(c.text);
-        EXPECT_EQ(ini.readString("s", c.key, "?"), c.value) << c.text.substr(0, 40);
-        EXPECT_EQ(ini.readInteger("s", c.key, -9), -9);
+        const IniFile ini(c.Text);
+        EXPECT_EQ(ini.readString("s", c.Key, "?"), c.Value) << c.Text.substr(0, 40);
+        EXPECT_EQ(ini.readInteger("s", c.Key, -9), -9);
     }
 }

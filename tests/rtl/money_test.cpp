@@ -14,14 +14,14 @@ namespace {
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 
-Money units(std::int64_t n) { return Money::fromUnits(n); }
+Money Units(std::int64_t n) { return Money::fromUnits(n); }
 
 } // namespace
 
 TEST(Money, FiveDecimalText) {
     struct Case {
-        std::int64_t units;
-        std::string_view text;
+        std::int64_t Units;
+        std::string_view Text;
     };
     const Case cases[] = {
         {125000, "12.50000"},
@@ -35,15 +35,15 @@ TEST(Money, FiveDecimalText) {
         {kMin, "-922337203685477.58080"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(kv::moneyToText(units(c.units)), c.text) << c.units;
-        EXPECT_EQ(kv::parseMoneyText(c.text), units(c.units)) << c.text;
+        EXPECT_EQ(kv::moneyToText(Units(c.Units)), c.Text) << c.Units;
+        EXPECT_EQ(kv::parseMoneyText(c.Text), Units(c.Units)) << c.Text;
     }
 }
 
 TEST(Money, ReadingTextRoundsToTheNearestUnit) {
     struct Case {
-        std::string_view text;
-        std::optional<std::int64_t> units;
+        std::string_view Text;
+        std::optional<std::int64_t> Units;
     };
     const Case cases[] = {
         {"12.5", 125000},
@@ -89,34 +89,34 @@ TEST(Money, ReadingTextRoundsToTheNearestUnit) {
         {"--1", std::nullopt},
     };
     for (const Case& c : cases) {
-        const std::optional<Money> read = kv::parseMoneyText(c.text);
-        ASSERT_EQ(read.has_value(), c.units.has_value()) << c.text;
+        const std::optional<Money> read = kv::parseMoneyText(c.Text);
+        ASSERT_EQ(read.has_value(), c.Units.has_value()) << c.Text;
         if (read) {
-            EXPECT_EQ(read->units(), *c.units) << c.text;
+            EXPECT_EQ(read->units(), *c.Units) << c.Text;
         }
     }
 }
 
 TEST(Money, UnreadableTextTakesTheCallersDefault) {
-    EXPECT_EQ(kv::moneyFromText("12.5"), units(125000));
-    EXPECT_EQ(kv::moneyFromText("abc"), units(0));                     // a stored amount
-    EXPECT_EQ(kv::moneyFromText("abc", units(-10000)), units(-10000)); // a cached cost: -1
-    EXPECT_EQ(kv::moneyFromText("3.25", units(-10000)), units(32500));
+    EXPECT_EQ(kv::moneyFromText("12.5"), Units(125000));
+    EXPECT_EQ(kv::moneyFromText("abc"), Units(0));                     // a stored amount
+    EXPECT_EQ(kv::moneyFromText("abc", Units(-10000)), Units(-10000)); // a cached cost: -1
+    EXPECT_EQ(kv::moneyFromText("3.25", Units(-10000)), Units(32500));
 }
 
 TEST(Money, TextRoundTripsEveryAmount) {
     for (std::int64_t n = -100000; n <= 100000; n += 7) {
-        EXPECT_EQ(kv::parseMoneyText(kv::moneyToText(units(n))), units(n));
+        EXPECT_EQ(kv::parseMoneyText(kv::moneyToText(Units(n))), Units(n));
     }
     for (std::int64_t n : {kMin, kMin + 1, kMax - 1, kMax, std::int64_t{999999999999}}) {
-        EXPECT_EQ(kv::parseMoneyText(kv::moneyToText(units(n))), units(n));
+        EXPECT_EQ(kv::parseMoneyText(kv::moneyToText(Units(n))), Units(n));
     }
 }
 
 TEST(Money, FromDoubleRoundsTheDecimalValue) {
     struct Case {
-        double amount;
-        std::int64_t units;
+        double Amount;
+        std::int64_t Units;
     };
     const Case cases[] = {
         {12.5, 125000},
@@ -133,27 +133,27 @@ TEST(Money, FromDoubleRoundsTheDecimalValue) {
         {std::numeric_limits<double>::quiet_NaN(), 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Money::fromDouble(c.amount).units(), c.units) << c.amount;
+        EXPECT_EQ(Money::fromDouble(c.Amount).units(), c.Units) << c.Amount;
     }
-    EXPECT_DOUBLE_EQ(units(125000).toDouble(), 12.5);
-    EXPECT_DOUBLE_EQ(units(-1).toDouble(), -0.0001);
+    EXPECT_DOUBLE_EQ(Units(125000).toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(Units(-1).toDouble(), -0.0001);
 }
 
 TEST(Money, ArithmeticIsExactAndChecked) {
-    Money sum = units(125000) + units(1) - units(25000);
-    EXPECT_EQ(sum, units(100001));
-    sum += units(-100001);
+    Money sum = Units(125000) + Units(1) - Units(25000);
+    EXPECT_EQ(sum, Units(100001));
+    sum += Units(-100001);
     EXPECT_EQ(sum, Money());
-    sum -= units(5);
+    sum -= Units(5);
     EXPECT_EQ(sum.units(), -5);
-    EXPECT_LT(units(-1), units(0));
-    EXPECT_GT(units(kMax), units(kMax - 1));
+    EXPECT_LT(Units(-1), Units(0));
+    EXPECT_GT(Units(kMax), Units(kMax - 1));
 
-    EXPECT_EQ(units(kMax) + units(kMin), units(-1));
-    EXPECT_EQ(units(kMin) - units(kMin), units(0));
-    EXPECT_THROW((void)(units(kMax) + units(1)), std::overflow_error);
-    EXPECT_THROW((void)(units(kMin) + units(-1)), std::overflow_error);
-    EXPECT_THROW((void)(units(kMin) - units(1)), std::overflow_error);
-    EXPECT_THROW((void)(units(0) - units(kMin)), std::overflow_error);
-    EXPECT_THROW((void)(units(kMax) - units(-1)), std::overflow_error);
+    EXPECT_EQ(Units(kMax) + Units(kMin), Units(-1));
+    EXPECT_EQ(Units(kMin) - Units(kMin), Units(0));
+    EXPECT_THROW((void)(Units(kMax) + Units(1)), std::overflow_error);
+    EXPECT_THROW((void)(Units(kMin) + Units(-1)), std::overflow_error);
+    EXPECT_THROW((void)(Units(kMin) - Units(1)), std::overflow_error);
+    EXPECT_THROW((void)(Units(0) - Units(kMin)), std::overflow_error);
+    EXPECT_THROW((void)(Units(kMax) - Units(-1)), std::overflow_error);
 }

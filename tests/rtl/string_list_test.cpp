@@ -14,21 +14,21 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines linesOf(const StringList& list) {
+Lines LinesOf(const StringList& list) {
     Lines out;
     for (std::size_t i = 0; i < list.count(); ++i)
         out.push_back(list[i]);
     return out;
 }
 
-StringList listOf(const Lines& lines) {
+StringList ListOf(const Lines& lines) {
     StringList list;
     for (const std::string& line : lines)
         list.add(line);
     return list;
 }
 
-std::string str(std::string_view s) { return std::string(s); }
+std::string Str(std::string_view s) { return std::string(s); }
 
 } // namespace
 
@@ -40,17 +40,17 @@ TEST(StringList, AddInsertRemoveKeepOrderAndIndexes) {
     list.insert(0, "a");
     list.insert(2, "c");
     list.insert(4, "e"); // at count(): appends
-    EXPECT_EQ(linesOf(list), (Lines{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(LinesOf(list), (Lines{"a", "b", "c", "d", "e"}));
     list.remove(1);
     list.remove(3);
     list.set(0, "A");
-    EXPECT_EQ(linesOf(list), (Lines{"A", "c", "d"}));
+    EXPECT_EQ(LinesOf(list), (Lines{"A", "c", "d"}));
     list.clear();
     EXPECT_EQ(list.count(), 0u);
 }
 
 TEST(StringList, IndexOutOfRangeThrowsInsteadOfTouchingMemory) {
-    StringList list = listOf({"a"});
+    StringList list = ListOf({"a"});
     EXPECT_THROW((void)list[1], std::out_of_range);
     EXPECT_THROW(list.remove(1), std::out_of_range);
     EXPECT_THROW(list.insert(2, "x"), std::out_of_range);
@@ -58,11 +58,11 @@ TEST(StringList, IndexOutOfRangeThrowsInsteadOfTouchingMemory) {
     EXPECT_THROW((void)list.names(1), std::out_of_range);
     EXPECT_THROW((void)list.integer(1), std::out_of_range);
     EXPECT_THROW((void)list.object<int>(1), std::out_of_range);
-    EXPECT_EQ(linesOf(list), (Lines{"a"}));
+    EXPECT_EQ(LinesOf(list), (Lines{"a"}));
 }
 
 TEST(StringList, IndexOfIgnoresCyrillicAndLatinCase) {
-    const StringList list = listOf({str("Междугородный"_w), "Abc", str("кредит"_w), str("КРЕДИТ"_w)});
+    const StringList list = ListOf({Str("Междугородный"_w), "Abc", Str("кредит"_w), Str("КРЕДИТ"_w)});
     EXPECT_EQ(list.indexOf("кРЕДИТ"_w), 2u); // the first of equal lines
     EXPECT_EQ(list.indexOf("ABC"), 1u);
     EXPECT_EQ(list.indexOf("междугородный"_w), 0u);
@@ -72,7 +72,7 @@ TEST(StringList, IndexOfIgnoresCyrillicAndLatinCase) {
 
 TEST(StringList, IntegerAttachmentIsAbsentUntilSet) {
     StringList list;
-    list.add(str("РУБ"_w), 810);
+    list.add(Str("РУБ"_w), 810);
     list.add("none");
     list.add("zero", 0);
     EXPECT_EQ(list.integer(0), 810);
@@ -89,7 +89,7 @@ TEST(StringList, IntegerAttachmentIsAbsentUntilSet) {
 
 TEST(StringList, ObjectsAreTypedSharedAndReleased) {
     struct Answer {
-        int status;
+        int Status;
     };
     auto answer = std::make_shared<Answer>(Answer{5});
     std::weak_ptr<Answer> watch = answer;
@@ -97,8 +97,8 @@ TEST(StringList, ObjectsAreTypedSharedAndReleased) {
     list.add("123", std::move(answer));
     list.add("plain");
     ASSERT_TRUE(list.hasObject(0));
-    EXPECT_EQ(list.object<Answer>(0)->status, 5);
-    EXPECT_EQ(list.object<const Answer>(0)->status, 5);
+    EXPECT_EQ(list.object<Answer>(0)->Status, 5);
+    EXPECT_EQ(list.object<const Answer>(0)->Status, 5);
     EXPECT_EQ(list.object<int>(0), nullptr); // a wrong type misses instead of reinterpreting
     EXPECT_EQ(list.object<Answer>(1), nullptr);
     EXPECT_FALSE(list.hasObject(1));
@@ -107,7 +107,7 @@ TEST(StringList, ObjectsAreTypedSharedAndReleased) {
     StringList copy = list;
     list.clear();
     EXPECT_FALSE(watch.expired()); // the copy still holds it
-    EXPECT_EQ(copy.object<Answer>(0)->status, 5);
+    EXPECT_EQ(copy.object<Answer>(0)->Status, 5);
     copy.setObject<Answer>(0, nullptr);
     EXPECT_FALSE(copy.hasObject(0));
     EXPECT_TRUE(watch.expired());
@@ -115,15 +115,15 @@ TEST(StringList, ObjectsAreTypedSharedAndReleased) {
 
 TEST(StringList, TextWritesEveryLineWithCrLf) {
     EXPECT_EQ(StringList().text(), "");
-    EXPECT_EQ(listOf({""}).text(), "\r\n");
-    EXPECT_EQ(listOf({"0=0", "", str("H.1=I1500Создан"_w)}).text(),
-              "0=0\r\n\r\n" + str("H.1=I1500Создан"_w) + "\r\n");
+    EXPECT_EQ(ListOf({""}).text(), "\r\n");
+    EXPECT_EQ(ListOf({"0=0", "", Str("H.1=I1500Создан"_w)}).text(),
+              "0=0\r\n\r\n" + Str("H.1=I1500Создан"_w) + "\r\n");
 }
 
 TEST(StringList, SetTextSplitsAtEveryKindOfLineBreak) {
     struct Case {
-        std::string text;
-        Lines lines;
+        std::string Text;
+        Lines Expected;
     };
     const Case cases[] = {
         {"", {}},
@@ -140,17 +140,17 @@ TEST(StringList, SetTextSplitsAtEveryKindOfLineBreak) {
         {"x=1=2\r\n y \r\n", {"x=1=2", " y "}},
     };
     for (const Case& c : cases) {
-        StringList list = listOf({"old"});
-        list.setText(c.text);
-        EXPECT_EQ(linesOf(list), c.lines) << testing::PrintToString(c.text);
+        StringList list = ListOf({"old"});
+        list.setText(c.Text);
+        EXPECT_EQ(LinesOf(list), c.Expected) << testing::PrintToString(c.Text);
     }
 }
 
 TEST(StringList, TextRoundTripsLinesWithoutBreaks) {
-    const Lines lines = {"1=12343", "", str("Привет, мир"_w), std::string("\0\t\x98\xFF", 4), "="};
+    const Lines lines = {"1=12343", "", Str("Привет, мир"_w), std::string("\0\t\x98\xFF", 4), "="};
     StringList back;
-    back.setText(listOf(lines).text());
-    EXPECT_EQ(linesOf(back), lines);
+    back.setText(ListOf(lines).text());
+    EXPECT_EQ(LinesOf(back), lines);
 }
 
 TEST(StringList, NameValueLines) {
@@ -186,19 +186,19 @@ TEST(StringList, SetValueReplacesRemovesOrAppends) {
     list.setValue("zz", ""); // nothing to remove
     EXPECT_EQ(list.text(), "b=22\r\nb=3\r\nc==x\r\n");
     EXPECT_EQ(list.integer(0), 7);
-    list.setValue(str("Город"_w), str("Тверь"_w));
+    list.setValue(Str("Город"_w), Str("Тверь"_w));
     EXPECT_EQ(list.value("ГОРОД"_w), "Тверь"_w);
 }
 
 TEST(StringList, SortedModeKeepsCaseInsensitiveOrderWithDuplicates) {
-    StringList list = listOf({"b", "C", "a", "B2", "A"});
+    StringList list = ListOf({"b", "C", "a", "B2", "A"});
     list.setSorted(true);
-    EXPECT_EQ(linesOf(list), (Lines{"a", "A", "b", "B2", "C"})); // equal lines keep their order
+    EXPECT_EQ(LinesOf(list), (Lines{"a", "A", "b", "B2", "C"})); // equal lines keep their order
     EXPECT_EQ(list.add("c"), 5u);                                // after its equal "C"
     EXPECT_EQ(list.add("0"), 0u);
-    EXPECT_EQ(list.add(str("я"_w)), 7u); // Cyrillic after Latin
+    EXPECT_EQ(list.add(Str("я"_w)), 7u); // Cyrillic after Latin
     EXPECT_EQ(list.add("Ab"), 3u);
-    EXPECT_EQ(linesOf(list), (Lines{"0", "a", "A", "Ab", "b", "B2", "C", "c", str("я"_w)}));
+    EXPECT_EQ(LinesOf(list), (Lines{"0", "a", "A", "Ab", "b", "B2", "C", "c", Str("я"_w)}));
 
     const StringList::FindResult hit = list.find("c");
     EXPECT_TRUE(hit.found);
@@ -226,22 +226,22 @@ TEST(StringList, SortingALongListKeepsEqualLinesInOrderWithTheirAttachments) {
 }
 
 TEST(StringList, SortedModeRefusesPositionalChanges) {
-    StringList list = listOf({"b", "a"});
+    StringList list = ListOf({"b", "a"});
     EXPECT_THROW((void)list.find("a"), std::logic_error);
     list.setSorted(true);
     EXPECT_THROW(list.insert(0, "z"), std::logic_error);
     EXPECT_THROW(list.set(0, "z"), std::logic_error);
-    EXPECT_EQ(linesOf(list), (Lines{"a", "b"}));
+    EXPECT_EQ(LinesOf(list), (Lines{"a", "b"}));
     list.setSorted(false);
     list.insert(0, "z");
-    EXPECT_EQ(linesOf(list), (Lines{"z", "a", "b"}));
+    EXPECT_EQ(LinesOf(list), (Lines{"z", "a", "b"}));
 }
 
 TEST(StringList, SortedModeSortsWhatItReadsAndMovesChangedValues) {
     StringList list;
     list.setSorted(true);
     list.setText("20170602161500|b\r\n18991230000000|x\r\n20170602161500|a\r\n");
-    EXPECT_EQ(linesOf(list), (Lines{"18991230000000|x", "20170602161500|a", "20170602161500|b"}));
+    EXPECT_EQ(LinesOf(list), (Lines{"18991230000000|x", "20170602161500|a", "20170602161500|b"}));
     list.setCommaText("k=3,m=1,n=2");
     list.setInteger(0, 42);
     list.setValue("k", "9"); // still first: k sorts before m whatever its value
@@ -256,8 +256,8 @@ TEST(StringList, SortedModeSortsWhatItReadsAndMovesChangedValues) {
 
 TEST(StringList, CommaTextParsing) {
     struct Case {
-        std::string text;
-        Lines items;
+        std::string Text;
+        Lines Items;
     };
     const Case cases[] = {
         {"", {}},
@@ -283,19 +283,19 @@ TEST(StringList, CommaTextParsing) {
         {"\"unclosed, to the end ", {"unclosed, to the end "}},
         {"a\"b\"", {"a\"b\""}}, // a mark inside a plain item is just a character
         {std::string("a\0b", 3), {"a", "b"}},
-        {str("8412,Тверь,\"Тверь Гл.\""_w), {"8412", str("Тверь"_w), str("Тверь Гл."_w)}},
+        {Str("8412,Тверь,\"Тверь Гл.\""_w), {"8412", Str("Тверь"_w), Str("Тверь Гл."_w)}},
     };
     for (const Case& c : cases) {
-        StringList list = listOf({"old"});
-        list.setCommaText(c.text);
-        EXPECT_EQ(linesOf(list), c.items) << testing::PrintToString(c.text);
+        StringList list = ListOf({"old"});
+        list.setCommaText(c.Text);
+        EXPECT_EQ(LinesOf(list), c.Items) << testing::PrintToString(c.Text);
     }
 }
 
 TEST(StringList, CommaTextWriting) {
     struct Case {
-        Lines items;
-        std::string text;
+        Lines Items;
+        std::string Text;
     };
     const Case cases[] = {
         {{}, ""},
@@ -304,10 +304,10 @@ TEST(StringList, CommaTextWriting) {
         {{"a", "", "b"}, "a,,b"},
         {{"a", "b c", "d,e", "say \"hi\""}, "a,\"b c\",\"d,e\",\"say \"\"hi\"\"\""},
         {{"\"", "x\ty", std::string("n\0l", 3)}, "\"\"\"\",\"x\ty\",\"" + std::string("n\0l", 3) + "\""},
-        {{str("Тверь"_w), "=", ";"}, str("Тверь"_w) + ",=,;"},
+        {{Str("Тверь"_w), "=", ";"}, Str("Тверь"_w) + ",=,;"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(listOf(c.items).commaText(), c.text);
+        EXPECT_EQ(ListOf(c.Items).commaText(), c.Text);
 }
 
 TEST(StringList, CommaTextRoundTripsAnyItems) {
@@ -319,8 +319,8 @@ TEST(StringList, CommaTextRoundTripsAnyItems) {
             for (std::size_t n = random() % 6; n > 0; --n)
                 item += alphabet[random() % alphabet.size()];
         StringList back;
-        back.setCommaText(listOf(items).commaText());
-        ASSERT_EQ(linesOf(back), items) << listOf(items).commaText();
+        back.setCommaText(ListOf(items).commaText());
+        ASSERT_EQ(LinesOf(back), items) << ListOf(items).commaText();
     }
 }
 
@@ -350,7 +350,7 @@ TEST(StringList, HostileInputNeverBreaksTheList) {
         items.setCommaText(text);
         StringList back;
         back.setCommaText(items.commaText());
-        ASSERT_EQ(linesOf(back), linesOf(items)) << "comma text of a hostile text must read back";
+        ASSERT_EQ(LinesOf(back), LinesOf(items)) << "comma text of a hostile text must read back";
 
         items.setSorted(true);
         for (std::size_t i = 1; i < items.count(); ++i)

@@ -5,8 +5,8 @@
 
 TEST(StrToInt, AcceptsSignDecimalAndHexOnly) {
     struct Case {
-        std::string_view text;
-        std::int32_t value;
+        std::string_view Text;
+        std::int32_t Value;
     };
     const Case accepted[] = {
         {"0", 0},
@@ -26,7 +26,7 @@ TEST(StrToInt, AcceptsSignDecimalAndHexOnly) {
         {"0000000000000000000012", 12},
     };
     for (const Case& c : accepted)
-        EXPECT_EQ(kv::tryStrToInt(c.text), c.value) << c.text;
+        EXPECT_EQ(kv::tryStrToInt(c.Text), c.Value) << c.Text;
 
     const std::string_view refused[] = {"",    "-",          "+",           "$",
                                         "-$",  "2147483648", "-2147483649", "$100000000",

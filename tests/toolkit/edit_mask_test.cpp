@@ -11,7 +11,7 @@ using namespace kv::literals;
 
 TEST(EditMask, FormatsAndReadsTheTextsOfDateTimeAndDuration) {
     struct Case {
-        std::string_view mask, value, edit_text;
+        std::string_view Mask, Value, EditText;
     };
     const std::string duration = std::string("!999м.99с.;1; "_w);
     const Case cases[] = {
@@ -29,8 +29,8 @@ TEST(EditMask, FormatsAndReadsTheTextsOfDateTimeAndDuration) {
         {"00-00;0;_", "1234", "12-34"},
     };
     for (const Case& c : cases) {
-        const TEditMask mask(c.mask);
-        EXPECT_EQ(mask.Format(c.value), c.edit_text) << c.mask << " <- \"" << c.value << '"';
+        const TEditMask mask(c.Mask);
+        EXPECT_EQ(mask.Format(c.Value), c.EditText) << c.Mask << " <- \"" << c.Value << '"';
     }
 }
 

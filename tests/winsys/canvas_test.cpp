@@ -10,7 +10,7 @@ namespace {
 using namespace kv::winsys;
 using namespace kv::literals;
 
-constexpr Color kPaper = colors::white;
+constexpr Color kPaper = colors::kWhite;
 
 class CanvasDrawing : public ::testing::Test {
 protected:
@@ -19,75 +19,75 @@ protected:
     Image Drawn(Draw draw, int width = 200, int height = 100) {
         Image target(width, height, kPaper);
         {
-            const std::unique_ptr<Canvas> surface = screen->imageCanvas(target);
+            const std::unique_ptr<Canvas> surface = Screen->imageCanvas(target);
             draw(*surface);
         }
         return target;
     }
 
-    static Font Sans(int size, FontUnit unit = FontUnit::points) {
+    static Font Sans(int size, FontUnit unit = FontUnit::Points) {
         Font f;
         f.size = size;
         f.unit = unit;
-        f.charset = charsets::russian;
+        f.charset = charsets::kRussian;
         return f;
     }
 
-    std::unique_ptr<Desktop> screen = makeDesktop();
+    std::unique_ptr<Desktop> Screen = makeDesktop();
 };
 
 TEST_F(CanvasDrawing, FillsFramesLinesAndBevelsExactlyTheirPixels) {
     const Image drawn = Drawn([](Canvas& c) {
-        c.fillRect({10, 10, 20, 20}, colors::red);
-        c.frameRect({30, 10, 40, 20}, colors::blue);
-        c.line({50, 10}, {60, 10}, colors::black);
-        c.bevel({70, 10, 80, 20}, colors::highlight, colors::shadow, 2);
+        c.fillRect({10, 10, 20, 20}, colors::kRed);
+        c.frameRect({30, 10, 40, 20}, colors::kBlue);
+        c.line({50, 10}, {60, 10}, colors::kBlack);
+        c.bevel({70, 10, 80, 20}, colors::kHighlight, colors::kShadow, 2);
     });
     const struct {
-        Point at;
-        Color expected;
-        const char* what;
+        Point At;
+        Color Expected;
+        const char* What;
     } probes[] = {
-        {{10, 10}, colors::red, "fill, first pixel"},
-        {{19, 19}, colors::red, "fill, last pixel"},
+        {{10, 10}, colors::kRed, "fill, first pixel"},
+        {{19, 19}, colors::kRed, "fill, last pixel"},
         {{20, 20}, kPaper, "fill, right/bottom outside"},
-        {{30, 15}, colors::blue, "frame, left edge"},
-        {{39, 19}, colors::blue, "frame, corner"},
+        {{30, 15}, colors::kBlue, "frame, left edge"},
+        {{39, 19}, colors::kBlue, "frame, corner"},
         {{35, 15}, kPaper, "frame, inside untouched"},
-        {{50, 10}, colors::black, "line start"},
-        {{59, 10}, colors::black, "line end"},
+        {{50, 10}, colors::kBlack, "line start"},
+        {{59, 10}, colors::kBlack, "line end"},
         {{60, 10}, kPaper, "line stops before its end"},
-        {{71, 11}, colors::highlight, "bevel, inner top-left"},
-        {{78, 18}, colors::shadow, "bevel, inner bottom-right"},
+        {{71, 11}, colors::kHighlight, "bevel, inner top-left"},
+        {{78, 18}, colors::kShadow, "bevel, inner bottom-right"},
         {{72, 12}, kPaper, "bevel, inside"},
     };
     for (const auto& probe : probes)
-        EXPECT_EQ(drawn.pixel(probe.at.x, probe.at.y), probe.expected) << probe.what;
+        EXPECT_EQ(drawn.pixel(probe.At.x, probe.At.y), probe.Expected) << probe.What;
 }
 
 TEST_F(CanvasDrawing, ClippingNestsAndPops) {
     const Image drawn = Drawn([](Canvas& c) {
         c.pushClip({0, 0, 100, 100});
         c.pushClip({50, 0, 150, 100});
-        c.fillRect({0, 0, 200, 50}, colors::red); // only 50..100 of it
+        c.fillRect({0, 0, 200, 50}, colors::kRed); // only 50..100 of it
         c.popClip();
-        c.fillRect({0, 50, 200, 100}, colors::blue); // only 0..100
+        c.fillRect({0, 50, 200, 100}, colors::kBlue); // only 0..100
         c.popClip();
         c.popClip(); // one too many: harmless
-        c.fillRect({190, 0, 200, 10}, colors::black);
+        c.fillRect({190, 0, 200, 10}, colors::kBlack);
     });
     EXPECT_EQ(drawn.pixel(49, 10), kPaper);
-    EXPECT_EQ(drawn.pixel(50, 10), colors::red);
-    EXPECT_EQ(drawn.pixel(99, 10), colors::red);
+    EXPECT_EQ(drawn.pixel(50, 10), colors::kRed);
+    EXPECT_EQ(drawn.pixel(99, 10), colors::kRed);
     EXPECT_EQ(drawn.pixel(100, 10), kPaper);
-    EXPECT_EQ(drawn.pixel(0, 60), colors::blue);
+    EXPECT_EQ(drawn.pixel(0, 60), colors::kBlue);
     EXPECT_EQ(drawn.pixel(100, 60), kPaper);
-    EXPECT_EQ(drawn.pixel(195, 5), colors::black) << "nothing clips after the last pop";
+    EXPECT_EQ(drawn.pixel(195, 5), colors::kBlack) << "nothing clips after the last pop";
 }
 
 TEST_F(CanvasDrawing, MeasuresTextBySizeStyleAndUnit) {
     Image scratch(1, 1);
-    const std::unique_ptr<Canvas> c = screen->imageCanvas(scratch);
+    const std::unique_ptr<Canvas> c = Screen->imageCanvas(scratch);
     const std::string_view sample = "Подтвердите заказ"_w;
 
     c->setFont(Sans(8));
@@ -102,7 +102,7 @@ TEST_F(CanvasDrawing, MeasuresTextBySizeStyleAndUnit) {
     c->setFont(bold);
     EXPECT_GT(c->textExtent(sample).width, regular.width);
 
-    c->setFont(Sans(20, FontUnit::pixels));
+    c->setFont(Sans(20, FontUnit::Pixels));
     const Size large = c->textExtent(sample);
     EXPECT_GT(large.height, regular.height);
     EXPECT_GT(large.width, regular.width * 3 / 2);
@@ -110,30 +110,30 @@ TEST_F(CanvasDrawing, MeasuresTextBySizeStyleAndUnit) {
 
 TEST_F(CanvasDrawing, TextRectWrapsInsideTheWidthAndExpandsTabs) {
     Image scratch(1, 1);
-    const std::unique_ptr<Canvas> c = screen->imageCanvas(scratch);
+    const std::unique_ptr<Canvas> c = Screen->imageCanvas(scratch);
     c->setFont(Sans(8));
     const int line = c->textExtent({}).height;
     const std::string_view text = "После дублирования текущий бланк будет архивирован! Продолжить?"_w;
 
-    const Size one_line = c->textRect(text, 10'000, text::word_break);
-    EXPECT_EQ(one_line.height, line);
-    const Size wrapped = c->textRect(text, one_line.width / 2, text::word_break);
-    EXPECT_LE(wrapped.width, one_line.width / 2);
+    const Size oneLine = c->textRect(text, 10'000, text::kWordBreak);
+    EXPECT_EQ(oneLine.height, line);
+    const Size wrapped = c->textRect(text, oneLine.width / 2, text::kWordBreak);
+    EXPECT_LE(wrapped.width, oneLine.width / 2);
     EXPECT_GE(wrapped.height, 2 * line);
     EXPECT_EQ(wrapped.height % line, 0);
 
-    EXPECT_EQ(c->textRect("a\r\nb\r\nc", 10'000, text::word_break).height, 3 * line);
-    EXPECT_GT(c->textRect("a\tb", 10'000, text::expand_tabs).width,
-              c->textRect("a\tb", 10'000, text::none).width);
+    EXPECT_EQ(c->textRect("a\r\nb\r\nc", 10'000, text::kWordBreak).height, 3 * line);
+    EXPECT_GT(c->textRect("a\tb", 10'000, text::kExpandTabs).width,
+              c->textRect("a\tb", 10'000, text::kNone).width);
 }
 
 TEST_F(CanvasDrawing, DrawsTextInItsColourInsideItsBox) {
-    Font navy_bold = Sans(10);
-    navy_bold.bold = true;
-    navy_bold.color = colors::navy;
+    Font navyBold = Sans(10);
+    navyBold.bold = true;
+    navyBold.color = colors::kNavy;
     Size extent;
     const Image drawn = Drawn([&](Canvas& c) {
-        c.setFont(navy_bold);
+        c.setFont(navyBold);
         extent = c.textExtent("Исполнить"_w);
         c.textOut({20, 30}, "Исполнить"_w);
     });
@@ -144,17 +144,17 @@ TEST_F(CanvasDrawing, DrawsTextInItsColourInsideItsBox) {
     EXPECT_LE(inked.right, 20 + extent.width + 1);
     EXPECT_LE(inked.bottom, 30 + extent.height);
     EXPECT_GT(inked.width(), extent.width / 2);
-    bool navy_found = false;
-    for (int y = inked.top; y < inked.bottom && !navy_found; ++y)
-        for (int x = inked.left; x < inked.right && !navy_found; ++x)
-            navy_found = drawn.pixel(x, y) == colors::navy;
-    EXPECT_TRUE(navy_found) << "the strokes are drawn in the font's colour";
+    bool navyFound = false;
+    for (int y = inked.top; y < inked.bottom && !navyFound; ++y)
+        for (int x = inked.left; x < inked.right && !navyFound; ++x)
+            navyFound = drawn.pixel(x, y) == colors::kNavy;
+    EXPECT_TRUE(navyFound) << "the strokes are drawn in the font's colour";
 }
 
 TEST_F(CanvasDrawing, DrawTextClipsToItsRectangleAndAligns) {
     const Image clipped = Drawn([](Canvas& c) {
         c.setFont(Sans(12));
-        c.drawText({10, 10, 40, 30}, "WWWWWWWWWWWWWWWW", text::none);
+        c.drawText({10, 10, 40, 30}, "WWWWWWWWWWWWWWWW", text::kNone);
     });
     const Rect cut = clipped.boundsOfNot(kPaper);
     EXPECT_FALSE(cut.empty());
@@ -162,7 +162,7 @@ TEST_F(CanvasDrawing, DrawTextClipsToItsRectangleAndAligns) {
 
     const Image aligned = Drawn([](Canvas& c) {
         c.setFont(Sans(12));
-        c.drawText({0, 50, 200, 80}, "OK", text::right | text::vcenter);
+        c.drawText({0, 50, 200, 80}, "OK", text::kRight | text::kVcenter);
     });
     const Rect right = aligned.boundsOfNot(kPaper);
     EXPECT_GT(right.left, 150);
@@ -174,27 +174,27 @@ TEST_F(CanvasDrawing, DrawTextClipsToItsRectangleAndAligns) {
 TEST_F(CanvasDrawing, EverySystemIconDrawsInsideItsSquareAndTheyDiffer) {
     std::vector<Image> icons;
     for (const SystemIcon icon :
-         {SystemIcon::exclamation, SystemIcon::hand, SystemIcon::asterisk, SystemIcon::question}) {
+         {SystemIcon::Exclamation, SystemIcon::Hand, SystemIcon::Asterisk, SystemIcon::Question}) {
         icons.push_back(Drawn([icon](Canvas& c) { c.drawIcon({4, 4}, icon); }, 40, 40));
         const Rect inked = icons.back().boundsOfNot(kPaper);
         EXPECT_GE(inked.left, 4);
-        EXPECT_LE(inked.right, 4 + icon_size);
-        EXPECT_GT(inked.width(), icon_size / 2);
+        EXPECT_LE(inked.right, 4 + kIconSize);
+        EXPECT_GT(inked.width(), kIconSize / 2);
     }
     for (std::size_t i = 1; i < icons.size(); ++i)
         EXPECT_NE(icons[i].pixel(20, 20), icons[0].pixel(20, 20)) << "icon " << i;
 }
 
 TEST_F(CanvasDrawing, BlitsAKeptImage) {
-    Image kept(4, 3, colors::red);
+    Image kept(4, 3, colors::kRed);
     {
-        const std::unique_ptr<Canvas> c = screen->imageCanvas(kept);
-        c->fillRect({0, 0, 4, 1}, colors::blue);
+        const std::unique_ptr<Canvas> c = Screen->imageCanvas(kept);
+        c->fillRect({0, 0, 4, 1}, colors::kBlue);
     }
     const Image drawn = Drawn([&](Canvas& c) { c.drawImage({100, 50}, kept); });
     EXPECT_EQ(drawn.boundsOfNot(kPaper), (Rect{100, 50, 104, 53}));
-    EXPECT_EQ(drawn.pixel(100, 50), colors::blue);
-    EXPECT_EQ(drawn.pixel(103, 52), colors::red);
+    EXPECT_EQ(drawn.pixel(100, 50), colors::kBlue);
+    EXPECT_EQ(drawn.pixel(103, 52), colors::kRed);
 }
 
 } // namespace

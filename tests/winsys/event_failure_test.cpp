@@ -41,7 +41,7 @@ TEST(EventFailures, StopAtTheDispatchAreReportedAndTheWindowGoesOn) {
     screen->setFailureReport([&reports](std::string_view what) { reports.emplace_back(what); });
     FailingOnce events;
     const std::unique_ptr<Window> w =
-        screen->createWindow({"failing", Border::dialog, {100, 100, 300, 250}, nullptr}, events);
+        screen->createWindow({"failing", Border::Dialog, {100, 100, 300, 250}, nullptr}, events);
     if (w->bounds().empty()) GTEST_SKIP() << "no display to make windows on";
     w->show();
     w->update();
@@ -62,14 +62,14 @@ TEST(EventFailures, StopAtTheDispatchAreReportedAndTheWindowGoesOn) {
     EXPECT_GE(events.Paints, 2) << "painted again after a paint failed";
 
     int ticks = 0;
-    const timer_id timer = screen->startTimer(milliseconds(5), [&ticks] {
+    const TimerId timer = screen->startTimer(milliseconds(5), [&ticks] {
         ++ticks;
         throw std::logic_error("tick");
     });
-    LoopEnd end = LoopEnd::starved;
+    LoopEnd end = LoopEnd::Starved;
     ASSERT_NO_THROW(end = screen->runLoop([&ticks] { return ticks == 2; }));
     screen->stopTimer(timer);
-    EXPECT_EQ(end, LoopEnd::done);
+    EXPECT_EQ(end, LoopEnd::Done);
 
     EXPECT_EQ(reports, (std::vector<std::string>{"paint", "key", "press", "tick", "tick"}));
 

@@ -34,7 +34,7 @@ TEST(WindowPicture, ShowsWhatTheWindowPaintedCutToItsRegion) {
     const std::unique_ptr<Desktop> screen = makeDesktop();
     TwoColours painter;
     const std::unique_ptr<Window> w =
-        screen->createWindow({"", Border::none, {10, 10, 110, 110}, nullptr}, painter);
+        screen->createWindow({"", Border::None, {10, 10, 110, 110}, nullptr}, painter);
     // Wine without its desktop process makes no working windows; a real system always does.
     if (w->bounds().empty() || w->clientSize() == Size{}) GTEST_SKIP() << "no display to make windows on";
     EXPECT_EQ(w->clientSize(), (Size{100, 100}));
@@ -53,7 +53,7 @@ TEST(WindowPicture, ShowsWhatTheWindowPaintedCutToItsRegion) {
 }
 
 TEST(WindowPicture, IsWrittenAsBmpAndWhereTheSystemCanAsPng) {
-    Image picture(3, 2, colors::red);
+    Image picture(3, 2, colors::kRed);
     const std::string folder = PictureFolder();
     ASSERT_TRUE(writePicture(picture, folder + "/red.bmp"));
     const std::string bmp = FileStart(folder + "/red.bmp", 128);

@@ -13,7 +13,7 @@ TEST(Window, KeepsCaptionBoundsVisibilityAndEnabling) {
     const std::unique_ptr<Desktop> screen = makeDesktop();
     WindowEvents quiet;
     const std::unique_ptr<Window> w = screen->createWindow(
-        {std::string("Спр.Кредит"_w), Border::dialog, {100, 50, 400, 350}, nullptr}, quiet);
+        {std::string("Спр.Кредит"_w), Border::Dialog, {100, 50, 400, 350}, nullptr}, quiet);
     if (w->bounds().empty()) GTEST_SKIP() << "no display to make windows on";
 
     EXPECT_EQ(w->caption(), "Спр.Кредит"_w) << "Cyrillic survives the system's own text encoding";
@@ -27,9 +27,9 @@ TEST(Window, KeepsCaptionBoundsVisibilityAndEnabling) {
     EXPECT_EQ(w->bounds(), (Rect{10, 20, 210, 170}));
     const ScreenInfo metrics = screen->screen();
     EXPECT_EQ(w->clientSize(),
-              (Size{200 - 2 * metrics.frame_width, 150 - 2 * metrics.frame_height - metrics.caption_height}));
+              (Size{200 - 2 * metrics.frameWidth, 150 - 2 * metrics.frameHeight - metrics.captionHeight}));
     EXPECT_EQ(w->clientToScreen({0, 0}),
-              (Point{10 + metrics.frame_width, 20 + metrics.frame_height + metrics.caption_height}));
+              (Point{10 + metrics.frameWidth, 20 + metrics.frameHeight + metrics.captionHeight}));
 
     w->setEnabled(false);
     EXPECT_FALSE(w->enabled());
@@ -43,9 +43,9 @@ TEST(Window, HasANativeHandleOfItsOwnForItsWholeLife) {
     const std::unique_ptr<Desktop> screen = makeDesktop();
     WindowEvents quiet;
     const std::unique_ptr<Window> a =
-        screen->createWindow({"a", Border::dialog, {0, 0, 100, 80}, nullptr}, quiet);
+        screen->createWindow({"a", Border::Dialog, {0, 0, 100, 80}, nullptr}, quiet);
     const std::unique_ptr<Window> b =
-        screen->createWindow({"b", Border::none, {0, 0, 100, 80}, nullptr}, quiet);
+        screen->createWindow({"b", Border::None, {0, 0, 100, 80}, nullptr}, quiet);
     if (a->bounds().empty()) GTEST_SKIP() << "no display to make windows on";
     const std::uintptr_t first = a->nativeHandle();
     EXPECT_NE(first, 0u);

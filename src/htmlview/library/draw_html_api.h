@@ -19,7 +19,7 @@ extern "C" {
 // The window is the one the canvas belongs to (not needed for drawing).
 // Answers 1 when it drew, 0 when the device context names no canvas.
 KV_HTML_EXPORT std::int32_t KV_STDCALL DrawHTMLEx(const char* html, std::uint32_t window,
-                                                  std::uint32_t device_context, std::int32_t left,
+                                                  std::uint32_t deviceContext, std::int32_t left,
                                                   std::int32_t top, std::int32_t right,
                                                   std::int32_t bottom) noexcept;
 

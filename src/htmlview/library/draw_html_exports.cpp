@@ -19,13 +19,13 @@ kv::winsys::DeviceContextSource& deviceContextSource() {
 
 extern "C" {
 
-std::int32_t KV_STDCALL DrawHTMLEx(const char* html, std::uint32_t window, std::uint32_t device_context,
+std::int32_t KV_STDCALL DrawHTMLEx(const char* html, std::uint32_t window, std::uint32_t deviceContext,
                                    std::int32_t left, std::int32_t top, std::int32_t right,
                                    std::int32_t bottom) noexcept {
     (void)window;
     try {
         const std::unique_ptr<kv::winsys::Canvas> canvas =
-            kv::winsys::deviceContextCanvas(device_context, deviceContextSource());
+            kv::winsys::deviceContextCanvas(deviceContext, deviceContextSource());
         if (!canvas) return 0;
         const std::string_view text = html ? std::string_view(html) : std::string_view();
         kv::htmlview::drawHtml(*canvas, text, {left, top, right, bottom}, canvas->dotsPerInch());

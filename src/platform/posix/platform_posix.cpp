@@ -71,10 +71,10 @@ void* hostProgramSymbol(const char* name) {
     if (!program) return nullptr;
     void* found = ::dlsym(program, name);
     Dl_info info{};
-    const bool in_program = found && ::dladdr(found, &info) != 0 && info.dli_fname &&
-                            hostProgramPath() == resolvedPath(info.dli_fname);
+    const bool inProgram = found && ::dladdr(found, &info) != 0 && info.dli_fname &&
+                           hostProgramPath() == resolvedPath(info.dli_fname);
     ::dlclose(program);
-    return in_program ? found : nullptr;
+    return inProgram ? found : nullptr;
 }
 
 struct Lock::State {

@@ -47,10 +47,10 @@ private:
 } // namespace
 
 HMODULE win32::thisModule() {
-    static const char anchor = 0;
+    static const char kAnchor = 0;
     HMODULE module = nullptr;
     const DWORD flags = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
-    return ::GetModuleHandleExA(flags, &anchor, &module) ? module : nullptr;
+    return ::GetModuleHandleExA(flags, &kAnchor, &module) ? module : nullptr;
 }
 
 std::string moduleFilePath() {

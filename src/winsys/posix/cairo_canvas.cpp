@@ -13,40 +13,40 @@ constexpr double kChannel = 255.0;
 struct IconStyle {
     Color fill;
     Color outline;
-    Color mark_color;
+    Color markColor;
     const char* mark;
     bool triangle;
 };
 
 IconStyle styleOf(SystemIcon icon) {
     switch (icon) {
-    case SystemIcon::exclamation:
-        return {Color{0xFFD800}, colors::black, colors::black, "!", true};
-    case SystemIcon::hand:
-        return {Color{0xE02020}, Color{0x800000}, colors::white, "\xC3\x97", false}; // multiplication sign
-    case SystemIcon::asterisk:
-        return {Color{0x2060E0}, Color{0x103080}, colors::white, "i", false};
-    case SystemIcon::question:
-        return {Color{0x2060E0}, Color{0x103080}, colors::white, "?", false};
+    case SystemIcon::Exclamation:
+        return {Color{0xFFD800}, colors::kBlack, colors::kBlack, "!", true};
+    case SystemIcon::Hand:
+        return {Color{0xE02020}, Color{0x800000}, colors::kWhite, "\xC3\x97", false}; // multiplication sign
+    case SystemIcon::Asterisk:
+        return {Color{0x2060E0}, Color{0x103080}, colors::kWhite, "i", false};
+    case SystemIcon::Question:
+        return {Color{0x2060E0}, Color{0x103080}, colors::kWhite, "?", false};
     }
-    return {colors::white, colors::black, colors::black, "?", false};
+    return {colors::kWhite, colors::kBlack, colors::kBlack, "?", false};
 }
 
 } // namespace
 
-CairoCanvas::CairoCanvas(Image& target, Point origin, int dots_per_inch, SurfaceTable* table)
+CairoCanvas::CairoCanvas(Image& target, Point origin, int dotsPerInch, SurfaceTable* table)
     : surface_(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.data()),
                                                    CAIRO_FORMAT_ARGB32, target.width(), target.height(),
                                                    target.stride())),
-      cr_(cairo_create(surface_)), layout_(pango_cairo_create_layout(cr_)), dots_per_inch_(dots_per_inch),
+      cr_(cairo_create(surface_)), layout_(pango_cairo_create_layout(cr_)), dotsPerInch_(dotsPerInch),
       table_(table) {
     cairo_translate(cr_, origin.x, origin.y);
     setUp();
-    if (table_) device_context_ = table_->add({cr_, dots_per_inch_});
+    if (table_) deviceContext_ = table_->add({cr_, dotsPerInch_});
 }
 
-CairoCanvas::CairoCanvas(cairo_t* borrowed, int dots_per_inch)
-    : surface_(nullptr), cr_(cairo_reference(borrowed)), layout_(nullptr), dots_per_inch_(dots_per_inch) {
+CairoCanvas::CairoCanvas(cairo_t* borrowed, int dotsPerInch)
+    : surface_(nullptr), cr_(cairo_reference(borrowed)), layout_(nullptr), dotsPerInch_(dotsPerInch) {
     cairo_save(cr_);
     layout_ = pango_cairo_create_layout(cr_);
     setUp();
@@ -58,16 +58,16 @@ void CairoCanvas::setUp() {
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
     pango_cairo_context_set_font_options(pango_layout_get_context(layout_), options);
-    pango_cairo_context_set_resolution(pango_layout_get_context(layout_), dots_per_inch_);
+    pango_cairo_context_set_resolution(pango_layout_get_context(layout_), dotsPerInch_);
     cairo_font_options_destroy(options);
     pango_layout_context_changed(layout_);
     fontChanged();
 }
 
 CairoCanvas::~CairoCanvas() {
-    if (table_) table_->remove(device_context_);
+    if (table_) table_->remove(deviceContext_);
     g_object_unref(layout_);
-    while (clip_depth_ > 0)
+    while (clipDepth_ > 0)
         popClip();
     if (!surface_) {
         cairo_restore(cr_);
@@ -110,7 +110,7 @@ void CairoCanvas::fontChanged() {
     const winsys::Font& chosen = font();
     PangoFontDescription* description = pango_font_description_new();
     pango_font_description_set_family(description, familyFor(chosen.face).c_str());
-    pango_font_description_set_absolute_size(description, chosen.pixelSize(dots_per_inch_) * PANGO_SCALE);
+    pango_font_description_set_absolute_size(description, chosen.pixelSize(dotsPerInch_) * PANGO_SCALE);
     pango_font_description_set_weight(description, chosen.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(description, chosen.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     pango_layout_set_font_description(layout_, description);
@@ -148,18 +148,18 @@ void CairoCanvas::pushClip(const Rect& area) {
     cairo_save(cr_);
     cairo_rectangle(cr_, area.left, area.top, std::max(area.width(), 0), std::max(area.height(), 0));
     cairo_clip(cr_);
-    ++clip_depth_;
+    ++clipDepth_;
 }
 
 void CairoCanvas::popClip() {
-    if (clip_depth_ == 0) return;
-    --clip_depth_;
+    if (clipDepth_ == 0) return;
+    --clipDepth_;
     cairo_restore(cr_);
 }
 
 void CairoCanvas::drawIcon(Point origin, SystemIcon icon) {
     const IconStyle style = styleOf(icon);
-    const double side = icon_size;
+    const double side = kIconSize;
     cairo_save(cr_);
     cairo_set_antialias(cr_, CAIRO_ANTIALIAS_DEFAULT);
     cairo_translate(cr_, origin.x, origin.y);
@@ -186,7 +186,7 @@ void CairoCanvas::drawIcon(Point origin, SystemIcon icon) {
     int width = 0;
     int height = 0;
     pango_layout_get_pixel_size(mark, &width, &height);
-    setColor(style.mark_color);
+    setColor(style.markColor);
     cairo_move_to(cr_, (side - width) / 2, (side - height) / 2 + (style.triangle ? 3 : 0));
     pango_cairo_show_layout(cr_, mark);
     g_object_unref(mark);

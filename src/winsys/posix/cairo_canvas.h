@@ -15,11 +15,11 @@ public:
     // Draws into `target` (which must outlive the canvas) with (0, 0) of the
     // canvas at `origin` of the image, on a screen of `dots_per_inch`.
     // With a table, the canvas has a number in it while it lives.
-    explicit CairoCanvas(Image& target, Point origin = {}, int dots_per_inch = 96,
+    explicit CairoCanvas(Image& target, Point origin = {}, int dotsPerInch = 96,
                          SurfaceTable* table = nullptr);
     // Draws on a context another canvas made (in this binary or another),
     // leaving its state as it found it.
-    CairoCanvas(cairo_t* borrowed, int dots_per_inch);
+    CairoCanvas(cairo_t* borrowed, int dotsPerInch);
     ~CairoCanvas() override;
 
     void fillRect(const Rect& area, Color fill) override;
@@ -30,8 +30,8 @@ public:
     void popClip() override;
     void drawIcon(Point origin, SystemIcon icon) override;
     void drawImage(Point origin, const Image& picture) override;
-    int dotsPerInch() const override { return dots_per_inch_; }
-    std::uint32_t deviceContext() const override { return device_context_; }
+    int dotsPerInch() const override { return dotsPerInch_; }
+    std::uint32_t deviceContext() const override { return deviceContext_; }
 
 private:
     void setUp();
@@ -42,10 +42,10 @@ private:
     cairo_surface_t* surface_;
     cairo_t* cr_;
     PangoLayout* layout_;
-    int dots_per_inch_;
-    int clip_depth_ = 0;
+    int dotsPerInch_;
+    int clipDepth_ = 0;
     SurfaceTable* table_ = nullptr;
-    std::uint32_t device_context_ = 0;
+    std::uint32_t deviceContext_ = 0;
 };
 
 } // namespace kv::winsys::headless

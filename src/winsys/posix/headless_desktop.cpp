@@ -13,17 +13,17 @@ using std::chrono::milliseconds;
 // demand, and the frame drawn around it in pictures.
 class HeadlessWindow final : public Window {
 public:
-    HeadlessWindow(HeadlessDesktop& owner_desktop, const WindowOptions& options, WindowEvents& events)
-        : desktop_(owner_desktop), events_(events), caption_(options.caption), border_(options.border),
-          bounds_(options.bounds), owner_(options.owner), handle_(++owner_desktop.last_handle_) {}
+    HeadlessWindow(HeadlessDesktop& ownerDesktop, const WindowOptions& options, WindowEvents& events)
+        : desktop_(ownerDesktop), events_(events), caption_(options.caption), border_(options.border),
+          bounds_(options.bounds), owner_(options.owner), handle_(++ownerDesktop.lastHandle_) {}
     ~HeadlessWindow() override { desktop_.detach(this); }
 
-    void show(bool activate_it) override {
-        const bool was_visible = visible_;
+    void show(bool activateIt) override {
+        const bool wasVisible = visible_;
         visible_ = true;
         desktop_.raise(this);
-        if (!was_visible) invalidate();
-        if (activate_it) activate();
+        if (!wasVisible) invalidate();
+        if (activateIt) activate();
     }
     void hide() override {
         if (!visible_) return;
@@ -76,16 +76,16 @@ public:
         const Size client = clientSize();
         if (!dirty_ && client_.width() == client.width && client_.height() == client.height) return;
         dirty_ = false;
-        client_ = Image(client.width, client.height, colors::face);
-        headless::CairoCanvas surface(client_, {}, desktop_.screen_.dots_per_inch);
+        client_ = Image(client.width, client.height, colors::kFace);
+        headless::CairoCanvas surface(client_, {}, desktop_.screen_.dotsPerInch);
         desktop_.guarded([&] { events_.onPaint(surface); });
     }
 
     Image picture() override {
         update();
-        Image whole(bounds_.width(), bounds_.height(), colors::face);
+        Image whole(bounds_.width(), bounds_.height(), colors::kFace);
         {
-            headless::CairoCanvas surface(whole, {}, desktop_.screen_.dots_per_inch);
+            headless::CairoCanvas surface(whole, {}, desktop_.screen_.dotsPerInch);
             drawFrame(surface);
             surface.drawImage(clientAreaOrigin(), client_);
         }
@@ -105,10 +105,10 @@ private:
     // The client area in window coordinates.
     Rect clientArea() const {
         const Rect whole{0, 0, bounds_.width(), bounds_.height()};
-        if (border_ == Border::none) return whole;
+        if (border_ == Border::None) return whole;
         const ScreenInfo& screen = desktop_.screen_;
-        return {screen.frame_width, screen.frame_height + screen.caption_height,
-                whole.right - screen.frame_width, whole.bottom - screen.frame_height};
+        return {screen.frameWidth, screen.frameHeight + screen.captionHeight, whole.right - screen.frameWidth,
+                whole.bottom - screen.frameHeight};
     }
     Point clientAreaOrigin() const {
         const Rect area = clientArea();
@@ -116,21 +116,21 @@ private:
     }
 
     void drawFrame(Canvas& surface) const {
-        if (border_ == Border::none) return;
+        if (border_ == Border::None) return;
         const ScreenInfo& screen = desktop_.screen_;
         const Rect whole{0, 0, bounds_.width(), bounds_.height()};
-        surface.bevel(whole, colors::light, colors::dark_shadow);
-        surface.bevel(whole.inflate(-1, -1), colors::highlight, colors::shadow);
-        const Rect bar{screen.frame_width, screen.frame_height, whole.right - screen.frame_width,
-                       screen.frame_height + screen.caption_height - 1};
-        surface.fillRect(bar, active() ? colors::caption : colors::inactive_caption);
-        winsys::Font caption_font;
-        caption_font.face = "Tahoma";
-        caption_font.bold = true;
-        caption_font.color = colors::white;
-        caption_font.charset = charsets::russian;
-        surface.setFont(caption_font);
-        surface.drawText(bar.inflate(-3, 0), caption_, text::vcenter);
+        surface.bevel(whole, colors::kLight, colors::kDarkShadow);
+        surface.bevel(whole.inflate(-1, -1), colors::kHighlight, colors::kShadow);
+        const Rect bar{screen.frameWidth, screen.frameHeight, whole.right - screen.frameWidth,
+                       screen.frameHeight + screen.captionHeight - 1};
+        surface.fillRect(bar, active() ? colors::kCaption : colors::kInactiveCaption);
+        winsys::Font captionFont;
+        captionFont.face = "Tahoma";
+        captionFont.bold = true;
+        captionFont.color = colors::kWhite;
+        captionFont.charset = charsets::kRussian;
+        surface.setFont(captionFont);
+        surface.drawText(bar.inflate(-3, 0), caption_, text::kVcenter);
     }
 
     void cutToRegion(Image& whole) const {
@@ -166,17 +166,17 @@ std::unique_ptr<Window> HeadlessDesktop::createWindow(const WindowOptions& optio
 }
 
 std::unique_ptr<Canvas> HeadlessDesktop::imageCanvas(Image& target) {
-    return std::make_unique<headless::CairoCanvas>(target, Point{}, screen_.dots_per_inch, &surfaces_);
+    return std::make_unique<headless::CairoCanvas>(target, Point{}, screen_.dotsPerInch, &surfaces_);
 }
 
 DeviceContextSource HeadlessDesktop::deviceContextSource() const {
-    return {this, [](const void* desktop, std::uint32_t device_context) {
-                return static_cast<const HeadlessDesktop*>(desktop)->surfaces_.find(device_context);
+    return {this, [](const void* desktop, std::uint32_t deviceContext) {
+                return static_cast<const HeadlessDesktop*>(desktop)->surfaces_.find(deviceContext);
             }};
 }
 
-std::uintptr_t HeadlessDesktop::setOwner(std::uintptr_t native_window) {
-    return std::exchange(owner_, native_window);
+std::uintptr_t HeadlessDesktop::setOwner(std::uintptr_t nativeWindow) {
+    return std::exchange(owner_, nativeWindow);
 }
 
 Window* HeadlessDesktop::activeWindow() const { return active_; }
@@ -187,7 +187,7 @@ void HeadlessDesktop::attach(HeadlessWindow* created) { windows_.push_back(creat
 void HeadlessDesktop::detach(HeadlessWindow* gone) {
     std::erase(windows_, gone);
     if (moving_ == gone) moving_ = nullptr;
-    if (key_target_ == gone) key_target_ = nullptr;
+    if (keyTarget_ == gone) keyTarget_ = nullptr;
     if (active_ == gone) {
         active_ = nullptr;
         activateNext(gone);
@@ -213,15 +213,15 @@ void HeadlessDesktop::setActive(HeadlessWindow* target) {
 }
 
 void HeadlessDesktop::activateNext(HeadlessWindow* leaving) {
-    const auto can_take = [leaving](const HeadlessWindow* w) {
+    const auto canTake = [leaving](const HeadlessWindow* w) {
         return w != leaving && w->visible() && w->enabled();
     };
-    if (auto* owner = dynamic_cast<HeadlessWindow*>(leaving->owner()); owner && can_take(owner)) {
+    if (auto* owner = dynamic_cast<HeadlessWindow*>(leaving->owner()); owner && canTake(owner)) {
         setActive(owner);
         return;
     }
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
-        if (can_take(*it)) {
+        if (canTake(*it)) {
             setActive(*it);
             return;
         }
@@ -251,10 +251,10 @@ void HeadlessDesktop::deliverMouse(const InputEvent& event) {
         followMove(event);
         return;
     }
-    const bool press = event.kind == InputKind::mouse_down || event.kind == InputKind::mouse_double_click;
-    mouse_at_ = event.position;
-    if (press) mouse_held_ = true;
-    if (event.kind == InputKind::mouse_up) mouse_held_ = false;
+    const bool press = event.kind == InputKind::MouseDown || event.kind == InputKind::MouseDoubleClick;
+    mouseAt_ = event.position;
+    if (press) mouseHeld_ = true;
+    if (event.kind == InputKind::MouseUp) mouseHeld_ = false;
     HeadlessWindow* target = targetAt(event.position);
     if (!target || !target->enabled()) return;
     if (press) target->activate();
@@ -262,13 +262,13 @@ void HeadlessDesktop::deliverMouse(const InputEvent& event) {
     const MouseEvent mouse{
         {event.position.x - origin.x, event.position.y - origin.y}, event.button, event.state};
     switch (event.kind) {
-    case InputKind::mouse_down:
+    case InputKind::MouseDown:
         target->events().onMouseDown(mouse);
         break;
-    case InputKind::mouse_double_click:
+    case InputKind::MouseDoubleClick:
         target->events().onMouseDoubleClick(mouse);
         break;
-    case InputKind::mouse_up:
+    case InputKind::MouseUp:
         target->events().onMouseUp(mouse);
         break;
     default:
@@ -278,15 +278,15 @@ void HeadlessDesktop::deliverMouse(const InputEvent& event) {
 }
 
 void HeadlessDesktop::startMove(HeadlessWindow* target) {
-    if (mouse_held_ && target->visible()) moving_ = target;
+    if (mouseHeld_ && target->visible()) moving_ = target;
 }
 
 void HeadlessDesktop::followMove(const InputEvent& event) {
     const Rect from = moving_->bounds();
-    moving_->setBounds(from.offset(event.position.x - mouse_at_.x, event.position.y - mouse_at_.y));
-    mouse_at_ = event.position;
-    if (event.kind == InputKind::mouse_up) {
-        mouse_held_ = false;
+    moving_->setBounds(from.offset(event.position.x - mouseAt_.x, event.position.y - mouseAt_.y));
+    mouseAt_ = event.position;
+    if (event.kind == InputKind::MouseUp) {
+        mouseHeld_ = false;
         moving_ = nullptr;
     }
 }
@@ -300,23 +300,23 @@ void HeadlessDesktop::deliverTo(const InputEvent& event) {
         deliverMouse(event);
         return;
     }
-    HeadlessWindow* target = event.translated ? key_target_ : active_;
+    HeadlessWindow* target = event.translated ? keyTarget_ : active_;
     if (!target || !target->enabled()) return;
     const char byte = static_cast<char>(event.key);
     switch (event.kind) {
-    case InputKind::key_down:
-        key_target_ = target;
+    case InputKind::KeyDown:
+        keyTarget_ = target;
         target->events().onKeyDown({event.key, event.state});
         // As the system does with a key the window leaves to it: Alt+F4 asks to close.
-        if (event.key == keys::f4 && event.state == shift::alt) target->events().onCloseRequest();
+        if (event.key == keys::kF4 && event.state == shift::kAlt) target->events().onCloseRequest();
         break;
-    case InputKind::key_up:
+    case InputKind::KeyUp:
         target->events().onKeyUp({event.key, event.state});
         break;
-    case InputKind::character:
+    case InputKind::Character:
         target->events().onChar(byte);
         break;
-    case InputKind::alt_character:
+    case InputKind::AltCharacter:
         target->events().onAltChar(byte);
         break;
     default:
@@ -326,14 +326,14 @@ void HeadlessDesktop::deliverTo(const InputEvent& event) {
 
 // Timers and loops.
 
-timer_id HeadlessDesktop::startTimer(milliseconds interval, std::function<void()> tick) {
+TimerId HeadlessDesktop::startTimer(milliseconds interval, std::function<void()> tick) {
     const milliseconds period = std::max(interval, milliseconds(1));
-    const timer_id id = next_timer_id_++;
+    const TimerId id = nextTimerId_++;
     timers_.emplace(id, Timer{period, elapsed_ + period, std::move(tick)});
     return id;
 }
 
-void HeadlessDesktop::stopTimer(timer_id id) { timers_.erase(id); }
+void HeadlessDesktop::stopTimer(TimerId id) { timers_.erase(id); }
 
 HeadlessDesktop::Timer* HeadlessDesktop::nextTimer() {
     Timer* first = nullptr;
@@ -365,21 +365,21 @@ void HeadlessDesktop::advance(milliseconds step) {
 
 LoopEnd HeadlessDesktop::runLoop(const std::function<bool()>& done) {
     const LoopScope loop(*this);
-    milliseconds last_input = elapsed_;
+    milliseconds lastInput = elapsed_;
     while (!done()) {
         if (deliverNext()) {
-            last_input = elapsed_;
+            lastInput = elapsed_;
             continue;
         }
         Timer* due = nextTimer();
-        if (!due || due->due - last_input > idle_limit_) return LoopEnd::starved;
+        if (!due || due->due - lastInput > idleLimit_) return LoopEnd::Starved;
         fire(*due);
     }
-    return LoopEnd::done;
+    return LoopEnd::Done;
 }
 
 Image HeadlessDesktop::picture() {
-    Image screen(screen_.width, screen_.height, colors::desktop);
+    Image screen(screen_.width, screen_.height, colors::kDesktop);
     {
         headless::CairoCanvas surface(screen);
         for (HeadlessWindow* w : windows_)

@@ -35,12 +35,12 @@ public:
     std::unique_ptr<Window> createWindow(const WindowOptions& options, WindowEvents& events) override;
     std::unique_ptr<Canvas> imageCanvas(Image& target) override;
     DeviceContextSource deviceContextSource() const override;
-    std::uintptr_t setOwner(std::uintptr_t native_window) override;
+    std::uintptr_t setOwner(std::uintptr_t nativeWindow) override;
     std::uintptr_t owner() const override { return owner_; }
     Window* activeWindow() const override;
     Window* focusWindow() const override;
-    timer_id startTimer(std::chrono::milliseconds interval, std::function<void()> tick) override;
-    void stopTimer(timer_id timer) override;
+    TimerId startTimer(std::chrono::milliseconds interval, std::function<void()> tick) override;
+    void stopTimer(TimerId timer) override;
     LoopEnd runLoop(const std::function<bool()>& done) override;
     Image picture() override;
 
@@ -54,7 +54,7 @@ public:
     // A loop that would move the virtual clock further than this past its
     // last input ends as starved: a timer that never lets it end (a blinking
     // caret) must not hang a test.
-    void setIdleLimit(std::chrono::milliseconds limit) { idle_limit_ = limit; }
+    void setIdleLimit(std::chrono::milliseconds limit) { idleLimit_ = limit; }
 
     // Visible windows, topmost first.
     std::vector<Window*> zOrder() const;
@@ -92,17 +92,17 @@ private:
     std::vector<HeadlessWindow*> windows_; // bottom first
     HeadlessWindow* active_ = nullptr;
     // The window that took the last key-down, for the character made of it.
-    HeadlessWindow* key_target_ = nullptr;
+    HeadlessWindow* keyTarget_ = nullptr;
     // The mouse as last delivered, and the window it drags, if any.
-    Point mouse_at_;
-    bool mouse_held_ = false;
+    Point mouseAt_;
+    bool mouseHeld_ = false;
     HeadlessWindow* moving_ = nullptr;
-    std::map<timer_id, Timer> timers_;
-    timer_id next_timer_id_ = 1;
+    std::map<TimerId, Timer> timers_;
+    TimerId nextTimerId_ = 1;
     // Window handles are numbered as the windows are made.
-    std::uintptr_t last_handle_ = 0x10000;
+    std::uintptr_t lastHandle_ = 0x10000;
     std::chrono::milliseconds elapsed_{0};
-    std::chrono::milliseconds idle_limit_ = std::chrono::hours(24);
+    std::chrono::milliseconds idleLimit_ = std::chrono::hours(24);
 };
 
 } // namespace kv::winsys

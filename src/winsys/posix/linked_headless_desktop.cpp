@@ -22,7 +22,7 @@ void type(void* screen, const char* text, std::uint32_t length) {
 void typeAlt(void* screen, char typed) { on(screen).typeAlt(typed); }
 
 void mouse(void* screen, std::int32_t kind, std::int32_t x, std::int32_t y, std::int32_t button) {
-    const MouseButton which = button == 1 ? MouseButton::right : MouseButton::left;
+    const MouseButton which = button == 1 ? MouseButton::Right : MouseButton::Left;
     switch (kind) {
     case 0:
         on(screen).mouseDown({x, y}, which);
@@ -72,9 +72,9 @@ std::int32_t windowInfo(void* screen, std::int32_t index, char* caption, std::ui
 } // namespace
 } // namespace link_calls
 
-LinkedHeadlessDesktop::LinkedHeadlessDesktop(KvAttachScreenFunction attach_screen)
+LinkedHeadlessDesktop::LinkedHeadlessDesktop(KvAttachScreenFunction attachScreen)
     : detail::OwnClock{platform::ScopedClockOverride(platform::now())}, HeadlessDesktop(&clock),
-      attach_(attach_screen) {
+      attach_(attachScreen) {
     link_.size = sizeof link_;
     link_.screen = this;
     link_.pressKey = &link_calls::pressKey;
@@ -83,7 +83,7 @@ LinkedHeadlessDesktop::LinkedHeadlessDesktop(KvAttachScreenFunction attach_scree
     link_.mouse = &link_calls::mouse;
     link_.deliver = &link_calls::deliver;
     link_.advance = &link_calls::advance;
-    link_.setTime = [](void* screen, double day_count) { link_calls::on(screen).clock.set(day_count); };
+    link_.setTime = [](void* screen, double dayCount) { link_calls::on(screen).clock.set(dayCount); };
     link_.savePicture = &link_calls::savePicture;
     link_.windowCount = &link_calls::windowCount;
     link_.windowInfo = &link_calls::windowInfo;
@@ -94,9 +94,9 @@ LinkedHeadlessDesktop::~LinkedHeadlessDesktop() { attach_(nullptr); }
 
 std::unique_ptr<Desktop> makeDesktop() {
     // A program that offers to look at the module's screen gets it.
-    const auto attach_screen =
-        reinterpret_cast<KvAttachScreenFunction>(platform::hostProgramSymbol(attach_screen_symbol));
-    if (attach_screen) return std::make_unique<LinkedHeadlessDesktop>(attach_screen);
+    const auto attachScreen =
+        reinterpret_cast<KvAttachScreenFunction>(platform::hostProgramSymbol(kAttachScreenSymbol));
+    if (attachScreen) return std::make_unique<LinkedHeadlessDesktop>(attachScreen);
     return std::make_unique<HeadlessDesktop>();
 }
 

@@ -19,7 +19,7 @@ struct OwnClock {
 
 class LinkedHeadlessDesktop final : private detail::OwnClock, public HeadlessDesktop {
 public:
-    explicit LinkedHeadlessDesktop(KvAttachScreenFunction attach_screen);
+    explicit LinkedHeadlessDesktop(KvAttachScreenFunction attachScreen);
     // Tells the program the screen is gone before anything of it is.
     ~LinkedHeadlessDesktop() override;
 

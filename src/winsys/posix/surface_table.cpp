@@ -10,10 +10,10 @@ std::uint32_t SurfaceTable::add(const DrawingSurface& surface) {
     return id;
 }
 
-void SurfaceTable::remove(std::uint32_t device_context) { surfaces_.erase(device_context); }
+void SurfaceTable::remove(std::uint32_t deviceContext) { surfaces_.erase(deviceContext); }
 
-DrawingSurface SurfaceTable::find(std::uint32_t device_context) const {
-    const auto found = surfaces_.find(device_context);
+DrawingSurface SurfaceTable::find(std::uint32_t deviceContext) const {
+    const auto found = surfaces_.find(deviceContext);
     return found == surfaces_.end() ? DrawingSurface{} : found->second;
 }
 

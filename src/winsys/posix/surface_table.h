@@ -13,9 +13,9 @@ class SurfaceTable {
 public:
     // A new number, never 0 and never one in use, for the surface.
     std::uint32_t add(const DrawingSurface& surface);
-    void remove(std::uint32_t device_context);
+    void remove(std::uint32_t deviceContext);
     // An empty surface for a number not in use.
-    DrawingSurface find(std::uint32_t device_context) const;
+    DrawingSurface find(std::uint32_t deviceContext) const;
 
 private:
     std::map<std::uint32_t, DrawingSurface> surfaces_;

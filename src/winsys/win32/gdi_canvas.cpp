@@ -24,13 +24,13 @@ BITMAPINFO topDownBitmap(int width, int height) {
 // resource names in a build without UNICODE.
 LPCWSTR iconResource(SystemIcon icon) {
     switch (icon) {
-    case SystemIcon::exclamation:
+    case SystemIcon::Exclamation:
         return MAKEINTRESOURCEW(32515);
-    case SystemIcon::hand:
+    case SystemIcon::Hand:
         return MAKEINTRESOURCEW(32513);
-    case SystemIcon::asterisk:
+    case SystemIcon::Asterisk:
         return MAKEINTRESOURCEW(32516);
-    case SystemIcon::question:
+    case SystemIcon::Question:
         return MAKEINTRESOURCEW(32514);
     }
     return MAKEINTRESOURCEW(32512);
@@ -46,15 +46,15 @@ std::wstring toUtf16(std::string_view text) {
     return out;
 }
 
-GdiCanvas::GdiCanvas(HDC dc, int dots_per_inch) : dc_(dc), dots_per_inch_(dots_per_inch) {
+GdiCanvas::GdiCanvas(HDC dc, int dotsPerInch) : dc_(dc), dotsPerInch_(dotsPerInch) {
     ::SetBkMode(dc_, TRANSPARENT);
     fontChanged();
 }
 
 GdiCanvas::~GdiCanvas() {
-    while (clip_depth_ > 0)
+    while (clipDepth_ > 0)
         popClip();
-    ::SelectObject(dc_, original_font_);
+    ::SelectObject(dc_, originalFont_);
     if (font_) ::DeleteObject(font_);
 }
 
@@ -78,7 +78,7 @@ void GdiCanvas::line(Point from, Point to, Color stroke) {
 void GdiCanvas::fontChanged() {
     const winsys::Font& chosen = font();
     LOGFONTW description{};
-    description.lfHeight = -chosen.pixelSize(dots_per_inch_);
+    description.lfHeight = -chosen.pixelSize(dotsPerInch_);
     description.lfWeight = chosen.bold ? FW_BOLD : FW_NORMAL;
     description.lfItalic = chosen.italic ? TRUE : FALSE;
     description.lfUnderline = chosen.underline ? TRUE : FALSE;
@@ -88,7 +88,7 @@ void GdiCanvas::fontChanged() {
     face.copy(description.lfFaceName, LF_FACESIZE - 1);
     HFONT created = ::CreateFontIndirectW(&description);
     HGDIOBJ previous = ::SelectObject(dc_, created);
-    if (!original_font_) original_font_ = previous;
+    if (!originalFont_) originalFont_ = previous;
     if (font_) ::DeleteObject(font_);
     font_ = created;
 }
@@ -113,12 +113,12 @@ void GdiCanvas::textOut(Point origin, std::string_view text) {
 void GdiCanvas::pushClip(const Rect& area) {
     ::SaveDC(dc_);
     ::IntersectClipRect(dc_, area.left, area.top, area.right, area.bottom);
-    ++clip_depth_;
+    ++clipDepth_;
 }
 
 void GdiCanvas::popClip() {
-    if (clip_depth_ == 0) return;
-    --clip_depth_;
+    if (clipDepth_ == 0) return;
+    --clipDepth_;
     ::RestoreDC(dc_, -1);
     // The saved state holds the font of its time; the current one stays.
     ::SelectObject(dc_, font_);
@@ -127,7 +127,7 @@ void GdiCanvas::popClip() {
 
 void GdiCanvas::drawIcon(Point origin, SystemIcon icon) {
     if (HICON shown = ::LoadIconW(nullptr, iconResource(icon)))
-        ::DrawIconEx(dc_, origin.x, origin.y, shown, icon_size, icon_size, 0, nullptr, DI_NORMAL);
+        ::DrawIconEx(dc_, origin.x, origin.y, shown, kIconSize, kIconSize, 0, nullptr, DI_NORMAL);
 }
 
 void GdiCanvas::drawImage(Point origin, const Image& picture) {
@@ -154,8 +154,8 @@ DibSurface::~DibSurface() {
     ::DeleteDC(dc);
 }
 
-ImageCanvas::ImageCanvas(Image& target, int dots_per_inch)
-    : DibSurface(target), GdiCanvas(DibSurface::dc, dots_per_inch), target_(target) {}
+ImageCanvas::ImageCanvas(Image& target, int dotsPerInch)
+    : DibSurface(target), GdiCanvas(DibSurface::dc, dotsPerInch), target_(target) {}
 
 ImageCanvas::~ImageCanvas() {
     ::GdiFlush();

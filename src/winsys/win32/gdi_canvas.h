@@ -18,7 +18,7 @@ inline COLORREF toColorref(Color c) {
 class GdiCanvas : public Canvas {
 public:
     // Draws on `dc`, which must outlive the canvas.
-    GdiCanvas(HDC dc, int dots_per_inch);
+    GdiCanvas(HDC dc, int dotsPerInch);
     ~GdiCanvas() override;
 
     void fillRect(const Rect& area, Color fill) override;
@@ -29,7 +29,7 @@ public:
     void popClip() override;
     void drawIcon(Point origin, SystemIcon icon) override;
     void drawImage(Point origin, const Image& picture) override;
-    int dotsPerInch() const override { return dots_per_inch_; }
+    int dotsPerInch() const override { return dotsPerInch_; }
     std::uint32_t deviceContext() const override {
         return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(dc_));
     }
@@ -41,10 +41,10 @@ private:
     void fontChanged() override;
 
     HDC dc_;
-    int dots_per_inch_;
+    int dotsPerInch_;
     HFONT font_ = nullptr;
-    HGDIOBJ original_font_ = nullptr;
-    int clip_depth_ = 0;
+    HGDIOBJ originalFont_ = nullptr;
+    int clipDepth_ = 0;
 };
 
 // A memory device context with a 32-bit top-down DIB section selected,
@@ -65,7 +65,7 @@ struct DibSurface {
 // canvas is destroyed. The surface is a base so that it outlives the canvas.
 class ImageCanvas final : private DibSurface, public GdiCanvas {
 public:
-    ImageCanvas(Image& target, int dots_per_inch);
+    ImageCanvas(Image& target, int dotsPerInch);
     ~ImageCanvas() override;
 
 private:

@@ -11,7 +11,7 @@ constexpr LPARAM kAltDown = LPARAM{1} << 29;
 constexpr LPARAM kWasDown = LPARAM{1} << 30;
 constexpr LPARAM kReleased = LPARAM{1} << 31;
 
-bool systemKey(shift_state state) { return (state & shift::alt) != 0 && (state & shift::ctrl) == 0; }
+bool systemKey(ShiftState state) { return (state & shift::kAlt) != 0 && (state & shift::kCtrl) == 0; }
 
 // Repeat count 1 and the key's scan code, as a single key stroke carries them.
 LPARAM keyStroke(int key) {
@@ -21,11 +21,11 @@ LPARAM keyStroke(int key) {
 
 WPARAM mouseFlags(const InputEvent& event) {
     WPARAM flags = 0;
-    if (event.state & shift::shift) flags |= MK_SHIFT;
-    if (event.state & shift::ctrl) flags |= MK_CONTROL;
-    if (event.kind == InputKind::mouse_down || event.kind == InputKind::mouse_double_click) {
-        flags |= event.button == MouseButton::left    ? MK_LBUTTON
-                 : event.button == MouseButton::right ? MK_RBUTTON
+    if (event.state & shift::kShift) flags |= MK_SHIFT;
+    if (event.state & shift::kCtrl) flags |= MK_CONTROL;
+    if (event.kind == InputKind::MouseDown || event.kind == InputKind::MouseDoubleClick) {
+        flags |= event.button == MouseButton::Left    ? MK_LBUTTON
+                 : event.button == MouseButton::Right ? MK_RBUTTON
                                                       : MK_MBUTTON;
     }
     return flags;
@@ -38,8 +38,8 @@ UINT mouseButtonMessage(const InputEvent& event) {
         {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK},
         {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK},
     };
-    const int action = event.kind == InputKind::mouse_down ? 0 : event.kind == InputKind::mouse_up ? 1 : 2;
-    const int button = event.button == MouseButton::left ? 0 : event.button == MouseButton::right ? 1 : 2;
+    const int action = event.kind == InputKind::MouseDown ? 0 : event.kind == InputKind::MouseUp ? 1 : 2;
+    const int button = event.button == MouseButton::Left ? 0 : event.button == MouseButton::Right ? 1 : 2;
     return kMessages[button][action];
 }
 
@@ -49,20 +49,20 @@ InputMessage keyboardMessage(const InputEvent& event) {
     const bool system = systemKey(event.state);
     const LPARAM alt = system ? kAltDown : 0;
     switch (event.kind) {
-    case InputKind::key_down:
+    case InputKind::KeyDown:
         return {system ? UINT{WM_SYSKEYDOWN} : UINT{WM_KEYDOWN}, static_cast<WPARAM>(event.key),
                 keyStroke(event.key) | alt};
-    case InputKind::key_up:
+    case InputKind::KeyUp:
         return {system ? UINT{WM_SYSKEYUP} : UINT{WM_KEYUP}, static_cast<WPARAM>(event.key),
                 keyStroke(event.key) | alt | kWasDown | kReleased};
-    case InputKind::character:
-    case InputKind::alt_character: {
+    case InputKind::Character:
+    case InputKind::AltCharacter: {
         // The windows are Unicode ones: the character goes as its UTF-16 unit
         // (every Windows-1251 character is a single one).
         const char32_t unit = cp1251::toUnicode(static_cast<char>(event.key & 0xFF));
-        const bool with_alt = event.kind == InputKind::alt_character;
-        return {with_alt ? UINT{WM_SYSCHAR} : UINT{WM_CHAR}, static_cast<WPARAM>(unit),
-                1 | (with_alt ? kAltDown : 0)};
+        const bool withAlt = event.kind == InputKind::AltCharacter;
+        return {withAlt ? UINT{WM_SYSCHAR} : UINT{WM_CHAR}, static_cast<WPARAM>(unit),
+                1 | (withAlt ? kAltDown : 0)};
     }
     default:
         return {};
@@ -70,7 +70,7 @@ InputMessage keyboardMessage(const InputEvent& event) {
 }
 
 InputMessage mouseMessage(const InputEvent& event, POINT client) {
-    const UINT message = event.kind == InputKind::mouse_move ? UINT{WM_MOUSEMOVE} : mouseButtonMessage(event);
+    const UINT message = event.kind == InputKind::MouseMove ? UINT{WM_MOUSEMOVE} : mouseButtonMessage(event);
     return {message, mouseFlags(event), MAKELPARAM(client.x, client.y)};
 }
 
@@ -79,12 +79,12 @@ ScopedShiftState::ScopedShiftState(const InputEvent& event) {
     BYTE keys[256];
     std::memcpy(keys, saved_, sizeof(keys));
     const auto set = [&keys](int key, bool down) { keys[key] = down ? 0x80 : 0; };
-    set(VK_SHIFT, (event.state & shift::shift) != 0);
-    set(VK_LSHIFT, (event.state & shift::shift) != 0);
-    set(VK_CONTROL, (event.state & shift::ctrl) != 0);
-    set(VK_LCONTROL, (event.state & shift::ctrl) != 0);
-    set(VK_MENU, (event.state & shift::alt) != 0);
-    set(VK_LMENU, (event.state & shift::alt) != 0);
+    set(VK_SHIFT, (event.state & shift::kShift) != 0);
+    set(VK_LSHIFT, (event.state & shift::kShift) != 0);
+    set(VK_CONTROL, (event.state & shift::kCtrl) != 0);
+    set(VK_LCONTROL, (event.state & shift::kCtrl) != 0);
+    set(VK_MENU, (event.state & shift::kAlt) != 0);
+    set(VK_LMENU, (event.state & shift::kAlt) != 0);
     restore_ = ::SetKeyboardState(keys) != FALSE;
 }
 

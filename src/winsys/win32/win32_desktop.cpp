@@ -15,11 +15,11 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"kv_winsys_window";
 constexpr wchar_t kTimerClass[] = L"kv_winsys_timers";
 
-shift_state currentShift() {
-    shift_state state = shift::none;
-    if (::GetKeyState(VK_SHIFT) < 0) state |= shift::shift;
-    if (::GetKeyState(VK_CONTROL) < 0) state |= shift::ctrl;
-    if (::GetKeyState(VK_MENU) < 0) state |= shift::alt;
+ShiftState currentShift() {
+    ShiftState state = shift::kNone;
+    if (::GetKeyState(VK_SHIFT) < 0) state |= shift::kShift;
+    if (::GetKeyState(VK_CONTROL) < 0) state |= shift::kCtrl;
+    if (::GetKeyState(VK_MENU) < 0) state |= shift::kAlt;
     return state;
 }
 
@@ -50,13 +50,13 @@ void registerClasses() {
 // window's user data.
 class Win32Window final : public Window {
 public:
-    Win32Window(Win32Desktop& owner_desktop, const WindowOptions& options, WindowEvents& events)
-        : desktop_(owner_desktop), events_(events), border_(options.border) {
+    Win32Window(Win32Desktop& ownerDesktop, const WindowOptions& options, WindowEvents& events)
+        : desktop_(ownerDesktop), events_(events), border_(options.border) {
         const DWORD style = WS_POPUP | WS_CLIPCHILDREN |
-                            (options.border == Border::dialog ? WS_CAPTION | WS_SYSMENU | WS_DLGFRAME : 0);
-        const DWORD extended = options.border == Border::dialog ? WS_EX_DLGMODALFRAME : 0;
+                            (options.border == Border::Dialog ? WS_CAPTION | WS_SYSMENU | WS_DLGFRAME : 0);
+        const DWORD extended = options.border == Border::Dialog ? WS_EX_DLGMODALFRAME : 0;
         HWND owner = options.owner ? static_cast<Win32Window*>(options.owner)->handle_
-                                   : reinterpret_cast<HWND>(owner_desktop.owner());
+                                   : reinterpret_cast<HWND>(ownerDesktop.owner());
         const Rect& r = options.bounds;
         handle_ =
             ::CreateWindowExW(extended, kWindowClass, toUtf16(options.caption).c_str(), style, r.left, r.top,
@@ -70,10 +70,10 @@ public:
         }
     }
 
-    void show(bool activate_it) override {
-        ::ShowWindow(handle_, activate_it ? SW_SHOW : SW_SHOWNA);
+    void show(bool activateIt) override {
+        ::ShowWindow(handle_, activateIt ? SW_SHOW : SW_SHOWNA);
         bringToTop();
-        if (activate_it) activate();
+        if (activateIt) activate();
     }
     void hide() override { ::ShowWindow(handle_, SW_HIDE); }
     bool visible() const override { return ::IsWindowVisible(handle_) != FALSE; }
@@ -154,8 +154,8 @@ public:
 
     Image picture() override {
         const Rect outer = bounds();
-        Image whole(outer.width(), outer.height(), colors::face);
-        Image client(clientSize().width, clientSize().height, colors::face);
+        Image whole(outer.width(), outer.height(), colors::kFace);
+        Image client(clientSize().width, clientSize().height, colors::kFace);
         {
             win32::ImageCanvas surface(client, desktop_.dotsPerInch());
             events_.onPaint(surface);
@@ -206,34 +206,34 @@ public:
             events_.onAltChar(toCp1251(wparam));
             return 0;
         case WM_LBUTTONDOWN:
-            events_.onMouseDown(mouse(lparam, MouseButton::left));
+            events_.onMouseDown(mouse(lparam, MouseButton::Left));
             return 0;
         case WM_RBUTTONDOWN:
-            events_.onMouseDown(mouse(lparam, MouseButton::right));
+            events_.onMouseDown(mouse(lparam, MouseButton::Right));
             return 0;
         case WM_MBUTTONDOWN:
-            events_.onMouseDown(mouse(lparam, MouseButton::middle));
+            events_.onMouseDown(mouse(lparam, MouseButton::Middle));
             return 0;
         case WM_LBUTTONUP:
-            events_.onMouseUp(mouse(lparam, MouseButton::left));
+            events_.onMouseUp(mouse(lparam, MouseButton::Left));
             return 0;
         case WM_RBUTTONUP:
-            events_.onMouseUp(mouse(lparam, MouseButton::right));
+            events_.onMouseUp(mouse(lparam, MouseButton::Right));
             return 0;
         case WM_MBUTTONUP:
-            events_.onMouseUp(mouse(lparam, MouseButton::middle));
+            events_.onMouseUp(mouse(lparam, MouseButton::Middle));
             return 0;
         case WM_LBUTTONDBLCLK:
-            events_.onMouseDoubleClick(mouse(lparam, MouseButton::left));
+            events_.onMouseDoubleClick(mouse(lparam, MouseButton::Left));
             return 0;
         case WM_RBUTTONDBLCLK:
-            events_.onMouseDoubleClick(mouse(lparam, MouseButton::right));
+            events_.onMouseDoubleClick(mouse(lparam, MouseButton::Right));
             return 0;
         case WM_MBUTTONDBLCLK:
-            events_.onMouseDoubleClick(mouse(lparam, MouseButton::middle));
+            events_.onMouseDoubleClick(mouse(lparam, MouseButton::Middle));
             return 0;
         case WM_MOUSEMOVE:
-            events_.onMouseMove(mouse(lparam, MouseButton::left));
+            events_.onMouseMove(mouse(lparam, MouseButton::Left));
             return 0;
         case WM_ACTIVATE:
             events_.onActivate(LOWORD(wparam) != WA_INACTIVE);
@@ -269,7 +269,7 @@ private:
         HGDIOBJ previous = ::SelectObject(memory, buffer);
         {
             GdiCanvas surface(memory, desktop_.dotsPerInch());
-            surface.fillRect({0, 0, client.width, client.height}, colors::face);
+            surface.fillRect({0, 0, client.width, client.height}, colors::kFace);
             // Stopped here, not in the window procedure: a paint that does not
             // end its painting is asked for again at once.
             desktop_.guarded([&] { events_.onPaint(surface); });
@@ -322,15 +322,15 @@ Win32Desktop::Win32Desktop() {
     timers.hInstance = platform::win32::thisModule();
     timers.lpszClassName = kTimerClass;
     ::RegisterClassExW(&timers);
-    timer_window_ = ::CreateWindowExW(0, kTimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                      platform::win32::thisModule(), nullptr);
-    ::SetWindowLongPtrW(timer_window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    timerWindow_ = ::CreateWindowExW(0, kTimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                     platform::win32::thisModule(), nullptr);
+    ::SetWindowLongPtrW(timerWindow_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 Win32Desktop::~Win32Desktop() {
     for (const auto& [id, tick] : timers_)
-        ::KillTimer(timer_window_, id);
-    ::DestroyWindow(timer_window_);
+        ::KillTimer(timerWindow_, id);
+    ::DestroyWindow(timerWindow_);
 }
 
 ScreenInfo Win32Desktop::screen() const {
@@ -344,9 +344,9 @@ ScreenInfo Win32Desktop::screen() const {
 
 int Win32Desktop::dotsPerInch() const {
     int dots = 96;
-    if (HDC screen_dc = ::GetDC(nullptr)) {
-        if (const int reported = ::GetDeviceCaps(screen_dc, LOGPIXELSX); reported > 0) dots = reported;
-        ::ReleaseDC(nullptr, screen_dc);
+    if (HDC screenDc = ::GetDC(nullptr)) {
+        if (const int reported = ::GetDeviceCaps(screenDc, LOGPIXELSX); reported > 0) dots = reported;
+        ::ReleaseDC(nullptr, screenDc);
     }
     return dots;
 }
@@ -363,12 +363,12 @@ std::unique_ptr<Canvas> Win32Desktop::imageCanvas(Image& target) {
 
 void Win32Desktop::forget(Win32Window* gone) { std::erase(windows_, gone); }
 
-std::uintptr_t Win32Desktop::setOwner(std::uintptr_t native_window) {
-    const std::uintptr_t previous = std::exchange(owner_, native_window);
+std::uintptr_t Win32Desktop::setOwner(std::uintptr_t nativeWindow) {
+    const std::uintptr_t previous = std::exchange(owner_, nativeWindow);
     // Windows owned by the previous owner follow the new one.
     for (Win32Window* w : windows_) {
         if (::GetWindow(w->handle(), GW_OWNER) == reinterpret_cast<HWND>(previous))
-            ::SetWindowLongPtrW(w->handle(), GWLP_HWNDPARENT, static_cast<LONG_PTR>(native_window));
+            ::SetWindowLongPtrW(w->handle(), GWLP_HWNDPARENT, static_cast<LONG_PTR>(nativeWindow));
     }
     return previous;
 }
@@ -376,23 +376,23 @@ std::uintptr_t Win32Desktop::setOwner(std::uintptr_t native_window) {
 Window* Win32Desktop::activeWindow() const { return windowOf(::GetActiveWindow()); }
 Window* Win32Desktop::focusWindow() const { return windowOf(::GetFocus()); }
 
-timer_id Win32Desktop::startTimer(std::chrono::milliseconds interval, std::function<void()> tick) {
-    const timer_id id = next_timer_id_++;
+TimerId Win32Desktop::startTimer(std::chrono::milliseconds interval, std::function<void()> tick) {
+    const TimerId id = nextTimerId_++;
     timers_.emplace(id, std::move(tick));
     const auto period = static_cast<UINT>(std::max<std::chrono::milliseconds::rep>(interval.count(), 1));
-    ::SetTimer(timer_window_, id, period, nullptr);
+    ::SetTimer(timerWindow_, id, period, nullptr);
     return id;
 }
 
-void Win32Desktop::stopTimer(timer_id timer) {
-    if (timers_.erase(timer) != 0) ::KillTimer(timer_window_, timer);
+void Win32Desktop::stopTimer(TimerId timer) {
+    if (timers_.erase(timer) != 0) ::KillTimer(timerWindow_, timer);
 }
 
 LRESULT CALLBACK Win32Desktop::timerProcedure(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_TIMER) {
         auto* self = reinterpret_cast<Win32Desktop*>(::GetWindowLongPtrW(handle, GWLP_USERDATA));
         if (self) {
-            const auto found = self->timers_.find(static_cast<timer_id>(wparam));
+            const auto found = self->timers_.find(static_cast<TimerId>(wparam));
             if (found != self->timers_.end()) {
                 // The tick may stop its own timer or run a nested loop.
                 const std::function<void()> tick = found->second;
@@ -414,13 +414,13 @@ LoopEnd Win32Desktop::runLoop(const std::function<bool()>& done) {
         if (got == 0) {
             // Leave the quit for the loops outside this one, too.
             ::PostQuitMessage(static_cast<int>(message.wParam));
-            return LoopEnd::quit;
+            return LoopEnd::Quit;
         }
-        if (got == -1) return LoopEnd::starved;
+        if (got == -1) return LoopEnd::Starved;
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }
-    return LoopEnd::done;
+    return LoopEnd::Done;
 }
 
 Win32Window* Win32Desktop::windowAt(Point screen) const {
@@ -431,12 +431,12 @@ Win32Window* Win32Desktop::windowAt(Point screen) const {
 
 void Win32Desktop::deliver(const InputEvent& event) {
     Win32Window* target = event.mouse()      ? windowAt(event.position)
-                          : event.translated ? windowOf(key_target_)
+                          : event.translated ? windowOf(keyTarget_)
                                              : windowOf(::GetFocus());
     if (!target || !target->enabled()) return;
-    if (event.kind == InputKind::key_down) key_target_ = target->handle();
+    if (event.kind == InputKind::KeyDown) keyTarget_ = target->handle();
     // A button pressed on a window activates it, as the system does before it tells the window.
-    const bool press = event.kind == InputKind::mouse_down || event.kind == InputKind::mouse_double_click;
+    const bool press = event.kind == InputKind::MouseDown || event.kind == InputKind::MouseDoubleClick;
     if (press && !target->active()) target->activate();
     InputMessage posted;
     if (event.mouse()) {
@@ -452,7 +452,7 @@ void Win32Desktop::deliver(const InputEvent& event) {
 
 Image Win32Desktop::picture() {
     const ScreenInfo metrics = screen();
-    Image whole(metrics.width, metrics.height, colors::desktop);
+    Image whole(metrics.width, metrics.height, colors::kDesktop);
     // Top-level windows come topmost first; ours are drawn bottom first.
     std::vector<Win32Window*> ordered;
     for (HWND h = ::GetTopWindow(nullptr); h; h = ::GetWindow(h, GW_HWNDNEXT))
@@ -463,10 +463,10 @@ Image Win32Desktop::picture() {
         // Cut-away parts of a window show what lies below it.
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x) {
-                const Point on_screen{at.left + x, at.top + y};
-                if (!shown.opaque(x, y) || !Rect{0, 0, whole.width(), whole.height()}.contains(on_screen))
+                const Point onScreen{at.left + x, at.top + y};
+                if (!shown.opaque(x, y) || !Rect{0, 0, whole.width(), whole.height()}.contains(onScreen))
                     continue;
-                whole.data()[on_screen.y * whole.width() + on_screen.x] = shown.data()[y * shown.width() + x];
+                whole.data()[onScreen.y * whole.width() + onScreen.x] = shown.data()[y * shown.width() + x];
             }
     }
     return whole;

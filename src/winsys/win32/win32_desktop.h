@@ -20,12 +20,12 @@ public:
     ScreenInfo screen() const override;
     std::unique_ptr<Window> createWindow(const WindowOptions& options, WindowEvents& events) override;
     std::unique_ptr<Canvas> imageCanvas(Image& target) override;
-    std::uintptr_t setOwner(std::uintptr_t native_window) override;
+    std::uintptr_t setOwner(std::uintptr_t nativeWindow) override;
     std::uintptr_t owner() const override { return owner_; }
     Window* activeWindow() const override;
     Window* focusWindow() const override;
-    timer_id startTimer(std::chrono::milliseconds interval, std::function<void()> tick) override;
-    void stopTimer(timer_id timer) override;
+    TimerId startTimer(std::chrono::milliseconds interval, std::function<void()> tick) override;
+    void stopTimer(TimerId timer) override;
     LoopEnd runLoop(const std::function<bool()>& done) override;
     Image picture() override;
     ScriptedInput& scriptedInput() override { return *this; }
@@ -43,12 +43,12 @@ private:
     static LRESULT CALLBACK timerProcedure(HWND handle, UINT message, WPARAM wparam, LPARAM lparam);
 
     std::uintptr_t owner_ = 0;
-    HWND timer_window_ = nullptr;
-    std::map<timer_id, std::function<void()>> timers_;
-    timer_id next_timer_id_ = 1;
+    HWND timerWindow_ = nullptr;
+    std::map<TimerId, std::function<void()>> timers_;
+    TimerId nextTimerId_ = 1;
     std::vector<Win32Window*> windows_;
     // The window that took the last key-down, for the character made of it.
-    HWND key_target_ = nullptr;
+    HWND keyTarget_ = nullptr;
 };
 
 } // namespace kv::winsys::win32

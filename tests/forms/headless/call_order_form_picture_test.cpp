@@ -28,8 +28,8 @@ protected:
     // coordinates, that have this colour.
     int Pixels(const Image& shot, const TControl& control, Color colour) const {
         const winsys::ScreenInfo screen = Desktop->screen();
-        const int dx = screen.frame_width;
-        const int dy = screen.frame_height + screen.caption_height;
+        const int dx = screen.frameWidth;
+        const int dy = screen.frameHeight + screen.captionHeight;
         const Rect area = control.FormRect();
         int found = 0;
         for (int y = area.top; y < area.bottom; ++y)
@@ -46,7 +46,7 @@ protected:
         for (int y = area.top; y < area.bottom; ++y)
             for (int x = area.left; x < area.right; ++x) {
                 const Color c =
-                    shot.pixel(x + screen.frame_width, y + screen.frame_height + screen.caption_height);
+                    shot.pixel(x + screen.frameWidth, y + screen.frameHeight + screen.captionHeight);
                 found += c.red() > 180 && c.green() < 100 && c.blue() < 100 ? 1 : 0;
             }
         return found;
@@ -58,8 +58,8 @@ TEST_F(CallOrderFormPicture, TheEmptyForm) {
     const Image shot = Form->Picture();
     Keep(shot, "call_order_form.png");
     const winsys::ScreenInfo screen = Desktop->screen();
-    EXPECT_EQ(shot.width(), TfmCustomMTF5::kClientWidth + 2 * screen.frame_width);
-    EXPECT_EQ(shot.height(), TfmCustomMTF5::kClientHeight + 2 * screen.frame_height + screen.caption_height);
+    EXPECT_EQ(shot.width(), TfmCustomMTF5::kClientWidth + 2 * screen.frameWidth);
+    EXPECT_EQ(shot.height(), TfmCustomMTF5::kClientHeight + 2 * screen.frameHeight + screen.captionHeight);
     // Placed at two fifths of the screen's width, centred in its height.
     const Rect window = Form->Handle()->bounds();
     EXPECT_EQ(window.left, screen.width * 2 / 5 - window.width() / 2);
@@ -95,9 +95,9 @@ TEST_F(CallOrderFormPicture, ALoadedOrderWithServicesAndItsCost) {
     EXPECT_EQ(Form->edFullSumm->Text(), "3.75");
     EXPECT_GT(Reddish(shot, *Form->edFullSumm), 0) << "money booked: red, though nothing there takes focus";
     EXPECT_EQ(Form->lblOrderPayment->Caption(), " Стоим.заказа: 1.25/5.00 (руб.). "_w);
-    EXPECT_GT(Pixels(shot, *Form->lblMaxDuration, winsys::colors::red), 0) << "no talk left: red";
-    EXPECT_GT(Pixels(shot, *Form->lblMaxDuration, winsys::colors::white), 0) << "in white";
-    EXPECT_GT(Pixels(shot, *Form->lbxServices, winsys::colors::black), 0) << "the services' names";
+    EXPECT_GT(Pixels(shot, *Form->lblMaxDuration, winsys::colors::kRed), 0) << "no talk left: red";
+    EXPECT_GT(Pixels(shot, *Form->lblMaxDuration, winsys::colors::kWhite), 0) << "in white";
+    EXPECT_GT(Pixels(shot, *Form->lbxServices, winsys::colors::kBlack), 0) << "the services' names";
 }
 
 TEST_F(CallOrderFormPicture, ADuplicationWarningNobodyAnswersCountsAsNoAfterItsTime) {
@@ -107,7 +107,7 @@ TEST_F(CallOrderFormPicture, ADuplicationWarningNobodyAnswersCountsAsNoAfterItsT
     blank->TotalCost = Units(10'000);
     blank->ShowForm(0);
     const auto before = headless.elapsed();
-    Press(keys::insert);
+    Press(keys::kInsert);
     EXPECT_EQ(Form->ArchiveWarnings, 1);
     EXPECT_EQ((headless.elapsed() - before).count(),
               static_cast<std::int64_t>(TfmCustomMTF5::kDuplicateWarningSeconds) * 1000);

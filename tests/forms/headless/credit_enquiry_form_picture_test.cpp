@@ -26,8 +26,8 @@ protected:
     template <class Wanted>
     int Pixels(const Image& shot, const Rect& area, Wanted wanted) const {
         const winsys::ScreenInfo screen = Desktop->screen();
-        const int dx = screen.frame_width;
-        const int dy = screen.frame_height + screen.caption_height;
+        const int dx = screen.frameWidth;
+        const int dy = screen.frameHeight + screen.captionHeight;
         int found = 0;
         for (int y = area.top; y < area.bottom; ++y)
             for (int x = area.left; x < area.right; ++x)
@@ -46,8 +46,8 @@ TEST_F(CreditEnquiryFormPicture, TheEmptyForm) {
     const Image shot = Form->Picture();
     Keep(shot, "credit_enquiry_form.png");
     const winsys::ScreenInfo screen = Desktop->screen();
-    EXPECT_EQ(shot.width(), TfmSpravkaMTF::kClientWidth + 2 * screen.frame_width);
-    EXPECT_EQ(shot.height(), TfmSpravkaMTF::kClientHeight + 2 * screen.frame_height + screen.caption_height);
+    EXPECT_EQ(shot.width(), TfmSpravkaMTF::kClientWidth + 2 * screen.frameWidth);
+    EXPECT_EQ(shot.height(), TfmSpravkaMTF::kClientHeight + 2 * screen.frameHeight + screen.captionHeight);
 
     // Nothing of the folded panels shows: the page between the calling
     // side's heading and the panel holds only the authorisation row.
@@ -67,7 +67,7 @@ TEST_F(CreditEnquiryFormPicture, TheEmptyForm) {
     EXPECT_EQ(line->Name, "edCliPhoneUnderline");
     EXPECT_EQ(Pixels(shot, *line, Color{0x808080}), line->Width());
     EXPECT_EQ(line->Width(), Form->edCliPhone->Width());
-    EXPECT_GE(Pixels(shot, *Form->edCliPhone, winsys::colors::white), (Form->edCliPhone->Width() - 1) * 20)
+    EXPECT_GE(Pixels(shot, *Form->edCliPhone, winsys::colors::kWhite), (Form->edCliPhone->Width() - 1) * 20)
         << "a white field without a border, empty but for the caret";
     EXPECT_TRUE(Form->btnInfo->Showing()) << "no blank decides yet";
 }
@@ -86,8 +86,8 @@ TEST_F(CreditEnquiryFormPicture, AnEnquiryWithItsPayingNumberAccountAndServices)
     EXPECT_EQ(Form->edCliPhone->Text(), kPayer);
     EXPECT_GT(Pixels(shot, Form->edCliPhone->FormRect(), Greenish), 0) << "a known number: green";
     EXPECT_GT(Pixels(shot, Form->imgAdditionalInfo->FormRect(), Dark), 200) << "the account's text";
-    EXPECT_GT(Pixels(shot, *Form->lbxServices, winsys::colors::black), 0);
-    EXPECT_GT(Pixels(shot, *Form->lbxSLNotes, winsys::colors::black), 0);
+    EXPECT_GT(Pixels(shot, *Form->lbxServices, winsys::colors::kBlack), 0);
+    EXPECT_GT(Pixels(shot, *Form->lbxSLNotes, winsys::colors::kBlack), 0);
     EXPECT_TRUE(Form->btnInfo->Showing());
     EXPECT_GT(Pixels(shot, Form->btnInfo->FormRect(), Dark), 0) << "its caption";
 }

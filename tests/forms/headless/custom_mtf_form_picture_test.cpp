@@ -20,8 +20,8 @@ using winsys::Rect;
 // coordinates) has this colour.
 bool HasColour(const Image& shot, const TfmCustomMTF& form, const Rect& area, Color colour) {
     const winsys::ScreenInfo screen = form.Application().Desktop().screen();
-    const int dx = screen.frame_width;
-    const int dy = screen.frame_height + screen.caption_height;
+    const int dx = screen.frameWidth;
+    const int dy = screen.frameHeight + screen.captionHeight;
     for (int y = area.top; y < area.bottom; ++y)
         for (int x = area.left; x < area.right; ++x)
             if (shot.opaque(x + dx, y + dy) && shot.pixel(x + dx, y + dy) == colour) return true;
@@ -46,16 +46,16 @@ TEST_F(BlankFormPicture, AnEnquiryOnTheMainAndHistoryPages) {
     const Image main = Form->Picture();
     Keep(main, "blank_form_main.png");
     const winsys::ScreenInfo screen = Desktop->screen();
-    EXPECT_EQ(main.width(), TfmCustomMTF::kClientWidth + 2 * screen.frame_width);
+    EXPECT_EQ(main.width(), TfmCustomMTF::kClientWidth + 2 * screen.frameWidth);
     EXPECT_FALSE(main.opaque(2, 2)) << "the caption bar is cut away";
-    EXPECT_TRUE(HasColour(main, *Form, Form->lblSource->FormRect(), winsys::colors::red))
+    EXPECT_TRUE(HasColour(main, *Form, Form->lblSource->FormRect(), winsys::colors::kRed))
         << "the annulled order's symbol";
     const Rect shadow = Form->pnlBShadow->FormRect();
     EXPECT_TRUE(HasColour(main, *Form,
                           {shadow.right - 20, shadow.top + 2, shadow.right - 2, shadow.bottom - 2},
-                          winsys::colors::black))
+                          winsys::colors::kBlack))
         << "the drop shadow";
-    EXPECT_FALSE(HasColour(main, *Form, Form->pcPages->FormRect(), winsys::colors::navy))
+    EXPECT_FALSE(HasColour(main, *Form, Form->pcPages->FormRect(), winsys::colors::kNavy))
         << "no history shown";
 
     const Rect tabs = Form->tbsPages->FormRect();
@@ -66,7 +66,7 @@ TEST_F(BlankFormPicture, AnEnquiryOnTheMainAndHistoryPages) {
     const Image page = Form->Picture();
     Keep(page, "blank_form_history.png");
     const Rect box = Form->edHistory->FormRect();
-    EXPECT_TRUE(HasColour(page, *Form, box, winsys::colors::navy)) << "the day lines";
+    EXPECT_TRUE(HasColour(page, *Form, box, winsys::colors::kNavy)) << "the day lines";
     EXPECT_TRUE(HasColour(page, *Form, box, Color{0xFFFFF0})) << "the history's own background";
 }
 
@@ -75,7 +75,7 @@ TEST_F(BlankFormPicture, AQuestionNobodyAnswersCountsAsCancelAfterTenSeconds) {
     Enquiry->SetCliPhone(kPayer);
     Enquiry->ShowForm(0);
     const auto before = headless.elapsed();
-    Screen.pressKey(keys::del); // annul, and then nothing
+    Screen.pressKey(keys::kDel); // annul, and then nothing
     Screen.deliverInput();
     EXPECT_EQ((headless.elapsed() - before).count(), TfmCustomMTF::kQuestionSeconds * 1000);
     EXPECT_EQ(Count(host::RequestCode::rqBlankAnnul), 0);
@@ -92,7 +92,7 @@ TEST_F(BlankFormPicture, AnotherOfTheModulesWindowsTakingOverUnbindsTheBlank) {
     other.Show();
     EXPECT_EQ(Form->CurrentBlank(), nullptr);
     EXPECT_FALSE(Form->Visible());
-    EXPECT_EQ(s.Office().FormHidden, 1);
+    EXPECT_EQ(S.Office().FormHidden, 1);
 }
 
 TEST_F(BlankFormPicture, ActivationWaitsWhileTheHostIsBusy) {
@@ -106,12 +106,12 @@ TEST_F(BlankFormPicture, ActivationWaitsWhileTheHostIsBusy) {
     Counting& form = *made;
     plugin::Descriptor().Form = std::move(made);
 
-    s.Office().Busy = 1;
+    S.Office().Busy = 1;
     Enquiry->ShowForm(0);
     EXPECT_EQ(form.Activations, 0);
     EXPECT_GE(Count(host::RequestCode::rqHostBusy), 1);
     form.Hide();
-    s.Office().Busy = 0;
+    S.Office().Busy = 0;
     Enquiry->ShowForm(0);
     EXPECT_EQ(form.Activations, 1);
 }

@@ -16,8 +16,8 @@ using toolkit::Rect;
 
 class DuplicateActionPicture : public ::testing::Test {
 protected:
-    winsys::HeadlessDesktop desktop;
-    toolkit::TApplication app{desktop};
+    winsys::HeadlessDesktop Desktop;
+    toolkit::TApplication App{Desktop};
 
     // A pixel of the dialog's window picture at a point of a control.
     static winsys::Color At(TfmQueryDuplicateAction& dialog, const winsys::Image& shot,
@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(DuplicateActionPicture, TheChosenItemStaysMarkedBehindAnotherWindow) {
-    TfmQueryDuplicateAction dialog(app, nullptr);
+    TfmQueryDuplicateAction dialog(App, nullptr);
     dialog.SetChosenAction(1);
     dialog.Show();
     const winsys::Image front = dialog.Picture();
@@ -49,7 +49,7 @@ TEST_F(DuplicateActionPicture, TheChosenItemStaysMarkedBehindAnotherWindow) {
     EXPECT_EQ(RowColour(dialog, front, 2), paper);
     EXPECT_EQ(At(dialog, front, *dialog.pTop, {10, 3}), (winsys::Color{0xFFFFB0}));
 
-    toolkit::TForm other(app);
+    toolkit::TForm other(App);
     other.SetClientSize(100, 50);
     other.Show();
     ASSERT_FALSE(dialog.Handle()->active());
@@ -59,42 +59,42 @@ TEST_F(DuplicateActionPicture, TheChosenItemStaysMarkedBehindAnotherWindow) {
 }
 
 TEST_F(DuplicateActionPicture, CaptionAndFrameAreCutAwayAndTheShadowShows) {
-    TfmQueryDuplicateAction dialog(app, nullptr);
+    TfmQueryDuplicateAction dialog(App, nullptr);
     dialog.Show();
     const winsys::Image shot = dialog.Picture();
-    const winsys::ScreenInfo screen = desktop.screen();
-    const int top = screen.frame_height + screen.caption_height;
-    const int left = screen.frame_width;
+    const winsys::ScreenInfo screen = Desktop.screen();
+    const int top = screen.frameHeight + screen.captionHeight;
+    const int left = screen.frameWidth;
     EXPECT_FALSE(shot.opaque(40, 5)) << "the caption bar";
     EXPECT_FALSE(shot.opaque(1, 40)) << "the frame";
     EXPECT_TRUE(shot.opaque(left, top)) << "the client's corner";
     // The shadow below and to the right, offset by its size.
-    EXPECT_EQ(shot.pixel(left + 100, top + 172 - 2), winsys::colors::black);
-    EXPECT_EQ(shot.pixel(left + 393 - 2, top + 100), winsys::colors::black);
+    EXPECT_EQ(shot.pixel(left + 100, top + 172 - 2), winsys::colors::kBlack);
+    EXPECT_EQ(shot.pixel(left + 393 - 2, top + 100), winsys::colors::kBlack);
     EXPECT_FALSE(shot.opaque(left + 2, top + 172 - 2)) << "left of the shadow's offset";
     EXPECT_FALSE(shot.opaque(left + 393 - 2, top + 2)) << "above the shadow's offset";
 }
 
 TEST_F(DuplicateActionPicture, PressingOnTheMessageLineMovesTheWindow) {
-    TfmQueryDuplicateAction dialog(app, nullptr);
+    TfmQueryDuplicateAction dialog(App, nullptr);
     dialog.SetChosenAction(0);
     dialog.Show();
     const Rect before = dialog.Handle()->bounds();
     const Rect msg = dialog.lMsg->FormRect();
     const Point grip = dialog.ClientToScreen({msg.left + 20, msg.top + 5});
-    desktop.mouseDown(grip);
-    desktop.mouseMove({grip.x - 40, grip.y + 25});
-    desktop.mouseUp({grip.x - 50, grip.y + 30});
-    desktop.deliverInput();
+    Desktop.mouseDown(grip);
+    Desktop.mouseMove({grip.x - 40, grip.y + 25});
+    Desktop.mouseUp({grip.x - 50, grip.y + 30});
+    Desktop.deliverInput();
     EXPECT_EQ(dialog.Handle()->bounds(), before.offset(-50, 30));
     // Pressing on the list moves nothing; the click selects.
     const Rect row = dialog.lbDuplicateAction->ItemRect(2);
     const Rect list = dialog.lbDuplicateAction->FormRect();
-    const Point on_list{list.left + row.left + 30, list.top + row.top + 5};
-    desktop.mouseDown(dialog.ClientToScreen(on_list));
-    desktop.mouseMove(dialog.ClientToScreen({on_list.x + 50, on_list.y}));
-    desktop.mouseUp(dialog.ClientToScreen({on_list.x + 50, on_list.y}));
-    desktop.pressKey(winsys::keys::enter);
+    const Point onList{list.left + row.left + 30, list.top + row.top + 5};
+    Desktop.mouseDown(dialog.ClientToScreen(onList));
+    Desktop.mouseMove(dialog.ClientToScreen({onList.x + 50, onList.y}));
+    Desktop.mouseUp(dialog.ClientToScreen({onList.x + 50, onList.y}));
+    Desktop.pressKey(winsys::keys::kEnter);
     EXPECT_EQ(dialog.ShowModal(), toolkit::mrOk);
     EXPECT_EQ(dialog.Handle()->bounds(), before.offset(-50, 30));
     EXPECT_EQ(dialog.GetChosenAction(), kDuplicateAnnul);
@@ -104,8 +104,8 @@ TEST_F(DuplicateActionPicture, ScaledOnNarrowScreensAndFontsAdjustedOffStandardR
     winsys::ScreenInfo screen;
     screen.width = 800;
     screen.height = 600;
-    desktop.setScreen(screen);
-    TfmQueryDuplicateAction narrow(app, nullptr);
+    Desktop.setScreen(screen);
+    TfmQueryDuplicateAction narrow(App, nullptr);
     EXPECT_EQ(narrow.Width(), 393 * 800 / 1024);
     EXPECT_EQ(narrow.Height(), 172 * 800 / 1024);
     const toolkit::TListBox& list = *narrow.lbDuplicateAction;
@@ -115,22 +115,22 @@ TEST_F(DuplicateActionPicture, ScaledOnNarrowScreensAndFontsAdjustedOffStandardR
     Save(shot, "duplicate_action_dialog_800.png");
     // The shadow panels still reach the client's right and bottom edges, so
     // the shape shows black all across its shadow strips.
-    const int right_shadow = narrow.pnlRShadow->Width();
-    const int bottom_shadow = narrow.pnlBShadow->Height();
-    EXPECT_GE(right_shadow, 3);
-    EXPECT_GE(bottom_shadow, 4);
+    const int rightShadow = narrow.pnlRShadow->Width();
+    const int bottomShadow = narrow.pnlBShadow->Height();
+    EXPECT_GE(rightShadow, 3);
+    EXPECT_GE(bottomShadow, 4);
     const Point client = narrow.Handle()->clientToScreen({});
     const Point origin{client.x - narrow.Handle()->bounds().left, client.y - narrow.Handle()->bounds().top};
-    for (int x = narrow.Width() - right_shadow; x < narrow.Width(); ++x)
-        EXPECT_EQ(shot.pixel(origin.x + x, origin.y + narrow.Height() / 2), winsys::colors::black) << x;
-    for (int y = narrow.Height() - bottom_shadow; y < narrow.Height(); ++y)
-        EXPECT_EQ(shot.pixel(origin.x + narrow.Width() / 2, origin.y + y), winsys::colors::black) << y;
+    for (int x = narrow.Width() - rightShadow; x < narrow.Width(); ++x)
+        EXPECT_EQ(shot.pixel(origin.x + x, origin.y + narrow.Height() / 2), winsys::colors::kBlack) << x;
+    for (int y = narrow.Height() - bottomShadow; y < narrow.Height(); ++y)
+        EXPECT_EQ(shot.pixel(origin.x + narrow.Width() / 2, origin.y + y), winsys::colors::kBlack) << y;
     EXPECT_EQ(narrow.Handle()->bounds().left, (800 - narrow.Handle()->bounds().width()) / 2);
 
     screen = {};
-    screen.dots_per_inch = 120;
-    desktop.setScreen(screen);
-    TfmQueryDuplicateAction large(app, nullptr);
+    screen.dotsPerInch = 120;
+    Desktop.setScreen(screen);
+    TfmQueryDuplicateAction large(App, nullptr);
     // 16 pixels at 120 dots per inch are 10 points, shrunk to 8; 13 pixels stay.
     EXPECT_EQ(large.lbDuplicateAction->Font.face, "Arial");
     EXPECT_EQ(large.lbDuplicateAction->Font.size, 8);

@@ -43,28 +43,28 @@ std::string WithSampleValues(std::string page) {
 class InfoPanelPicture : public toolkit::test::FormFixture {
 protected:
     InfoPanelPicture() {
-        form.SetClientSize(450, 130);
-        toolkit::TPanel& pnlAddInfo = Place<toolkit::TPanel>(form, 5, 5, 440, 120, "pnlAddInfo");
-        image = &Place<toolkit::TImage>(pnlAddInfo, 0, 0, 440, 120, "imgAdditionalInfo");
+        Form.SetClientSize(450, 130);
+        toolkit::TPanel& pnlAddInfo = Place<toolkit::TPanel>(Form, 5, 5, 440, 120, "pnlAddInfo");
+        Image = &Place<toolkit::TImage>(pnlAddInfo, 0, 0, 440, 120, "imgAdditionalInfo");
     }
     void Save(const char* name) {
-        form.Show();
+        Form.Show();
         std::filesystem::create_directories(KV_PICTURE_FOLDER);
-        EXPECT_TRUE(winsys::writePicture(form.Picture(), std::string(KV_PICTURE_FOLDER "/") + name));
+        EXPECT_TRUE(winsys::writePicture(Form.Picture(), std::string(KV_PICTURE_FOLDER "/") + name));
     }
-    toolkit::TImage* image = nullptr;
+    toolkit::TImage* Image = nullptr;
 };
 
 TEST_F(InfoPanelPicture, TheCreditEnquirysDefaultPageWithAnAccount) {
     credit::tCreditSpravkaMTF blank(0, 0, -1, -1);
     const std::string page = WithSampleValues(blank.GetDefaultInfoTemplate());
     ASSERT_EQ(page.find('%'), std::string::npos) << cp1251::toUtf8(page);
-    const auto library = THtmlLibrary::LoadBesideModule(app.Desktop());
-    TInfoPanel panel(*image, library.get());
+    const auto library = THtmlLibrary::LoadBesideModule(App.Desktop());
+    TInfoPanel panel(*Image, library.get());
     panel.RenderInfoPanel(page);
     Save("info_panel_credit_enquiry.png");
 
-    const winsys::Image& picture = image->Picture();
+    const winsys::Image& picture = Image->Picture();
     const winsys::Color yellow{0xFFFFC0};
     EXPECT_EQ(picture.pixel(0, 0), yellow);
     EXPECT_EQ(picture.pixel(445, 130), yellow);
@@ -78,8 +78,8 @@ TEST_F(InfoPanelPicture, TheCreditEnquirysDefaultPageWithAnAccount) {
 }
 
 TEST_F(InfoPanelPicture, APageWithATable) {
-    const auto library = THtmlLibrary::LoadBesideModule(app.Desktop());
-    TInfoPanel panel(*image, library.get());
+    const auto library = THtmlLibrary::LoadBesideModule(App.Desktop());
+    TInfoPanel panel(*Image, library.get());
     panel.RenderInfoPanel(
         "<html><head><style>body { background-color: #FFFFC0; font-family: Verdana; font-size: 12px;"
         " margin: 3px 0px 0px 4px }</style></head><body>"
@@ -91,22 +91,22 @@ TEST_F(InfoPanelPicture, APageWithATable) {
         "<tr><td bgcolor=#D4D0C8><i>Итого</i></td><td align=right><b>25.00</b></td></tr></table>"
         "<font color=red>Внимание:</font> <u>кредит исчерпан</u></body></html>"_w);
     Save("info_panel_table.png");
-    const winsys::Image& picture = image->Picture();
+    const winsys::Image& picture = Image->Picture();
     // The header row's colour under its cells, and the sheet's background below the table.
     const winsys::Rect header = picture.boundsOfNot(winsys::Color{0xFFFFC0});
     EXPECT_LE(header.left, 4);
-    bool header_colour = false;
-    for (int y = 0; y < 60 && !header_colour; ++y)
-        header_colour = picture.pixel(200, y) == winsys::Color{0x7297CE};
-    EXPECT_TRUE(header_colour);
+    bool headerColour = false;
+    for (int y = 0; y < 60 && !headerColour; ++y)
+        headerColour = picture.pixel(200, y) == winsys::Color{0x7297CE};
+    EXPECT_TRUE(headerColour);
     EXPECT_EQ(picture.pixel(430, 125), (winsys::Color{0xFFFFC0}));
 }
 
 TEST_F(InfoPanelPicture, TheErrorLineWithoutTheLibrary) {
-    TInfoPanel panel(*image, nullptr);
+    TInfoPanel panel(*Image, nullptr);
     panel.RenderInfoPanel("x");
     Save("info_panel_without_library.png");
-    const winsys::Rect text = image->Picture().boundsOfNot(winsys::colors::white);
+    const winsys::Rect text = Image->Picture().boundsOfNot(winsys::colors::kWhite);
     EXPECT_EQ(text.left, 0);
     EXPECT_EQ(text.top, 0);
     EXPECT_LT(text.bottom, 12);

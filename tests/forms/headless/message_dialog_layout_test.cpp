@@ -20,14 +20,14 @@ using toolkit::TButton;
 
 class MessageDialogLayout : public ::testing::Test {
 protected:
-    winsys::HeadlessDesktop desktop;
-    toolkit::TApplication app{desktop};
+    winsys::HeadlessDesktop Desktop;
+    toolkit::TApplication App{Desktop};
 
     void SetScreenWidth(int width, int height) {
         winsys::ScreenInfo screen;
         screen.width = width;
         screen.height = height;
-        desktop.setScreen(screen);
+        Desktop.setScreen(screen);
     }
     static toolkit::TControl& Named(TMessageForm& dialog, std::string_view name) {
         toolkit::TControl* found = dialog.FindComponent(name);
@@ -42,50 +42,50 @@ protected:
 };
 
 TEST_F(MessageDialogLayout, TheCountdownAnswersTheTimeoutResultAfterItsSeconds) {
-    EXPECT_EQ(ShowMessageDialog(app, "Архивировать бланк?"_w, TMsgDlgType::mtWarning, mbOK | mbCancel, 2, 10),
+    EXPECT_EQ(ShowMessageDialog(App, "Архивировать бланк?"_w, TMsgDlgType::mtWarning, mbOK | mbCancel, 2, 10),
               2);
-    EXPECT_EQ(desktop.elapsed(), milliseconds(10'000));
+    EXPECT_EQ(Desktop.elapsed(), milliseconds(10'000));
 
     // An answer before the time runs out stops the countdown where it was.
-    auto dialog = CreateMessageDialog(app, "Продолжить?"_w, TMsgDlgType::mtWarning, mbYes | mbNo, 7, 3);
-    const milliseconds start = desktop.elapsed();
-    const winsys::timer_id operator_answers =
-        desktop.startTimer(milliseconds(1'500), [&] { desktop.pressKey(winsys::keys::escape); });
+    auto dialog = CreateMessageDialog(App, "Продолжить?"_w, TMsgDlgType::mtWarning, mbYes | mbNo, 7, 3);
+    const milliseconds start = Desktop.elapsed();
+    const winsys::TimerId operatorAnswers =
+        Desktop.startTimer(milliseconds(1'500), [&] { Desktop.pressKey(winsys::keys::kEscape); });
     EXPECT_EQ(dialog->ShowModal(), 7);
-    desktop.stopTimer(operator_answers);
-    EXPECT_EQ(desktop.elapsed() - start, milliseconds(1'500));
+    Desktop.stopTimer(operatorAnswers);
+    EXPECT_EQ(Desktop.elapsed() - start, milliseconds(1'500));
     EXPECT_EQ(dialog->Countdown, 2);
 }
 
 TEST_F(MessageDialogLayout, ACountdownOfZeroOrLessNeverCloses) {
-    desktop.setIdleLimit(milliseconds(60'000));
+    Desktop.setIdleLimit(milliseconds(60'000));
     for (const std::int32_t seconds : {0, -5}) {
-        auto dialog = CreateMessageDialog(app, "Архивировать бланк?"_w, TMsgDlgType::mtWarning,
+        auto dialog = CreateMessageDialog(App, "Архивировать бланк?"_w, TMsgDlgType::mtWarning,
                                           mbOK | mbCancel, 2, seconds);
-        const milliseconds start = desktop.elapsed();
+        const milliseconds start = Desktop.elapsed();
         EXPECT_EQ(dialog->ShowModal(), toolkit::mrNone) << "the loop gave up; the dialog never answered";
-        EXPECT_GE(desktop.elapsed() - start, milliseconds(60'000));
+        EXPECT_GE(Desktop.elapsed() - start, milliseconds(60'000));
         EXPECT_EQ(dialog->Countdown, seconds);
     }
 }
 
 TEST_F(MessageDialogLayout, OnAScreenNarrowerThan1024EverythingShrinks) {
     auto wide =
-        CreateMessageDialog(app, "Архивировать бланк?"_w, TMsgDlgType::mtWarning, mbOK | mbCancel, 2, 10);
+        CreateMessageDialog(App, "Архивировать бланк?"_w, TMsgDlgType::mtWarning, mbOK | mbCancel, 2, 10);
     EXPECT_EQ(wide->Font.size, 11);
     SetScreenWidth(800, 600);
     auto narrow =
-        CreateMessageDialog(app, "Архивировать бланк?"_w, TMsgDlgType::mtWarning, mbOK | mbCancel, 2, 10);
+        CreateMessageDialog(App, "Архивировать бланк?"_w, TMsgDlgType::mtWarning, mbOK | mbCancel, 2, 10);
     // 11 points times 800/1024 is 8.59.
     EXPECT_EQ(narrow->Font.size, 9);
     EXPECT_EQ(narrow->Font.face, "MS Sans Serif");
     EXPECT_TRUE(narrow->Font.bold);
-    EXPECT_EQ(narrow->Font.charset, winsys::charsets::russian);
+    EXPECT_EQ(narrow->Font.charset, winsys::charsets::kRussian);
     // Margins and buttons follow the smaller font.
-    const toolkit::TControl& wide_ok = Named(*wide, "OK");
-    const toolkit::TControl& narrow_ok = Named(*narrow, "OK");
-    EXPECT_LT(narrow_ok.Width(), wide_ok.Width());
-    EXPECT_LT(narrow_ok.Height(), wide_ok.Height());
+    const toolkit::TControl& wideOk = Named(*wide, "OK");
+    const toolkit::TControl& narrowOk = Named(*narrow, "OK");
+    EXPECT_LT(narrowOk.Width(), wideOk.Width());
+    EXPECT_LT(narrowOk.Height(), wideOk.Height());
     EXPECT_LT(narrow->Width(), wide->Width());
     // Centred on the screen it is shown on.
     narrow->Show();
@@ -100,7 +100,7 @@ TEST_F(MessageDialogLayout, ALongTextWrapsInsideHalfTheScreen) {
         text += "бланк будет архивирован "_w;
     for (const int width : {1280, 800}) {
         SetScreenWidth(width, 1024);
-        auto dialog = CreateMessageDialog(app, text, TMsgDlgType::mtError, mbOK, 1, 0);
+        auto dialog = CreateMessageDialog(App, text, TMsgDlgType::mtError, mbOK, 1, 0);
         const toolkit::TControl& message = Named(*dialog, "Message");
         const int line = dialog->TextExtent(dialog->Font, "Б"_w).height;
         EXPECT_LE(message.Width(), width / 2);
@@ -114,10 +114,10 @@ TEST_F(MessageDialogLayout, ALongTextWrapsInsideHalfTheScreen) {
 
 TEST_F(MessageDialogLayout, PicturesOfAWarningAndAQuestion) {
     auto warning =
-        CreateMessageDialog(app, "Архивировать бланк?"_w, TMsgDlgType::mtWarning, mbOK | mbCancel, 2, 10);
+        CreateMessageDialog(App, "Архивировать бланк?"_w, TMsgDlgType::mtWarning, mbOK | mbCancel, 2, 10);
     Save(*warning, "message_dialog_warning.png");
     auto question = CreateMessageDialog(
-        app, "После дублирования текущий\r\n бланк будет архивирован! \r\n        Продолжить?"_w,
+        App, "После дублирования текущий\r\n бланк будет архивирован! \r\n        Продолжить?"_w,
         TMsgDlgType::mtWarning, mbYes | mbNo, 7, 10000);
     Save(*question, "message_dialog_yes_no.png");
 
@@ -132,7 +132,7 @@ TEST_F(MessageDialogLayout, PicturesOfAWarningAndAQuestion) {
     int drawn = 0;
     for (int y = icon.top; y < icon.bottom; ++y)
         for (int x = icon.left; x < icon.right; ++x)
-            drawn += shot.pixel(client.x - outer.left + x, client.y - outer.top + y) != winsys::colors::face;
+            drawn += shot.pixel(client.x - outer.left + x, client.y - outer.top + y) != winsys::colors::kFace;
     EXPECT_GT(drawn, 100);
 }
 

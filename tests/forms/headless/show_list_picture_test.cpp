@@ -21,16 +21,16 @@ using winsys::Rect;
 class ShowListPicture : public ::testing::Test {
 protected:
     ShowListPicture() {
-        main.SetScreenPosition({40, 40});
-        main.SetClientSize(420, 160);
-        field.SetBounds(20, 20, 250, 21);
-        field.Name = "edDestName";
-        field.SetText("ИВАНОВ"_w);
-        main.Show();
+        Main.SetScreenPosition({40, 40});
+        Main.SetClientSize(420, 160);
+        Field.SetBounds(20, 20, 250, 21);
+        Field.Name = "edDestName";
+        Field.SetText("ИВАНОВ"_w);
+        Main.Show();
     }
     // The screen around the field and the pop-up below it.
     winsys::Image Shot(const std::string& name) {
-        const winsys::Image whole = desk.picture();
+        const winsys::Image whole = Desk.picture();
         winsys::Image shot(520, 200);
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x)
@@ -40,10 +40,10 @@ protected:
         return whole;
     }
 
-    winsys::HeadlessDesktop desk;
-    toolkit::TApplication app{desk};
-    toolkit::TForm main{app};
-    toolkit::TEdit& field = main.Make<toolkit::TEdit>();
+    winsys::HeadlessDesktop Desk;
+    toolkit::TApplication App{Desk};
+    toolkit::TForm Main{App};
+    toolkit::TEdit& Field = Main.Make<toolkit::TEdit>();
 };
 
 TEST_F(ShowListPicture, SubscribersInPaddedColumnsBelowTheField) {
@@ -52,16 +52,16 @@ TEST_F(ShowListPicture, SubscribersInPaddedColumnsBelowTheField) {
                              "2349911     \t ИВАНОВ П.С.               \t ПР.МИРА, 101-7",
                              "71204       \t ИВАНОВА-ПЕТРОВСКАЯ М.А.   \t ПЕР.ТИХИЙ, 3"})
         found.add(cp1251::fromUtf8(line));
-    TShowListForm popup(app);
-    popup.Place({&field, field.Height() + 2, 0, list_size::kFitWidest, 0, nullptr}, found);
+    TShowListForm popup(App);
+    popup.Place({&Field, Field.Height() + 2, 0, list_size::kFitWidest, 0, nullptr}, found);
     popup.lbItems.SetItemIndex(1);
     popup.Show();
     const winsys::Image whole = Shot("pick_list.png");
 
-    const Point origin = main.ClientToScreen({20, 20 + 21 + 2});
+    const Point origin = Main.ClientToScreen({20, 20 + 21 + 2});
     EXPECT_EQ(popup.ClientToScreen({}), origin);
     EXPECT_EQ(popup.Height(), 16 * 4);
-    EXPECT_EQ(whole.pixel(origin.x, origin.y + 5), winsys::colors::black) << "the flat frame";
+    EXPECT_EQ(whole.pixel(origin.x, origin.y + 5), winsys::colors::kBlack) << "the flat frame";
     EXPECT_EQ(whole.pixel(origin.x + 3, origin.y + 1 + 16 + 1), toolkit::kSelectionColor) << "the second row";
     EXPECT_EQ(whole.pixel(origin.x + 3, origin.y + 1 + 1), toolkit::kWindowColor);
     // The widest line fits: the pop-up ends a margin after its last character.
@@ -72,9 +72,9 @@ TEST_F(ShowListPicture, ServicesTickedInACheckList) {
     StringList services;
     for (const char* line : {"Срочный заказ", "Уведомление", "Повторный вызов", "Справка о тарифе"})
         services.add(cp1251::fromUtf8(line));
-    TShowListForm popup(app);
+    TShowListForm popup(App);
     popup.UseCheckList();
-    popup.Place({&field, field.Height() + 2, 0, list_size::kAnchorSize, 0, nullptr}, services);
+    popup.Place({&Field, Field.Height() + 2, 0, list_size::kAnchorSize, 0, nullptr}, services);
     popup.clbItems.SetChecked(0, true);
     popup.clbItems.SetChecked(2, true);
     popup.Show();
@@ -88,9 +88,9 @@ TEST_F(ShowListPicture, ServicesTickedInACheckList) {
     const auto ticked = [&](int row) {
         return whole.pixel(origin.x + 1 + 1 + 5, origin.y + 1 + 16 * row + 1 + 8);
     };
-    EXPECT_EQ(ticked(0), winsys::colors::black);
-    EXPECT_NE(ticked(1), winsys::colors::black);
-    EXPECT_EQ(ticked(2), winsys::colors::black);
+    EXPECT_EQ(ticked(0), winsys::colors::kBlack);
+    EXPECT_NE(ticked(1), winsys::colors::kBlack);
+    EXPECT_EQ(ticked(2), winsys::colors::kBlack);
 }
 
 TEST(ShowListScreen, ScaledDownOnANarrowScreen) {
@@ -104,8 +104,8 @@ TEST(ShowListScreen, ScaledDownOnANarrowScreen) {
     EXPECT_LT(popup.lbItems.Font.size, 13);
 
     winsys::HeadlessDesktop wide;
-    toolkit::TApplication wide_app{wide};
-    TShowListForm design(wide_app);
+    toolkit::TApplication wideApp{wide};
+    TShowListForm design(wideApp);
     EXPECT_EQ(design.Width(), 269);
     EXPECT_EQ(design.Height(), 207);
     EXPECT_EQ(design.lbItems.Font.size, 13);

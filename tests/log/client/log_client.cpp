@@ -35,18 +35,18 @@ constexpr const char* kRecordName = "log_client_record.txt";
 std::uint8_t SendAnswer = 0;
 
 // The record file: the folder of this library's own file plus kRecordName.
-bool recordPath(char* path, std::size_t size) {
+bool RecordPath(char* path, std::size_t size) {
     char self[4096] = {};
 #ifdef _WIN32
     HMODULE module = nullptr;
     if (!::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
                                   GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                              reinterpret_cast<LPCSTR>(&recordPath), &module))
+                              reinterpret_cast<LPCSTR>(&RecordPath), &module))
         return false;
     if (::GetModuleFileNameA(module, self, sizeof self) == 0) return false;
 #else
     Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&recordPath), &info) == 0 || !info.dli_fname) return false;
+    if (::dladdr(reinterpret_cast<void*>(&RecordPath), &info) == 0 || !info.dli_fname) return false;
     std::snprintf(self, sizeof self, "%s", info.dli_fname);
 #endif
     char* end = std::strrchr(self, '/');
@@ -56,9 +56,9 @@ bool recordPath(char* path, std::size_t size) {
     return written > 0 && static_cast<std::size_t>(written) < size;
 }
 
-void record(const char* line) {
+void Record(const char* line) {
     char path[4200];
-    if (!recordPath(path, sizeof path)) return;
+    if (!RecordPath(path, sizeof path)) return;
     if (std::FILE* file = std::fopen(path, "ab")) {
         std::fputs(line, file);
         std::fputs("\n", file);
@@ -66,38 +66,38 @@ void record(const char* line) {
     }
 }
 
-const char* orEmpty(const char* text) { return text ? text : ""; }
+const char* OrEmpty(const char* text) { return text ? text : ""; }
 
 struct LoadRecorder {
-    LoadRecorder() { record("load"); }
-    ~LoadRecorder() { record("unload"); }
+    LoadRecorder() { Record("load"); }
+    ~LoadRecorder() { Record("unload"); }
     LoadRecorder(const LoadRecorder&) = delete;
     LoadRecorder& operator=(const LoadRecorder&) = delete;
 };
 
-const LoadRecorder Recorder;
+const LoadRecorder kRecorder;
 
 } // namespace
 
 KV_CLIENT_EXPORT std::uint8_t KV_STDCALL DLL_Initialize(const char* settings, std::int32_t number) {
     char line[1024];
-    std::snprintf(line, sizeof line, "init|%s|%d", orEmpty(settings), static_cast<int>(number));
-    record(line);
+    std::snprintf(line, sizeof line, "init|%s|%d", OrEmpty(settings), static_cast<int>(number));
+    Record(line);
     if (const char* send = settings ? std::strstr(settings, "send=") : nullptr)
         SendAnswer = static_cast<std::uint8_t>(std::atoi(send + 5));
     return 1;
 }
 
 #ifndef KV_LOG_CLIENT_WITHOUT_FINALIZE
-KV_CLIENT_EXPORT void KV_STDCALL DLL_Finalize() { record("done"); }
+KV_CLIENT_EXPORT void KV_STDCALL DLL_Finalize() { Record("done"); }
 #endif
 
 KV_CLIENT_EXPORT std::uint8_t KV_STDCALL DLL_MessageToLogServer(double dateTime, const char* hostName,
                                                                 const char* moduleName, const char* prefix,
                                                                 const char* text) {
     char line[1024];
-    std::snprintf(line, sizeof line, "send|%.17g|%s|%s|%s|%s", dateTime, orEmpty(hostName),
-                  orEmpty(moduleName), orEmpty(prefix), orEmpty(text));
-    record(line);
+    std::snprintf(line, sizeof line, "send|%.17g|%s|%s|%s|%s", dateTime, OrEmpty(hostName),
+                  OrEmpty(moduleName), OrEmpty(prefix), OrEmpty(text));
+    Record(line);
     return SendAnswer;
 }

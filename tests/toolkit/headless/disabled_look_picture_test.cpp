@@ -18,8 +18,8 @@ protected:
     // Pixels inside a control in the form's picture that are `colour`, or
     // with `reddish` any strongly red one (text is smoothed at its edges).
     int Pixels(const kv::winsys::Image& shot, const TControl& control, Color colour, bool reddish = false) {
-        const Point origin = form.Handle()->clientToScreen({});
-        const Rect window = form.Handle()->bounds();
+        const Point origin = Form.Handle()->clientToScreen({});
+        const Rect window = Form.Handle()->bounds();
         const Rect r = control.FormRect();
         int found = 0;
         for (int y = r.top; y < r.bottom; ++y)
@@ -30,27 +30,27 @@ protected:
             }
         return found;
     }
-    TPanel& panel = Place<TPanel>(form, 0, 0, 300, 200, "panel");
-    TEdit& sum = Place<TEdit>(panel, 10, 10, 120, 22, "sum");
-    TMemo& notes = Place<TMemo>(panel, 10, 40, 120, 60, "notes");
-    TEdit& off = Place<TEdit>(form, 150, 10, 120, 22, "off");
+    TPanel& Panel = Place<TPanel>(Form, 0, 0, 300, 200, "panel");
+    TEdit& Sum = Place<TEdit>(Panel, 10, 10, 120, 22, "sum");
+    TMemo& Notes = Place<TMemo>(Panel, 10, 40, 120, 60, "notes");
+    TEdit& Off = Place<TEdit>(Form, 150, 10, 120, 22, "off");
 };
 
 TEST_F(DisabledLook, FieldsOnADisabledPanelKeepTheirColours) {
-    for (TEdit* edit : {&sum, static_cast<TEdit*>(&notes), &off}) {
+    for (TEdit* edit : {&Sum, static_cast<TEdit*>(&Notes), &Off}) {
         edit->SetText("12.50");
         edit->ParentFont = false;
-        edit->Font.color = kv::winsys::colors::red;
+        edit->Font.color = kv::winsys::colors::kRed;
     }
-    panel.SetEnabled(false);
-    off.SetEnabled(false);
-    form.Show();
-    const kv::winsys::Image shot = form.Picture();
-    EXPECT_GT(Pixels(shot, sum, {}, true), 0);
-    EXPECT_GT(Pixels(shot, sum, Color{0xFFFFFF}), 0) << "its own background";
-    EXPECT_GT(Pixels(shot, notes, {}, true), 0);
-    EXPECT_EQ(Pixels(shot, off, {}, true), 0) << "disabled itself: greyed";
-    EXPECT_FALSE(sum.CanFocus()) << "and still takes no keyboard";
+    Panel.SetEnabled(false);
+    Off.SetEnabled(false);
+    Form.Show();
+    const kv::winsys::Image shot = Form.Picture();
+    EXPECT_GT(Pixels(shot, Sum, {}, true), 0);
+    EXPECT_GT(Pixels(shot, Sum, Color{0xFFFFFF}), 0) << "its own background";
+    EXPECT_GT(Pixels(shot, Notes, {}, true), 0);
+    EXPECT_EQ(Pixels(shot, Off, {}, true), 0) << "disabled itself: greyed";
+    EXPECT_FALSE(Sum.CanFocus()) << "and still takes no keyboard";
 }
 
 } // namespace

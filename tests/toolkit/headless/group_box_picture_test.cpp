@@ -14,29 +14,29 @@ using namespace kv::literals;
 
 class GroupBoxPicture : public test::FormFixture {
 protected:
-    GroupBoxPicture() { box.SetCaption("&Услуги"_w); }
-    TGroupBox& box = Place<TGroupBox>(form, 10, 40, 200, 120, "box");
+    GroupBoxPicture() { Box.SetCaption("&Услуги"_w); }
+    TGroupBox& Box = Place<TGroupBox>(Form, 10, 40, 200, 120, "box");
 };
 
 TEST_F(GroupBoxPicture, TheFrameRunsThroughTheCaptionAndAShapeDrawsItsOutline) {
-    form.SetColor(kv::winsys::Color{0xFFFFE0});
-    TShape& line = Place<TShape>(form, 10, 170, 150, 1, "line");
+    Form.SetColor(kv::winsys::Color{0xFFFFE0});
+    TShape& line = Place<TShape>(Form, 10, 170, 150, 1, "line");
     line.PenColor = kv::winsys::Color{0x808080};
-    form.Show();
-    const kv::winsys::Image shot = form.Picture();
-    const Point origin = form.Handle()->clientToScreen({});
-    const Rect window = form.Handle()->bounds();
+    Form.Show();
+    const kv::winsys::Image shot = Form.Picture();
+    const Point origin = Form.Handle()->clientToScreen({});
+    const Rect window = Form.Handle()->bounds();
     const auto at = [&](int x, int y) {
         return shot.pixel(origin.x - window.left + x, origin.y - window.top + y);
     };
     // The frame's left edge, below the caption: the etched shadow line.
-    EXPECT_EQ(at(10, 100), kv::winsys::colors::shadow);
+    EXPECT_EQ(at(10, 100), kv::winsys::colors::kShadow);
     // The top line is broken where the caption is written, on the box's colour.
-    const int lineY = 40 + form.TextExtent(box.EffectiveFont(), "Услуги"_w).height / 2;
-    EXPECT_EQ(at(12, lineY), kv::winsys::colors::shadow);
+    const int lineY = 40 + Form.TextExtent(Box.EffectiveFont(), "Услуги"_w).height / 2;
+    EXPECT_EQ(at(12, lineY), kv::winsys::colors::kShadow);
     bool gap = false;
     for (int x = 20; x < 60 && !gap; ++x)
-        gap = at(x, lineY) != kv::winsys::colors::shadow;
+        gap = at(x, lineY) != kv::winsys::colors::kShadow;
     EXPECT_TRUE(gap) << "the caption interrupts the frame";
     // A one-pixel-high shape is a line of its pen's colour.
     EXPECT_EQ(at(10, 170), (kv::winsys::Color{0x808080}));

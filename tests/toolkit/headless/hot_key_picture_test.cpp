@@ -16,8 +16,8 @@ class HotKeyPicture : public test::FormFixture {
 protected:
     // Dark pixels inside a control as the form's picture shows it.
     int Ink(const kv::winsys::Image& shot, const TControl& control) {
-        const Point origin = form.Handle()->clientToScreen({});
-        const Rect window = form.Handle()->bounds();
+        const Point origin = Form.Handle()->clientToScreen({});
+        const Rect window = Form.Handle()->bounds();
         const Rect r = control.FormRect();
         int dark = 0;
         for (int y = r.top + 2; y < r.bottom - 2; ++y)
@@ -29,9 +29,9 @@ protected:
 
 TEST_F(HotKeyPicture, TheMarkedCharacterIsUnderlined) {
     const struct {
-        std::string_view marked;
-        std::string_view plain;
-        bool underlined;
+        std::string_view Marked;
+        std::string_view Plain;
+        bool Underlined;
     } cases[] = {
         {"&Да"_w, "Да"_w, true},
         {"Н&ет"_w, "Нет"_w, true},
@@ -39,18 +39,18 @@ TEST_F(HotKeyPicture, TheMarkedCharacterIsUnderlined) {
     };
     int top = 5;
     for (const auto& c : cases) {
-        SCOPED_TRACE(kv::cp1251::toUtf8(c.marked));
-        TButton& markedButton = Place<TButton>(form, 5, top, 70, 24);
-        TButton& plainButton = Place<TButton>(form, 80, top, 70, 24);
-        TLabel& markedLabel = Place<TLabel>(form, 160, top, 60, 20);
-        TLabel& plainLabel = Place<TLabel>(form, 230, top, 60, 20);
-        markedButton.SetCaption(c.marked);
-        plainButton.SetCaption(c.plain);
-        markedLabel.SetCaption(c.marked);
-        plainLabel.SetCaption(c.plain);
-        form.Show();
-        const kv::winsys::Image shot = form.Picture();
-        if (c.underlined) {
+        SCOPED_TRACE(kv::cp1251::toUtf8(c.Marked));
+        TButton& markedButton = Place<TButton>(Form, 5, top, 70, 24);
+        TButton& plainButton = Place<TButton>(Form, 80, top, 70, 24);
+        TLabel& markedLabel = Place<TLabel>(Form, 160, top, 60, 20);
+        TLabel& plainLabel = Place<TLabel>(Form, 230, top, 60, 20);
+        markedButton.SetCaption(c.Marked);
+        plainButton.SetCaption(c.Plain);
+        markedLabel.SetCaption(c.Marked);
+        plainLabel.SetCaption(c.Plain);
+        Form.Show();
+        const kv::winsys::Image shot = Form.Picture();
+        if (c.Underlined) {
             EXPECT_GT(Ink(shot, markedButton), Ink(shot, plainButton) + 3);
             EXPECT_GT(Ink(shot, markedLabel), Ink(shot, plainLabel) + 3);
         } else {

@@ -17,8 +17,8 @@ class LabelColour : public test::FormFixture {
 protected:
     // Whether any pixel of the control's place in the picture has this colour.
     bool Shows(const kv::winsys::Image& shot, const TControl& control, kv::winsys::Color colour) {
-        const Point client = form.Handle()->clientToScreen({});
-        const Rect window = form.Handle()->bounds();
+        const Point client = Form.Handle()->clientToScreen({});
+        const Rect window = Form.Handle()->bounds();
         const Rect r = control.FormRect();
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)
@@ -30,22 +30,22 @@ protected:
         label.ParentFont = false;
         label.Font.size = 20;
         label.Font.bold = true;
-        label.Font.color = colors::red;
+        label.Font.color = colors::kRed;
         label.SetCaption("XX");
         return label;
     }
 };
 
 TEST_F(LabelColour, IsGreyedOnlyWhenDisabledItself) {
-    TPanel& header = Place<TPanel>(form, 0, 0, 200, 100, "pnlHeader");
+    TPanel& header = Place<TPanel>(Form, 0, 0, 200, 100, "pnlHeader");
     TLabel& onPanel = Red(header, 5);
-    TLabel& disabled = Red(form, 120);
+    TLabel& disabled = Red(Form, 120);
     header.SetEnabled(false);
     disabled.SetEnabled(false);
-    form.Show();
-    const kv::winsys::Image shot = form.Picture();
-    EXPECT_TRUE(Shows(shot, onPanel, colors::red)) << "a disabled panel's label keeps its colour";
-    EXPECT_FALSE(Shows(shot, disabled, colors::red));
+    Form.Show();
+    const kv::winsys::Image shot = Form.Picture();
+    EXPECT_TRUE(Shows(shot, onPanel, colors::kRed)) << "a disabled panel's label keeps its colour";
+    EXPECT_FALSE(Shows(shot, disabled, colors::kRed));
     EXPECT_TRUE(Shows(shot, disabled, kGrayTextColor));
 }
 

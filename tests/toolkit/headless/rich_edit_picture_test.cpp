@@ -13,15 +13,15 @@ using namespace kv::literals;
 class RichEditPicture : public test::FormFixture {};
 
 TEST_F(RichEditPicture, BoldLinesAreDrawnHeavierThanPlainOnes) {
-    TRichEdit& pair = Place<TRichEdit>(form, 10, 80, 250, 60);
+    TRichEdit& pair = Place<TRichEdit>(Form, 10, 80, 250, 60);
     pair.AppendLine("ЖЖЖЖЖЖ"_w, true);
     pair.AppendLine("ЖЖЖЖЖЖ"_w, false);
-    form.Show();
-    const kv::winsys::Image shot = form.Picture();
+    Form.Show();
+    const kv::winsys::Image shot = Form.Picture();
     const auto ink = [&](int row) {
         int dark = 0;
-        const Point origin = form.Handle()->clientToScreen({});
-        const Rect window = form.Handle()->bounds();
+        const Point origin = Form.Handle()->clientToScreen({});
+        const Rect window = Form.Handle()->bounds();
         const int y0 = origin.y - window.top + pair.FormRect().top + 2 + row * pair.LineHeight();
         for (int y = y0; y < y0 + pair.LineHeight(); ++y)
             for (int x = 0; x < shot.width(); ++x)

@@ -34,34 +34,34 @@ protected:
 };
 
 TEST_F(SampleForm, EveryControlIsDrawnInTheClassicLook) {
-    form.SetCaption("Спр.Кредит — образец"_w);
-    form.SetClientSize(520, 420);
-    form.Font.face = "MS Sans Serif";
-    form.Font.size = 8;
+    Form.SetCaption("Спр.Кредит — образец"_w);
+    Form.SetClientSize(520, 420);
+    Form.Font.face = "MS Sans Serif";
+    Form.Font.size = 8;
 
-    TPanel& header = Place<TPanel>(form, 0, 0, 520, 44, "pnlHeader");
+    TPanel& header = Place<TPanel>(Form, 0, 0, 520, 44, "pnlHeader");
     header.BevelOuter = TBevelCut::bvRaised;
     header.BevelInner = TBevelCut::bvLowered;
     header.BorderWidth = 1;
     header.SetColor({0xFFFFE0});
     TLabel& symbol = Place<TLabel>(header, 6, 4, 36, 36);
     symbol.ParentFont = false;
-    symbol.Font = {"Wingdings", 26, kv::winsys::FontUnit::pixels};
-    symbol.Font.charset = kv::winsys::charsets::symbol;
+    symbol.Font = {"Wingdings", 26, kv::winsys::FontUnit::Pixels};
+    symbol.Font.charset = kv::winsys::charsets::kSymbol;
     symbol.SetCaption("\xF6");
     TLabel& title = Place<TLabel>(header, 46, 12, 400, 20);
     title.ParentFont = false;
     title.Font.bold = true;
     title.Font.size = 12;
-    title.Font.color = colors::navy;
+    title.Font.color = colors::kNavy;
     title.SetCaption("Справка о кредите № 100234"_w);
     TImage& picture = Place<TImage>(header, 470, 6, 32, 32);
     {
         auto canvas = picture.PictureCanvas();
-        canvas->drawIcon({0, 0}, kv::winsys::SystemIcon::exclamation);
+        canvas->drawIcon({0, 0}, kv::winsys::SystemIcon::Exclamation);
     }
 
-    TPageControl& pages = Place<TPageControl>(form, 4, 50, 512, 250, "pcPages");
+    TPageControl& pages = Place<TPageControl>(Form, 4, 50, 512, 250, "pcPages");
     TTabSheet& fields = pages.AddPage("Осн.поля"_w, "tsMainFields");
     pages.AddPage("Доп.поля"_w, "tsAddFields");
     TEdit& phone = Place<TEdit>(fields, 120, 8, 150, 21, "edCliPhone");
@@ -104,40 +104,40 @@ TEST_F(SampleForm, EveryControlIsDrawnInTheClassicLook) {
     TRichEdit& history = Place<TRichEdit>(fields, 256, 166, 244, 50, "reHistory");
     history.AppendLine("10:15 Заказ принят"_w, true);
     history.AppendLine("10:16 Счёт проверен"_w, false, {0x008000});
-    history.AppendLine("10:17 Остаток 350 руб."_w, true, colors::red);
+    history.AppendLine("10:17 Остаток 350 руб."_w, true, colors::kRed);
 
-    TButton& ok = Place<TButton>(form, 300, 310, 100, 25, "btnOk");
+    TButton& ok = Place<TButton>(Form, 300, 310, 100, 25, "btnOk");
     ok.SetCaption("&Исполнить"_w);
     ok.Default = true;
-    TButton& cancel = Place<TButton>(form, 410, 310, 100, 25, "btnCancel");
+    TButton& cancel = Place<TButton>(Form, 410, 310, 100, 25, "btnCancel");
     cancel.SetCaption("Отмена"_w);
     cancel.Cancel = true;
-    TTabSet& tabs = Place<TTabSet>(form, 0, 395, 520, 25, "tbsPages");
+    TTabSet& tabs = Place<TTabSet>(Form, 0, 395, 520, 25, "tbsPages");
     tabs.Tabs = {std::string(" Осн.поля"_w), std::string(" Доп.поля"_w), std::string(" История "_w)};
     tabs.SelectedColor = {0xFFFFE0};
     tabs.UnselectedColor = {0xEEEEEE};
     tabs.SetTabIndex(0);
 
-    form.Position = TPosition::poScreenCenter;
-    form.Show();
+    Form.Position = TPosition::poScreenCenter;
+    Form.Show();
     phone.SetFocus();
-    const kv::winsys::Image shot = form.Picture();
+    const kv::winsys::Image shot = Form.Picture();
     std::filesystem::create_directories(KV_PICTURE_FOLDER);
     EXPECT_TRUE(kv::winsys::writePicture(shot, KV_PICTURE_FOLDER "/toolkit_sample_form.png"));
 
     // Spot checks in window coordinates (the client starts at the frame and caption).
-    const Point client = form.Handle()->clientToScreen({});
-    const Rect window = form.Handle()->bounds();
+    const Point client = Form.Handle()->clientToScreen({});
+    const Rect window = Form.Handle()->bounds();
     const auto at = [&](const TControl& c, int dx, int dy) {
         const Rect r = c.FormRect();
         return shot.pixel(client.x - window.left + r.left + dx, client.y - window.top + r.top + dy);
     };
     EXPECT_EQ(at(header, 20, 40), (kv::winsys::Color{0xFFFFE0})) << "the panel's own colour";
-    EXPECT_EQ(at(phone, 0, 0), colors::shadow) << "an edit's sunken border";
-    EXPECT_EQ(at(name, 5, 5), colors::white);
-    EXPECT_EQ(at(locked, 5, 5), colors::face) << "a disabled edit is greyed";
-    EXPECT_EQ(at(ok, 0, 0), colors::black) << "the default button's frame";
-    EXPECT_EQ(at(ok, 1, 1), colors::highlight) << "a raised face";
+    EXPECT_EQ(at(phone, 0, 0), colors::kShadow) << "an edit's sunken border";
+    EXPECT_EQ(at(name, 5, 5), colors::kWhite);
+    EXPECT_EQ(at(locked, 5, 5), colors::kFace) << "a disabled edit is greyed";
+    EXPECT_EQ(at(ok, 0, 0), colors::kBlack) << "the default button's frame";
+    EXPECT_EQ(at(ok, 1, 1), colors::kHighlight) << "a raised face";
     EXPECT_EQ(at(services, 140, 2 + 8), (kv::winsys::Color{0x0A246A})) << "the selected row";
     EXPECT_EQ(at(drawn, 2 + 5, 2 + 16 + 8), (kv::winsys::Color{0x00A000})) << "drawn by its draw event";
 }

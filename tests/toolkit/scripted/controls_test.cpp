@@ -22,21 +22,21 @@ class Controls : public test::FormFixture {
 protected:
     // Space as the keyboard sends it: the key and the blank it types.
     void PressSpace() {
-        screen.keyDown(keys::space);
-        screen.type(" ");
-        screen.keyUp(keys::space);
-        screen.deliverInput();
+        Screen.keyDown(keys::kSpace);
+        Screen.type(" ");
+        Screen.keyUp(keys::kSpace);
+        Screen.deliverInput();
     }
 };
 
 TEST_F(Controls, CheckListTickedBySpaceAndByAClickOnTheBox) {
-    TCheckListBox& notes = Place<TCheckListBox>(form, 10, 10, 200, 100, "lbxSLNotes");
+    TCheckListBox& notes = Place<TCheckListBox>(Form, 10, 10, 200, 100, "lbxSLNotes");
     notes.Items = {std::string("Срочно"_w), std::string("Повторно"_w), std::string("Льгота"_w)};
     std::vector<int> clicked;
     notes.OnClickCheck = [&](TCheckListBox&, int index) { clicked.push_back(index); };
-    form.Show();
-    Press(keys::down);
-    Press(keys::down);
+    Form.Show();
+    Press(keys::kDown);
+    Press(keys::kDown);
     PressSpace();
     EXPECT_EQ(notes.ItemIndex(), 1);
     EXPECT_TRUE(notes.Checked(1));
@@ -53,16 +53,16 @@ TEST_F(Controls, CheckListTickedBySpaceAndByAClickOnTheBox) {
 }
 
 TEST_F(Controls, ListSelectionByKeysScrollsToKeepItInView) {
-    TListBox& list = Place<TListBox>(form, 10, 10, 200, 4 + 16 * 4);
+    TListBox& list = Place<TListBox>(Form, 10, 10, 200, 4 + 16 * 4);
     for (int i = 0; i < 10; ++i)
         list.Items.push_back("item " + std::to_string(i));
-    form.Show();
-    Press(keys::end);
+    Form.Show();
+    Press(keys::kEnd);
     EXPECT_EQ(list.ItemIndex(), 9);
     EXPECT_EQ(list.TopIndex(), 6);
-    Press(keys::page_up);
+    Press(keys::kPageUp);
     EXPECT_EQ(list.ItemIndex(), 6);
-    Press(keys::home);
+    Press(keys::kHome);
     EXPECT_EQ(list.TopIndex(), 0);
     Click(list, {20, 2 + 16 * 3 + 1});
     EXPECT_EQ(list.ItemIndex(), 3);
@@ -73,7 +73,7 @@ TEST_F(Controls, ListSelectionByKeysScrollsToKeepItInView) {
 }
 
 TEST_F(Controls, NewItemsComeUnselectedAndUnticked) {
-    TCheckListBox& notes = Place<TCheckListBox>(form, 10, 10, 200, 4 + 16 * 2, "lbxSLNotes");
+    TCheckListBox& notes = Place<TCheckListBox>(Form, 10, 10, 200, 4 + 16 * 2, "lbxSLNotes");
     notes.SetItems({"a", "b", "c", "d"});
     notes.SetItemIndex(3);
     notes.SetChecked(3, true);
@@ -86,18 +86,18 @@ TEST_F(Controls, NewItemsComeUnselectedAndUnticked) {
 }
 
 TEST_F(Controls, ListMouseDownComesAfterThePressSelectedTheItemUnderIt) {
-    TListBox& list = Place<TListBox>(form, 10, 10, 200, 2 + 16 * 5);
+    TListBox& list = Place<TListBox>(Form, 10, 10, 200, 2 + 16 * 5);
     list.Border = true;
     list.Flat = true; // a one-pixel frame: the rows start one pixel in
     list.SetItems({"first", "second"});
     std::vector<std::pair<int, Point>> seen;
     list.OnMouseDown = [&](TListBox& box, Point at, kv::winsys::MouseButton button) {
-        if (button == kv::winsys::MouseButton::left) seen.emplace_back(box.ItemIndex(), at);
+        if (button == kv::winsys::MouseButton::Left) seen.emplace_back(box.ItemIndex(), at);
     };
-    form.Show();
+    Form.Show();
     Click(list, {20, 1 + 16 + 2});
     Click(list, {20, 1 + 16 * 4}); // below the items: the selection stays
-    Click(list, {20, 1 + 2}, kv::winsys::MouseButton::right);
+    Click(list, {20, 1 + 2}, kv::winsys::MouseButton::Right);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], std::make_pair(1, Point{20, 19}));
     EXPECT_EQ(seen[1].first, 1);
@@ -105,8 +105,8 @@ TEST_F(Controls, ListMouseDownComesAfterThePressSelectedTheItemUnderIt) {
 }
 
 TEST_F(Controls, ItemTabsAdvanceToTheListsTabStops) {
-    TListBox& list = Place<TListBox>(form, 10, 10, 200, 100);
-    list.Font = {"Courier New", 13, kv::winsys::FontUnit::pixels};
+    TListBox& list = Place<TListBox>(Form, 10, 10, 200, 100);
+    list.Font = {"Courier New", 13, kv::winsys::FontUnit::Pixels};
     list.ParentFont = false;
     list.SetItems({"abc", "X", "abc\tX", "\tX", "abc\t\tX", "abc     X"});
     const int abc = list.ItemTextWidth(0);
@@ -128,111 +128,111 @@ TEST_F(Controls, PopupMenuByKeyboardAndMouseSkipsSeparatorsAndDisabledItems) {
     std::string ran;
     menu.Add("Открыть"_w, {}, [&](TMenuItem&) { ran += "open "; });
     menu.AddSeparator();
-    TMenuItem& locked = menu.Add("Удалить"_w, {keys::del}, [&](TMenuItem&) { ran += "delete "; });
+    TMenuItem& locked = menu.Add("Удалить"_w, {keys::kDel}, [&](TMenuItem&) { ran += "delete "; });
     locked.Enabled = false;
     TMenuItem& print = menu.Add("Печать"_w, {}, [&](TMenuItem&) { ran += "print "; });
     print.Visible = false;
     menu.OnPopup = [&](TPopupMenu&) { print.Visible = true; }; // set up before it shows
-    form.PopupMenu = &menu;
-    form.Show();
+    Form.PopupMenu = &menu;
+    Form.Show();
 
     // Down, Down, Down: the first item, the disabled one (the separator skipped), the last.
     for (int i = 0; i < 3; ++i)
-        screen.pressKey(keys::down);
-    screen.pressKey(keys::enter);
-    EXPECT_EQ(menu.Popup(form, form.ClientToScreen({10, 10})), &menu.Items(3));
+        Screen.pressKey(keys::kDown);
+    Screen.pressKey(keys::kEnter);
+    EXPECT_EQ(menu.Popup(Form, Form.ClientToScreen({10, 10})), &menu.Items(3));
     EXPECT_EQ(ran, "print ");
 
-    screen.pressKey(keys::down);
-    screen.pressKey(keys::down);
-    screen.pressKey(keys::enter); // the disabled item: nothing
-    screen.pressKey(keys::escape);
-    EXPECT_EQ(menu.Popup(form, form.ClientToScreen({10, 10})), nullptr);
+    Screen.pressKey(keys::kDown);
+    Screen.pressKey(keys::kDown);
+    Screen.pressKey(keys::kEnter); // the disabled item: nothing
+    Screen.pressKey(keys::kEscape);
+    EXPECT_EQ(menu.Popup(Form, Form.ClientToScreen({10, 10})), nullptr);
     EXPECT_EQ(ran, "print ");
 
-    const Point at = form.ClientToScreen({10, 10});
-    screen.click({at.x + 30, at.y + 2 + 5}); // the first row
-    EXPECT_EQ(menu.Popup(form, at), &menu.Items(0));
+    const Point at = Form.ClientToScreen({10, 10});
+    Screen.click({at.x + 30, at.y + 2 + 5}); // the first row
+    EXPECT_EQ(menu.Popup(Form, at), &menu.Items(0));
     EXPECT_EQ(ran, "print open ");
 }
 
 TEST_F(Controls, MemoKeepsTabsAndReturnsOnlyWhenItWantsThem) {
-    TMemo& notes = Place<TMemo>(form, 10, 10, 200, 80, "mmNotes");
-    TEdit& after = Place<TEdit>(form, 10, 100, 200, 21);
+    TMemo& notes = Place<TMemo>(Form, 10, 10, 200, 80, "mmNotes");
+    TEdit& after = Place<TEdit>(Form, 10, 100, 200, 21);
     notes.WantTabs = true;
-    form.Show();
+    Form.Show();
     Type("a");
-    Press(keys::tab);
+    Press(keys::kTab);
     Type("b");
-    Press(keys::enter);
+    Press(keys::kEnter);
     Type("c");
     EXPECT_EQ(notes.Text(), "a\tb\r\nc");
     EXPECT_EQ(notes.Lines(), (std::vector<std::string>{"a\tb", "c"}));
     EXPECT_TRUE(notes.Focused());
     notes.WantTabs = false;
-    Press(keys::tab);
+    Press(keys::kTab);
     EXPECT_TRUE(after.Focused()) << "Tab moves on from a memo that does not want it";
 }
 
 TEST_F(Controls, MemoCaretCrossesLinesKeepingItsColumn) {
-    TMemo& memo = Place<TMemo>(form, 10, 10, 200, 80);
-    form.Show();
+    TMemo& memo = Place<TMemo>(Form, 10, 10, 200, 80);
+    Form.Show();
     Type("Первая строка"_w);
-    Press(keys::enter);
+    Press(keys::kEnter);
     Type("ab");
-    Press(keys::enter);
+    Press(keys::kEnter);
     Type("third line");
     EXPECT_EQ(memo.CaretPos(), (Point{10, 2}));
 
     struct Step {
-        int key;
-        kv::winsys::shift_state held;
-        Point caret;
-        const char* why;
+        int Key;
+        kv::winsys::ShiftState Held;
+        Point Caret;
+        const char* Why;
     };
     for (const Step& s : {
-             Step{keys::up, shift::none, {2, 1}, "a shorter line: its end"},
-             Step{keys::up, shift::none, {10, 0}, "the column is kept across the short line"},
-             Step{keys::down, shift::none, {2, 1}, "down again"},
-             Step{keys::down, shift::none, {10, 2}, "and back where it started"},
-             Step{keys::down, shift::none, {10, 2}, "no line below: it stays"},
-             Step{keys::home, shift::none, {0, 2}, "Home keeps to the line"},
-             Step{keys::left, shift::none, {2, 1}, "Left at a line's start: the end of the one above"},
-             Step{keys::right, shift::none, {0, 2}, "Right at a line's end: the start of the next"},
-             Step{keys::up, shift::none, {0, 1}, "Home's column is kept"},
-             Step{keys::end, shift::none, {2, 1}, "End keeps to the line"},
-             Step{keys::home, shift::ctrl, {0, 0}, "Ctrl+Home: the text's start"},
-             Step{keys::up, shift::none, {0, 0}, "no line above"},
-             Step{keys::end, shift::ctrl, {10, 2}, "Ctrl+End: the text's end"},
+             Step{keys::kUp, shift::kNone, {2, 1}, "a shorter line: its end"},
+             Step{keys::kUp, shift::kNone, {10, 0}, "the column is kept across the short line"},
+             Step{keys::kDown, shift::kNone, {2, 1}, "down again"},
+             Step{keys::kDown, shift::kNone, {10, 2}, "and back where it started"},
+             Step{keys::kDown, shift::kNone, {10, 2}, "no line below: it stays"},
+             Step{keys::kHome, shift::kNone, {0, 2}, "Home keeps to the line"},
+             Step{keys::kLeft, shift::kNone, {2, 1}, "Left at a line's start: the end of the one above"},
+             Step{keys::kRight, shift::kNone, {0, 2}, "Right at a line's end: the start of the next"},
+             Step{keys::kUp, shift::kNone, {0, 1}, "Home's column is kept"},
+             Step{keys::kEnd, shift::kNone, {2, 1}, "End keeps to the line"},
+             Step{keys::kHome, shift::kCtrl, {0, 0}, "Ctrl+Home: the text's start"},
+             Step{keys::kUp, shift::kNone, {0, 0}, "no line above"},
+             Step{keys::kEnd, shift::kCtrl, {10, 2}, "Ctrl+End: the text's end"},
          }) {
-        Press(s.key, s.held);
-        EXPECT_EQ(memo.CaretPos(), s.caret) << s.why;
+        Press(s.Key, s.Held);
+        EXPECT_EQ(memo.CaretPos(), s.Caret) << s.Why;
     }
     EXPECT_EQ(memo.Text(), "Первая строка\r\nab\r\nthird line"_w) << "moving changed nothing";
 
-    Press(keys::up, shift::shift);
-    Press(keys::up, shift::shift);
+    Press(keys::kUp, shift::kShift);
+    Press(keys::kUp, shift::kShift);
     EXPECT_EQ(memo.SelText(), "ока\r\nab\r\nthird line"_w) << "Shift with Up selects across lines";
     Type("!");
     EXPECT_EQ(memo.Lines(), (std::vector<std::string>{std::string("Первая стр!"_w)}));
 }
 
 TEST_F(Controls, MemoJoinsLinesByBackspaceAndDeleteAndSplitsThemByEnter) {
-    TMemo& memo = Place<TMemo>(form, 10, 10, 200, 80);
-    form.Show();
+    TMemo& memo = Place<TMemo>(Form, 10, 10, 200, 80);
+    Form.Show();
     memo.SetText("один\r\nдва"_w);
-    Press(keys::down);
-    Press(keys::back);
+    Press(keys::kDown);
+    Press(keys::kBack);
     EXPECT_EQ(memo.Text(), "одиндва"_w) << "the whole line break goes";
     EXPECT_EQ(memo.CaretPos(), (Point{4, 0}));
-    Press(keys::enter);
+    Press(keys::kEnter);
     EXPECT_EQ(memo.Lines(), (std::vector<std::string>{std::string("один"_w), std::string("два"_w)}));
     EXPECT_EQ(memo.CaretPos(), (Point{0, 1}));
-    Press(keys::left);
-    Press(keys::del);
+    Press(keys::kLeft);
+    Press(keys::kDel);
     EXPECT_EQ(memo.Text(), "одиндва"_w);
-    Press(keys::back);
-    Press(keys::back);
+    Press(keys::kBack);
+    Press(keys::kBack);
     EXPECT_EQ(memo.Text(), "оддва"_w) << "elsewhere one character at a time";
 
     memo.SetText("ab\r\ncd");
@@ -241,21 +241,21 @@ TEST_F(Controls, MemoJoinsLinesByBackspaceAndDeleteAndSplitsThemByEnter) {
     EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"abx", "cd"}))
         << "typed at the line's end, the break kept";
     memo.SetSelection(4); // between the CR and the LF again
-    Press(keys::right);
+    Press(keys::kRight);
     EXPECT_EQ(memo.CaretPos(), (Point{0, 1}));
 
     memo.WantReturns = false;
     memo.SetText("x");
-    Press(keys::end);
-    Press(keys::enter);
+    Press(keys::kEnd);
+    Press(keys::kEnter);
     EXPECT_EQ(memo.Text(), "x") << "a memo that wants no returns leaves Enter to the form";
 }
 
 TEST_F(Controls, MemoClickPlacesTheCaretOnTheLineUnderTheMouse) {
-    TMemo& memo = Place<TMemo>(form, 10, 10, 200, 80);
+    TMemo& memo = Place<TMemo>(Form, 10, 10, 200, 80);
     memo.SetText("first\r\nsecond\r\nthird");
-    form.Show();
-    form.Picture(); // painted once, so the memo knows where its characters are
+    Form.Show();
+    Form.Picture(); // painted once, so the memo knows where its characters are
     Click(memo, {4, 3 + memo.LineHeight() + memo.LineHeight() / 2});
     EXPECT_EQ(memo.CaretPos(), (Point{0, 1}));
     Click(memo, {190, 3 + 2 * memo.LineHeight() + 1});
@@ -264,21 +264,21 @@ TEST_F(Controls, MemoClickPlacesTheCaretOnTheLineUnderTheMouse) {
     EXPECT_EQ(memo.CaretPos(), (Point{0, 2})) << "below the last line: the last line";
 
     // A line wider than the memo scrolls sideways with the caret.
-    TMemo& narrow = Place<TMemo>(form, 10, 100, 60, 40);
+    TMemo& narrow = Place<TMemo>(Form, 10, 100, 60, 40);
     narrow.SetFocus();
     Type("abcdefghijklmnopqrstuvwxyz");
-    form.Picture();
+    Form.Picture();
     Click(narrow, {4, 3 + narrow.LineHeight() / 2});
     EXPECT_GT(narrow.CaretPos().x, 10) << "the line's start is scrolled out at the left";
-    Press(keys::home);
-    form.Picture();
+    Press(keys::kHome);
+    Form.Picture();
     Click(narrow, {4, 3 + narrow.LineHeight() / 2});
     EXPECT_EQ(narrow.CaretPos(), (Point{0, 0})) << "and comes back with the caret";
 }
 
 TEST_F(Controls, RichTextKeepsBoldColouredLinesAndScrollsAfterTheUpdate) {
-    TRichEdit& history = Place<TRichEdit>(form, 10, 10, 250, 60);
-    form.Show();
+    TRichEdit& history = Place<TRichEdit>(Form, 10, 10, 250, 60);
+    Form.Show();
     history.BeginUpdate();
     for (int i = 0; i < 10; ++i)
         history.AppendLine("10:1" + std::to_string(i) + std::string(" Принят"_w), i % 2 == 0, {0x800000});
@@ -290,18 +290,18 @@ TEST_F(Controls, RichTextKeepsBoldColouredLinesAndScrollsAfterTheUpdate) {
 }
 
 TEST_F(Controls, PageControlWithHiddenTabsAndATabSetThatWraps) {
-    TPageControl& pages = Place<TPageControl>(form, 0, 0, 300, 170, "pcPages");
+    TPageControl& pages = Place<TPageControl>(Form, 0, 0, 300, 170, "pcPages");
     TTabSheet& main = pages.AddPage("Осн."_w, "tsMainFields");
     TTabSheet& extra = pages.AddPage("Доп."_w, "tsAddFields");
     main.TabVisible = extra.TabVisible = false;
     pages.LayoutPages();
     TEdit& first = Place<TEdit>(main, 10, 10, 100, 21);
     TEdit& second = Place<TEdit>(extra, 10, 10, 100, 21);
-    TTabSet& tabs = Place<TTabSet>(form, 0, 175, 300, 25, "tbsPages");
+    TTabSet& tabs = Place<TTabSet>(Form, 0, 175, 300, 25, "tbsPages");
     tabs.Tabs = {std::string("Осн.поля"_w), std::string("Доп.поля"_w)};
     tabs.SetTabIndex(0);
     tabs.OnChange = [&](TTabSet& t) { pages.SetActivePage(&pages.Pages(t.TabIndex())); };
-    form.Show();
+    Form.Show();
     EXPECT_EQ(pages.TabHeight(), 0);
     EXPECT_EQ(extra.BoundsRect(), (Rect{0, 0, 300, 170}))
         << "with every tab hidden the page fills the control";

@@ -16,11 +16,11 @@ namespace shift = kv::winsys::shift;
 class Editing : public test::FormFixture {};
 
 TEST_F(Editing, CyrillicTypedEditedAndLimited) {
-    TEdit& ed = Place<TEdit>(form, 10, 10, 200, 21, "edName");
+    TEdit& ed = Place<TEdit>(Form, 10, 10, 200, 21, "edName");
     ed.MaxLength = 8;
     int changes = 0;
     ed.OnChange = [&](TEdit&) { ++changes; };
-    form.Show();
+    Form.Show();
     ASSERT_TRUE(ed.Focused());
 
     Type("Иванов"_w);
@@ -28,16 +28,16 @@ TEST_F(Editing, CyrillicTypedEditedAndLimited) {
     EXPECT_TRUE(ed.Modified);
     EXPECT_EQ(changes, 6);
 
-    Press(keys::home);
-    Press(keys::right, shift::shift);
-    Press(keys::right, shift::shift);
+    Press(keys::kHome);
+    Press(keys::kRight, shift::kShift);
+    Press(keys::kRight, shift::kShift);
     EXPECT_EQ(ed.SelText(), "Ив"_w);
     Type("П"_w);
     EXPECT_EQ(ed.Text(), "Панов"_w) << "typing replaces the selection";
-    Press(keys::end);
-    Press(keys::back);
-    Press(keys::left);
-    Press(keys::del);
+    Press(keys::kEnd);
+    Press(keys::kBack);
+    Press(keys::kLeft);
+    Press(keys::kDel);
     EXPECT_EQ(ed.Text(), "Пан"_w);
     Type("ЁЖЗЭЮЯ"_w);
     EXPECT_EQ(ed.Text(), "ПанЁЖЗЭЮ"_w) << "the ninth character is refused";
@@ -45,14 +45,14 @@ TEST_F(Editing, CyrillicTypedEditedAndLimited) {
 }
 
 TEST_F(Editing, ReadOnlyAndUpperCase) {
-    TEdit& ro = Place<TEdit>(form, 10, 10, 200, 21);
-    TEdit& up = Place<TEdit>(form, 10, 40, 200, 21);
+    TEdit& ro = Place<TEdit>(Form, 10, 10, 200, 21);
+    TEdit& up = Place<TEdit>(Form, 10, 40, 200, 21);
     ro.ReadOnly = true;
     ro.SetText("abc");
     up.CharCase = TEditCharCase::ecUpperCase;
-    form.Show();
+    Form.Show();
     Type("x");
-    Press(keys::del);
+    Press(keys::kDel);
     EXPECT_EQ(ro.Text(), "abc");
     EXPECT_FALSE(ro.Modified);
     up.SetFocus();
@@ -61,13 +61,13 @@ TEST_F(Editing, ReadOnlyAndUpperCase) {
 }
 
 TEST_F(Editing, MaskedEditsOverwriteSkipLiteralsAndRefuseLetters) {
-    TMaskEdit& date = Place<TMaskEdit>(form, 10, 10, 100, 21, "meOrderDate");
-    TMaskEdit& time = Place<TMaskEdit>(form, 10, 40, 100, 21, "meOrderTime");
-    TMaskEdit& dur = Place<TMaskEdit>(form, 10, 70, 100, 21, "meZakDur");
+    TMaskEdit& date = Place<TMaskEdit>(Form, 10, 10, 100, 21, "meOrderDate");
+    TMaskEdit& time = Place<TMaskEdit>(Form, 10, 40, 100, 21, "meOrderTime");
+    TMaskEdit& dur = Place<TMaskEdit>(Form, 10, 70, 100, 21, "meZakDur");
     date.SetEditMask("!99/99/9999;1; ");
     time.SetEditMask("!90:00;1; ");
     dur.SetEditMask("!999м.99с.;1; "_w);
-    form.Show();
+    Form.Show();
 
     Type("15a1Я22026"_w);
     EXPECT_EQ(date.Text(), "15.12.2026") << "letters are refused; literals are stepped over";
@@ -76,7 +76,7 @@ TEST_F(Editing, MaskedEditsOverwriteSkipLiteralsAndRefuseLetters) {
     time.SetFocus();
     Type("5:07");
     EXPECT_EQ(time.Text(), " 5:07") << "a separator typed ends the field, its digits right-aligned";
-    Press(keys::back);
+    Press(keys::kBack);
     EXPECT_EQ(time.Text(), " 5:0 ");
     EXPECT_FALSE(time.IsComplete());
 

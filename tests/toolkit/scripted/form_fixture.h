@@ -14,17 +14,17 @@ namespace kv::toolkit::test {
 // Where the system cannot make windows there is nothing to type into.
 inline bool HasDisplay(winsys::Desktop& desktop) {
     winsys::WindowEvents quiet;
-    return !desktop.createWindow({"", winsys::Border::none, {0, 0, 10, 10}, nullptr}, quiet)
+    return !desktop.createWindow({"", winsys::Border::None, {0, 0, 10, 10}, nullptr}, quiet)
                 ->bounds()
                 .empty();
 }
 
 class FormFixture : public ::testing::Test {
 protected:
-    FormFixture() { form.SetClientSize(300, 200); }
+    FormFixture() { Form.SetClientSize(300, 200); }
 
     void SetUp() override {
-        if (!HasDisplay(*desktop_)) GTEST_SKIP() << "no display to make windows on";
+        if (!HasDisplay(*FDesktop)) GTEST_SKIP() << "no display to make windows on";
     }
 
     template <typename T>
@@ -35,30 +35,30 @@ protected:
         return control;
     }
     // Typed and delivered now.
-    void Press(int key, winsys::shift_state shift = winsys::shift::none) {
-        screen.pressKey(key, shift);
-        screen.deliverInput();
+    void Press(int key, winsys::ShiftState shift = winsys::shift::kNone) {
+        Screen.pressKey(key, shift);
+        Screen.deliverInput();
     }
     void Type(std::string_view text) {
-        screen.type(text);
-        screen.deliverInput();
+        Screen.type(text);
+        Screen.deliverInput();
     }
     void Click(const TControl& control, Point at = {3, 3},
-               winsys::MouseButton button = winsys::MouseButton::left) {
+               winsys::MouseButton button = winsys::MouseButton::Left) {
         const Rect r = control.FormRect();
-        const Point on_screen = const_cast<TForm&>(form).ClientToScreen({r.left + at.x, r.top + at.y});
-        screen.mouseDown(on_screen, button);
-        screen.mouseUp(on_screen, button);
-        screen.deliverInput();
+        const Point onScreen = const_cast<TForm&>(Form).ClientToScreen({r.left + at.x, r.top + at.y});
+        Screen.mouseDown(onScreen, button);
+        Screen.mouseUp(onScreen, button);
+        Screen.deliverInput();
     }
 
 private:
-    std::unique_ptr<winsys::Desktop> desktop_ = winsys::makeDesktop();
+    std::unique_ptr<winsys::Desktop> FDesktop = winsys::makeDesktop();
 
 protected:
-    winsys::ScriptedInput& screen = desktop_->scriptedInput();
-    TApplication app{*desktop_};
-    TForm form{app};
+    winsys::ScriptedInput& Screen = FDesktop->scriptedInput();
+    TApplication App{*FDesktop};
+    TForm Form{App};
 };
 
 } // namespace kv::toolkit::test

@@ -19,42 +19,42 @@ namespace shift = kv::winsys::shift;
 class GroupBox : public test::FormFixture {
 protected:
     GroupBox() {
-        box.SetCaption("&Услуги"_w);
-        first.TabStop = true;
+        Box.SetCaption("&Услуги"_w);
+        First.TabStop = true;
     }
     void Alt(char c) {
-        screen.typeAlt(c);
-        screen.deliverInput();
+        Screen.typeAlt(c);
+        Screen.deliverInput();
     }
-    TEdit& outside = Place<TEdit>(form, 10, 10, 100, 20, "outside");
-    TGroupBox& box = Place<TGroupBox>(form, 10, 40, 200, 120, "box");
-    TLabel& note = Place<TLabel>(box, 6, 16, 100, 16, "note");
-    TListBox& first = Place<TListBox>(box, 6, 36, 180, 40, "first");
-    TEdit& second = Place<TEdit>(box, 6, 86, 180, 20, "second");
+    TEdit& Outside = Place<TEdit>(Form, 10, 10, 100, 20, "outside");
+    TGroupBox& Box = Place<TGroupBox>(Form, 10, 40, 200, 120, "box");
+    TLabel& Note = Place<TLabel>(Box, 6, 16, 100, 16, "note");
+    TListBox& First = Place<TListBox>(Box, 6, 36, 180, 40, "first");
+    TEdit& Second = Place<TEdit>(Box, 6, 86, 180, 20, "second");
 };
 
 TEST_F(GroupBox, AltWithItsCaptionFocusesTheFirstChildThatTakesTheKeyboard) {
-    form.Show();
-    ASSERT_EQ(form.ActiveControl(), &outside);
+    Form.Show();
+    ASSERT_EQ(Form.ActiveControl(), &Outside);
     const char u = "у"_w[0];
     Alt(u);
-    EXPECT_EQ(form.ActiveControl(), &first) << "the label before it takes no keyboard";
+    EXPECT_EQ(Form.ActiveControl(), &First) << "the label before it takes no keyboard";
 
     // A child that cannot take the keyboard is passed over; none left, no move.
-    outside.SetFocus();
-    first.SetEnabled(false);
+    Outside.SetFocus();
+    First.SetEnabled(false);
     Alt(u);
-    EXPECT_EQ(form.ActiveControl(), &second);
-    outside.SetFocus();
-    second.SetVisible(false);
+    EXPECT_EQ(Form.ActiveControl(), &Second);
+    Outside.SetFocus();
+    Second.SetVisible(false);
     Alt(u);
-    EXPECT_EQ(form.ActiveControl(), &outside);
+    EXPECT_EQ(Form.ActiveControl(), &Outside);
 
     // A disabled box reaches nothing inside, even an enabled child.
-    first.SetEnabled(true);
-    box.SetEnabled(false);
+    First.SetEnabled(true);
+    Box.SetEnabled(false);
     Alt(u);
-    EXPECT_EQ(form.ActiveControl(), &outside);
+    EXPECT_EQ(Form.ActiveControl(), &Outside);
 }
 
 } // namespace

@@ -18,29 +18,29 @@ std::string Seen;
 
 class RecordingEdit : public TEdit {
 public:
-    void KeyDown(int& key, shift_state s) override {
+    void KeyDown(int& key, ShiftState s) override {
         Seen += "control:" + std::to_string(key) + " ";
         TEdit::KeyDown(key, s);
     }
-    void KeyUp(int& key, shift_state) override { Seen += "control-up:" + std::to_string(key) + " "; }
+    void KeyUp(int& key, ShiftState) override { Seen += "control-up:" + std::to_string(key) + " "; }
 };
 
 class RecordingForm : public TForm {
 public:
     using TForm::TForm;
-    int consume_in_preview = 0;
-    bool consume_dialog_keys = false;
-    bool CMDialogKey(int key, shift_state s) override {
+    int ConsumeInPreview = 0;
+    bool ConsumeDialogKeys = false;
+    bool CMDialogKey(int key, ShiftState s) override {
         Seen += "dialog:" + std::to_string(key) + " ";
-        return consume_dialog_keys || TForm::CMDialogKey(key, s);
+        return ConsumeDialogKeys || TForm::CMDialogKey(key, s);
     }
-    void FormKeyDown(int& key, shift_state) override {
+    void FormKeyDown(int& key, ShiftState) override {
         Seen += "preview:" + std::to_string(key) + " ";
-        if (key == consume_in_preview) key = 0;
+        if (key == ConsumeInPreview) key = 0;
     }
-    void FormKeyUp(int& key, shift_state) override {
+    void FormKeyUp(int& key, ShiftState) override {
         Seen += "preview-up:" + std::to_string(key) + " ";
-        if (key == keys::menu) key = 0;
+        if (key == keys::kMenu) key = 0;
     }
     void WMSysChar(char typed) override { Seen += std::string("syschar:") + typed + " "; }
     bool WndMessage(std::uint32_t message, std::intptr_t wparam, std::intptr_t) override {
@@ -53,109 +53,109 @@ class KeyRoute : public ::testing::Test {
 protected:
     KeyRoute() {
         Seen.clear();
-        form.SetClientSize(200, 100);
-        form.KeyPreview = true;
-        form.PopupMenu = &menu;
-        ed = &form.Make<RecordingEdit>();
-        ed->SetBounds(10, 10, 100, 21);
-        print = &menu.Add("Печать", {keys::f1 + 1}, [](TMenuItem&) { Seen += "menu:print "; });
-        menu.Add("Выход", {'Q', shift::ctrl}, [](TMenuItem&) { Seen += "menu:quit "; });
-        form.Show();
+        Form.SetClientSize(200, 100);
+        Form.KeyPreview = true;
+        Form.PopupMenu = &Menu;
+        Ed = &Form.Make<RecordingEdit>();
+        Ed->SetBounds(10, 10, 100, 21);
+        Print = &Menu.Add("Печать", {keys::kF1 + 1}, [](TMenuItem&) { Seen += "menu:print "; });
+        Menu.Add("Выход", {'Q', shift::kCtrl}, [](TMenuItem&) { Seen += "menu:quit "; });
+        Form.Show();
     }
     void SetUp() override {
-        if (!test::HasDisplay(*desktop)) GTEST_SKIP() << "no display to make windows on";
+        if (!test::HasDisplay(*Desktop)) GTEST_SKIP() << "no display to make windows on";
     }
-    void Press(int key, shift_state s = shift::none) {
-        screen.pressKey(key, s);
-        screen.deliverInput();
+    void Press(int key, ShiftState s = shift::kNone) {
+        Screen.pressKey(key, s);
+        Screen.deliverInput();
     }
-    std::unique_ptr<kv::winsys::Desktop> desktop = kv::winsys::makeDesktop();
-    kv::winsys::ScriptedInput& screen = desktop->scriptedInput();
-    TApplication app{*desktop};
-    RecordingForm form{app};
-    TPopupMenu menu;
-    RecordingEdit* ed = nullptr;
-    TMenuItem* print = nullptr;
+    std::unique_ptr<kv::winsys::Desktop> Desktop = kv::winsys::makeDesktop();
+    kv::winsys::ScriptedInput& Screen = Desktop->scriptedInput();
+    TApplication App{*Desktop};
+    RecordingForm Form{App};
+    TPopupMenu Menu;
+    RecordingEdit* Ed = nullptr;
+    TMenuItem* Print = nullptr;
 };
 
 TEST_F(KeyRoute, MenuThenDialogKeysThenPreviewThenControl) {
-    Press(keys::f1 + 1);
+    Press(keys::kF1 + 1);
     EXPECT_EQ(Seen, "menu:print preview-up:113 control-up:113 ") << "a shortcut ends the key-down's journey";
     Seen.clear();
-    Press('Q', shift::ctrl);
+    Press('Q', shift::kCtrl);
     EXPECT_EQ(Seen, "menu:quit preview-up:81 control-up:81 ") << "shortcuts match with their shift state";
 
     Seen.clear();
     Press('A');
     EXPECT_EQ(Seen, "preview:65 control:65 preview-up:65 control-up:65 ");
-    screen.type("a");
-    screen.deliverInput();
-    EXPECT_EQ(ed->Text(), "a") << "the typed character reaches the control";
+    Screen.type("a");
+    Screen.deliverInput();
+    EXPECT_EQ(Ed->Text(), "a") << "the typed character reaches the control";
 
     Seen.clear();
-    Press(keys::left);
+    Press(keys::kLeft);
     EXPECT_EQ(Seen, "dialog:37 preview:37 control:37 preview-up:37 control-up:37 ")
         << "arrows are offered as dialog keys first; the edit keeps them";
 }
 
 TEST_F(KeyRoute, AConsumedDialogKeyOrPreviewedKeyStopsThere) {
-    form.consume_dialog_keys = true;
-    Press(keys::enter);
+    Form.ConsumeDialogKeys = true;
+    Press(keys::kEnter);
     EXPECT_EQ(Seen, "dialog:13 preview-up:13 control-up:13 ");
-    form.consume_dialog_keys = false;
+    Form.ConsumeDialogKeys = false;
 
     Seen.clear();
-    form.consume_in_preview = keys::f1 + 4;
-    Press(keys::f1 + 4);
+    Form.ConsumeInPreview = keys::kF1 + 4;
+    Press(keys::kF1 + 4);
     EXPECT_EQ(Seen, "preview:116 preview-up:116 control-up:116 ");
 
     Seen.clear();
-    Press(keys::menu);
+    Press(keys::kMenu);
     EXPECT_EQ(Seen, "preview:18 control:18 preview-up:18 ") << "key up is previewed and consumed likewise";
 }
 
 // A shortcut's own character is not delivered; one typed after its key is
 // released is, even when the key makes none.
 TEST_F(KeyRoute, AShortcutTakesOnlyItsOwnCharacter) {
-    Press('Q', shift::ctrl);
-    Press(keys::f1 + 1);
-    screen.type("12");
-    screen.deliverInput();
-    EXPECT_EQ(ed->Text(), "12");
+    Press('Q', shift::kCtrl);
+    Press(keys::kF1 + 1);
+    Screen.type("12");
+    Screen.deliverInput();
+    EXPECT_EQ(Ed->Text(), "12");
 }
 
 TEST_F(KeyRoute, ADisabledOrHiddenItemsShortcutPassesOnWithoutActing) {
-    print->Enabled = false;
-    Press(keys::f1 + 1);
+    Print->Enabled = false;
+    Press(keys::kF1 + 1);
     EXPECT_EQ(Seen, "preview:113 control:113 preview-up:113 control-up:113 ");
     Seen.clear();
-    print->Enabled = true;
-    print->Visible = false;
-    Press(keys::f1 + 1);
+    Print->Enabled = true;
+    Print->Visible = false;
+    Press(keys::kF1 + 1);
     EXPECT_EQ(Seen.find("menu:"), std::string::npos);
 }
 
 TEST_F(KeyRoute, AltCharactersGoToTheFormsHotKeyHandlingOnly) {
-    screen.typeAlt('7');
-    screen.deliverInput();
+    Screen.typeAlt('7');
+    Screen.deliverInput();
     EXPECT_EQ(Seen, "syschar:7 ");
-    EXPECT_EQ(ed->Text(), "");
+    EXPECT_EQ(Ed->Text(), "");
 }
 
 TEST_F(KeyRoute, WindowMessagesByNumberReachTheForm) {
-    EXPECT_TRUE(form.Perform(0x07E8, 0, 0));
-    EXPECT_FALSE(form.Perform(0x0400, 1, 0));
+    EXPECT_TRUE(Form.Perform(0x07E8, 0, 0));
+    EXPECT_FALSE(Form.Perform(0x0400, 1, 0));
     EXPECT_EQ(Seen, "message:2024/0 message:1024/1 ");
 }
 
 } // namespace
 
 TEST_F(KeyRoute, ControlEventsComeAfterThePreviewAndBeforeTheControl) {
-    ed->OnKeyDown = [](TControl&, int& key, shift_state) {
+    Ed->OnKeyDown = [](TControl&, int& key, ShiftState) {
         Seen += "event:" + std::to_string(key) + " ";
         if (key == 'B') key = 0;
     };
-    ed->OnKeyPress = [](TControl&, char& typed) {
+    Ed->OnKeyPress = [](TControl&, char& typed) {
         Seen += std::string("event-char:") + typed + " ";
         if (typed == 'b') typed = 0;
     };
@@ -165,23 +165,23 @@ TEST_F(KeyRoute, ControlEventsComeAfterThePreviewAndBeforeTheControl) {
     Press('B');
     EXPECT_EQ(Seen, "preview:66 event:66 preview-up:66 control-up:66 ")
         << "a consumed key stops at the event";
-    screen.type("ab");
-    screen.deliverInput();
-    EXPECT_EQ(ed->Text(), "a") << "a character the event consumed is not typed";
+    Screen.type("ab");
+    Screen.deliverInput();
+    EXPECT_EQ(Ed->Text(), "a") << "a character the event consumed is not typed";
 }
 
 TEST_F(KeyRoute, EnterAndExitEventsFollowTheControlsOwnNotices) {
-    RecordingEdit& other = form.Make<RecordingEdit>();
+    RecordingEdit& other = Form.Make<RecordingEdit>();
     other.SetBounds(10, 40, 100, 21);
-    other.TabStop = ed->TabStop = true;
+    other.TabStop = Ed->TabStop = true;
     other.OnEnter = [](TControl& c) {
         auto& edit = static_cast<TEdit&>(c);
         Seen += "enter:" + std::to_string(edit.SelLength()) + " ";
     };
-    ed->OnExit = [](TControl&) { Seen += "exit "; };
+    Ed->OnExit = [](TControl&) { Seen += "exit "; };
     other.SetText("12");
-    ASSERT_TRUE(form.FocusControl(ed));
+    ASSERT_TRUE(Form.FocusControl(Ed));
     Seen.clear();
-    ASSERT_TRUE(form.FocusControl(&other));
+    ASSERT_TRUE(Form.FocusControl(&other));
     EXPECT_EQ(Seen, "exit enter:2 ") << "the edit had selected its text before its enter event";
 }

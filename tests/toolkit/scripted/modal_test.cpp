@@ -17,65 +17,65 @@ namespace keys = kv::winsys::keys;
 class Modal : public test::FormFixture {
 protected:
     Modal() {
-        form.SetCaption("Подтвердите"_w);
-        form.Position = TPosition::poScreenCenter;
-        Place<TEdit>(form, 10, 10, 150, 21, "edNote");
-        ok = &Place<TButton>(form, 40, 150, 75, 25, "btnOk");
-        ok->SetCaption("Да"_w);
-        ok->Default = true;
-        ok->ModalResult = mrOk;
-        cancel = &Place<TButton>(form, 130, 150, 75, 25, "btnCancel");
-        cancel->SetCaption("Отмена"_w);
-        cancel->Cancel = true;
-        cancel->ModalResult = mrCancel;
-        main.SetClientSize(400, 300);
-        main.Show();
+        Form.SetCaption("Подтвердите"_w);
+        Form.Position = TPosition::poScreenCenter;
+        Place<TEdit>(Form, 10, 10, 150, 21, "edNote");
+        Ok = &Place<TButton>(Form, 40, 150, 75, 25, "btnOk");
+        Ok->SetCaption("Да"_w);
+        Ok->Default = true;
+        Ok->ModalResult = mrOk;
+        Cancel = &Place<TButton>(Form, 130, 150, 75, 25, "btnCancel");
+        Cancel->SetCaption("Отмена"_w);
+        Cancel->Cancel = true;
+        Cancel->ModalResult = mrCancel;
+        Main.SetClientSize(400, 300);
+        Main.Show();
     }
-    TForm main{app};
-    TButton* ok = nullptr;
-    TButton* cancel = nullptr;
+    TForm Main{App};
+    TButton* Ok = nullptr;
+    TButton* Cancel = nullptr;
 };
 
 TEST_F(Modal, EnterAndEscAnswerTheDefaultAndCancelButtons) {
     struct Case {
-        int key;
-        TModalResult result;
+        int Key;
+        TModalResult Result;
     };
-    for (const Case c : {Case{keys::enter, mrOk}, Case{keys::escape, mrCancel}}) {
-        screen.pressKey(c.key);
-        EXPECT_EQ(form.ShowModal(), c.result) << c.key;
-        EXPECT_FALSE(form.Handle()->visible());
-        EXPECT_TRUE(main.Handle()->enabled()) << "the other form is enabled again";
+    for (const Case c : {Case{keys::kEnter, mrOk}, Case{keys::kEscape, mrCancel}}) {
+        Screen.pressKey(c.Key);
+        EXPECT_EQ(Form.ShowModal(), c.Result) << c.Key;
+        EXPECT_FALSE(Form.Handle()->visible());
+        EXPECT_TRUE(Main.Handle()->enabled()) << "the other form is enabled again";
     }
 }
 
 TEST_F(Modal, AClickOnAButtonEndsItAndOtherFormsAreDisabledMeanwhile) {
-    bool main_was_enabled = true;
-    ok->OnClick = [&](TButton&) { main_was_enabled = main.Handle()->enabled(); };
-    screen.type("x"); // a first event, so the click is scripted after the form is placed
-    form.OnShow = [&](TForm&) {
-        const Rect r = ok->FormRect();
-        screen.click(form.ClientToScreen({r.left + 5, r.top + 5}));
+    bool mainWasEnabled = true;
+    Ok->OnClick = [&](TButton&) { mainWasEnabled = Main.Handle()->enabled(); };
+    Screen.type("x"); // a first event, so the click is scripted after the form is placed
+    Form.OnShow = [&](TForm&) {
+        const Rect r = Ok->FormRect();
+        Screen.click(Form.ClientToScreen({r.left + 5, r.top + 5}));
     };
-    EXPECT_EQ(form.ShowModal(), mrOk);
-    EXPECT_FALSE(main_was_enabled);
-    EXPECT_TRUE(main.Handle()->enabled());
-    EXPECT_EQ(static_cast<TEdit*>(form.FindComponent("edNote"))->Text(), "x");
+    EXPECT_EQ(Form.ShowModal(), mrOk);
+    EXPECT_FALSE(mainWasEnabled);
+    EXPECT_TRUE(Main.Handle()->enabled());
+    EXPECT_EQ(static_cast<TEdit*>(Form.FindComponent("edNote"))->Text(), "x");
 }
 
 TEST_F(Modal, ATimerCanEndIt) {
-    TTimer timer(app);
+    TTimer timer(App);
     timer.SetInterval(50);
     int ticks = 0;
     timer.OnTimer = [&](TTimer& t) {
         ++ticks;
-        form.ModalResult = mrYes;
+        Form.ModalResult = mrYes;
         t.SetEnabled(false);
     };
     timer.SetEnabled(true);
-    EXPECT_EQ(form.ShowModal(), mrYes);
+    EXPECT_EQ(Form.ShowModal(), mrYes);
     EXPECT_EQ(ticks, 1);
-    EXPECT_TRUE(main.Handle()->enabled());
+    EXPECT_TRUE(Main.Handle()->enabled());
 }
 
 } // namespace

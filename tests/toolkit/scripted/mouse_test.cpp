@@ -15,48 +15,48 @@ class Mouse : public test::FormFixture {
 protected:
     Point OnScreen(const TControl& control, Point at) {
         const Rect r = control.FormRect();
-        return form.ClientToScreen({r.left + at.x, r.top + at.y});
+        return Form.ClientToScreen({r.left + at.x, r.top + at.y});
     }
 };
 
 TEST_F(Mouse, ADoubleClickSelectsFirstAndThenTellsTheList) {
-    TListBox& list = Place<TListBox>(form, 10, 10, 150, 100, "lbChoices");
+    TListBox& list = Place<TListBox>(Form, 10, 10, 150, 100, "lbChoices");
     list.Items = {"one", "two", "three"};
-    std::vector<std::pair<int, Point>> double_clicks;
+    std::vector<std::pair<int, Point>> doubleClicks;
     int clicks = 0;
     list.OnClick = [&](TListBox&) { ++clicks; };
-    list.OnDblClick = [&](TListBox& l, Point at) { double_clicks.emplace_back(l.ItemIndex(), at); };
-    form.Show();
-    const Point second_row{20, list.ItemRect(1).top + 3};
-    screen.doubleClick(OnScreen(list, second_row));
-    screen.deliverInput();
-    ASSERT_EQ(double_clicks.size(), 1u);
-    EXPECT_EQ(double_clicks[0].first, 1);
-    EXPECT_EQ(double_clicks[0].second, second_row);
+    list.OnDblClick = [&](TListBox& l, Point at) { doubleClicks.emplace_back(l.ItemIndex(), at); };
+    Form.Show();
+    const Point secondRow{20, list.ItemRect(1).top + 3};
+    Screen.doubleClick(OnScreen(list, secondRow));
+    Screen.deliverInput();
+    ASSERT_EQ(doubleClicks.size(), 1u);
+    EXPECT_EQ(doubleClicks[0].first, 1);
+    EXPECT_EQ(doubleClicks[0].second, secondRow);
     EXPECT_EQ(clicks, 2) << "both presses select, as single clicks do";
     // A right double click is not the list's.
-    screen.doubleClick(OnScreen(list, second_row), MouseButton::right);
-    screen.deliverInput();
-    EXPECT_EQ(double_clicks.size(), 1u);
+    Screen.doubleClick(OnScreen(list, secondRow), MouseButton::Right);
+    Screen.deliverInput();
+    EXPECT_EQ(doubleClicks.size(), 1u);
 }
 
 TEST_F(Mouse, ADoubleClickOnAButtonClicksItTwice) {
-    TButton& button = Place<TButton>(form, 10, 10, 80, 25, "btnGo");
+    TButton& button = Place<TButton>(Form, 10, 10, 80, 25, "btnGo");
     int clicked = 0;
     button.OnClick = [&](TButton&) { ++clicked; };
-    form.Show();
-    screen.doubleClick(OnScreen(button, {5, 5}));
-    screen.deliverInput();
+    Form.Show();
+    Screen.doubleClick(OnScreen(button, {5, 5}));
+    Screen.deliverInput();
     EXPECT_EQ(clicked, 2);
 }
 
 TEST_F(Mouse, ALabelTellsOfAPressOnIt) {
-    TLabel& label = Place<TLabel>(form, 10, 10, 120, 20, "lblTitle");
+    TLabel& label = Place<TLabel>(Form, 10, 10, 120, 20, "lblTitle");
     std::vector<Point> pressed;
     label.OnMouseDown = [&](TLabel&, Point at, MouseButton button) {
-        if (button == MouseButton::left) pressed.push_back(at);
+        if (button == MouseButton::Left) pressed.push_back(at);
     };
-    form.Show();
+    Form.Show();
     Click(label, {7, 4});
     ASSERT_EQ(pressed.size(), 1u);
     EXPECT_EQ(pressed[0], (Point{7, 4}));

@@ -10,8 +10,8 @@ TEST(DeviceContext, NamesAnImageCanvasWhileItLives) {
     HeadlessDesktop desktop;
     desktop.setScreen({1280, 1024, 120});
     const DeviceContextSource source = desktop.deviceContextSource();
-    Image first(20, 10, colors::white);
-    Image second(20, 10, colors::white);
+    Image first(20, 10, colors::kWhite);
+    Image second(20, 10, colors::kWhite);
     std::uint32_t gone = 0;
     {
         const auto canvas = desktop.imageCanvas(first);
@@ -23,10 +23,10 @@ TEST(DeviceContext, NamesAnImageCanvasWhileItLives) {
         const auto reached = deviceContextCanvas(canvas->deviceContext(), source);
         ASSERT_NE(reached, nullptr);
         EXPECT_EQ(reached->dotsPerInch(), 120);
-        reached->fillRect({2, 2, 5, 5}, colors::red);
+        reached->fillRect({2, 2, 5, 5}, colors::kRed);
     }
-    EXPECT_EQ(first.pixel(3, 3), colors::red);
-    EXPECT_EQ(second.pixel(3, 3), colors::white);
+    EXPECT_EQ(first.pixel(3, 3), colors::kRed);
+    EXPECT_EQ(second.pixel(3, 3), colors::kWhite);
     EXPECT_EQ(deviceContextCanvas(gone, source), nullptr) << "a canvas gone is not reached";
     EXPECT_EQ(deviceContextCanvas(0, source), nullptr);
     EXPECT_EQ(deviceContextCanvas(gone, {}), nullptr);

@@ -16,78 +16,78 @@ using std::chrono::milliseconds;
 class HeadlessScreen : public ::testing::Test {
 protected:
     std::unique_ptr<Window> Open(RecordingWindow& events, Rect bounds, Window* owner = nullptr) {
-        auto created = screen.createWindow({"caption", Border::dialog, bounds, owner}, events);
+        auto created = Screen.createWindow({"caption", Border::Dialog, bounds, owner}, events);
         created->show();
         return created;
     }
 
-    HeadlessDesktop screen;
-    RecordingWindow a{"a"}, b{"b"}, c{"c"};
+    HeadlessDesktop Screen;
+    RecordingWindow A{"a"}, B{"b"}, C{"c"};
 };
 
 TEST_F(HeadlessScreen, ShowingActivatesAndRaisesBringToTopOnlyRaises) {
-    auto wa = Open(a, {0, 0, 100, 100});
-    auto wb = Open(b, {50, 50, 150, 150});
-    auto wc = Open(c, {80, 80, 200, 200});
-    EXPECT_EQ(screen.zOrder(), (std::vector<Window*>{wc.get(), wb.get(), wa.get()}));
-    EXPECT_EQ(screen.activeWindow(), wc.get());
-    EXPECT_EQ(screen.focusWindow(), wc.get());
-    EXPECT_EQ(a.take(), (Seen{"a: activated", "a: focus", "a: no focus", "a: deactivated"}));
-    b.take();
-    c.take();
+    auto wa = Open(A, {0, 0, 100, 100});
+    auto wb = Open(B, {50, 50, 150, 150});
+    auto wc = Open(C, {80, 80, 200, 200});
+    EXPECT_EQ(Screen.zOrder(), (std::vector<Window*>{wc.get(), wb.get(), wa.get()}));
+    EXPECT_EQ(Screen.activeWindow(), wc.get());
+    EXPECT_EQ(Screen.focusWindow(), wc.get());
+    EXPECT_EQ(A.Take(), (Seen{"a: activated", "a: focus", "a: no focus", "a: deactivated"}));
+    B.Take();
+    C.Take();
 
     wa->bringToTop();
-    EXPECT_EQ(screen.zOrder(), (std::vector<Window*>{wa.get(), wc.get(), wb.get()}));
-    EXPECT_EQ(screen.activeWindow(), wc.get());
-    EXPECT_TRUE(a.take().empty());
+    EXPECT_EQ(Screen.zOrder(), (std::vector<Window*>{wa.get(), wc.get(), wb.get()}));
+    EXPECT_EQ(Screen.activeWindow(), wc.get());
+    EXPECT_TRUE(A.Take().empty());
 
     // Shown without activation: on top, but the active window stays.
     wb->hide();
     wb->show(false);
-    EXPECT_EQ(screen.zOrder().front(), wb.get());
+    EXPECT_EQ(Screen.zOrder().front(), wb.get());
     EXPECT_TRUE(wc->active());
     EXPECT_FALSE(wb->active());
 }
 
 TEST_F(HeadlessScreen, LeavingActivationGoesToTheOwnerElseTheTopmostEnabledWindow) {
-    auto wa = Open(a, {0, 0, 100, 100});
-    auto wb = Open(b, {0, 0, 100, 100});
-    auto dialog = Open(c, {0, 0, 50, 50}, wa.get());
+    auto wa = Open(A, {0, 0, 100, 100});
+    auto wb = Open(B, {0, 0, 100, 100});
+    auto dialog = Open(C, {0, 0, 50, 50}, wa.get());
     dialog->hide();
-    EXPECT_EQ(screen.activeWindow(), wa.get()) << "the owner, though b is above it";
+    EXPECT_EQ(Screen.activeWindow(), wa.get()) << "the owner, though b is above it";
 
     wa->hide();
-    EXPECT_EQ(screen.activeWindow(), wb.get());
+    EXPECT_EQ(Screen.activeWindow(), wb.get());
 
     wb->setEnabled(false);
     wb->activate();
     EXPECT_TRUE(wb->active()) << "still active: disabling takes only the input";
     wb.reset();
-    EXPECT_EQ(screen.activeWindow(), nullptr) << "no visible Window was left to activate";
+    EXPECT_EQ(Screen.activeWindow(), nullptr) << "no visible Window was left to activate";
     wa->setEnabled(false);
     wa->show();
-    EXPECT_EQ(screen.activeWindow(), nullptr) << "a disabled Window cannot be activated";
+    EXPECT_EQ(Screen.activeWindow(), nullptr) << "a disabled Window cannot be activated";
 }
 
 TEST_F(HeadlessScreen, TheOwnerWindowIsReplacedAndRestored) {
-    EXPECT_EQ(screen.setOwner(0x1234), 0u);
-    EXPECT_EQ(screen.setOwner(0x5678), 0x1234u);
-    EXPECT_EQ(screen.owner(), 0x5678u);
-    EXPECT_EQ(screen.setOwner(0x1234), 0x5678u);
+    EXPECT_EQ(Screen.setOwner(0x1234), 0u);
+    EXPECT_EQ(Screen.setOwner(0x5678), 0x1234u);
+    EXPECT_EQ(Screen.owner(), 0x5678u);
+    EXPECT_EQ(Screen.setOwner(0x1234), 0x5678u);
 }
 
 TEST_F(HeadlessScreen, AClickRaisesTheWindowItActivates) {
-    auto wa = Open(a, {0, 0, 200, 200});
-    auto wb = Open(b, {100, 100, 300, 300});
-    a.take();
-    b.take();
-    screen.click({50, 50});
-    screen.deliverInput();
-    EXPECT_EQ(a.take(), (Seen{"a: activated", "a: focus", "a: press 47,28", "a: release 47,28"}))
+    auto wa = Open(A, {0, 0, 200, 200});
+    auto wb = Open(B, {100, 100, 300, 300});
+    A.Take();
+    B.Take();
+    Screen.click({50, 50});
+    Screen.deliverInput();
+    EXPECT_EQ(A.Take(), (Seen{"a: activated", "a: focus", "a: press 47,28", "a: release 47,28"}))
         << "client areas start inside the 3-pixel frame and the 19-pixel caption";
-    EXPECT_EQ(b.take(), (Seen{"b: no focus", "b: deactivated"}));
-    EXPECT_EQ(screen.zOrder().front(), wa.get());
-    EXPECT_EQ(screen.windowAt({150, 150}), wa.get());
+    EXPECT_EQ(B.Take(), (Seen{"b: no focus", "b: deactivated"}));
+    EXPECT_EQ(Screen.zOrder().front(), wa.get());
+    EXPECT_EQ(Screen.windowAt({150, 150}), wa.get());
 }
 
 TEST(HeadlessTimers, FireInTheOrderTheyFallDueOnTheVirtualClock) {
@@ -98,7 +98,7 @@ TEST(HeadlessTimers, FireInTheOrderTheyFallDueOnTheVirtualClock) {
         fired.push_back(std::string(name) + "@" + std::to_string(screen.elapsed().count()));
     };
     screen.startTimer(milliseconds(300), [&] { note("fast"); });
-    timer_id slow = 0;
+    TimerId slow = 0;
     slow = screen.startTimer(milliseconds(500), [&] {
         note("slow");
         screen.stopTimer(slow); // a timer may stop itself
@@ -113,50 +113,50 @@ TEST(HeadlessTimers, FireInTheOrderTheyFallDueOnTheVirtualClock) {
 TEST(HeadlessLoops, EndOnTheWindowsSayByInputOrTimerAndFailCleanlyWhenStarved) {
     HeadlessDesktop screen;
     struct ClosingWindow : WindowEvents {
-        bool done = false;
-        void onKeyDown(const KeyEvent& key) override { done = key.key == keys::escape; }
+        bool Done = false;
+        void onKeyDown(const KeyEvent& key) override { Done = key.key == keys::kEscape; }
     } events;
-    auto dialog = screen.createWindow({"dialog", Border::dialog, {0, 0, 100, 100}, nullptr}, events);
+    auto dialog = screen.createWindow({"dialog", Border::Dialog, {0, 0, 100, 100}, nullptr}, events);
     dialog->show();
 
     screen.type("abc");
-    screen.pressKey(keys::escape);
+    screen.pressKey(keys::kEscape);
     screen.type("left for the caller");
-    EXPECT_EQ(screen.runLoop([&] { return events.done; }), LoopEnd::done);
+    EXPECT_EQ(screen.runLoop([&] { return events.Done; }), LoopEnd::Done);
     // Escape's character and key-up, and the text typed after it.
     EXPECT_EQ(screen.pendingInput(), 2u + 19u) << "the loop stops as soon as its Window is done";
 
     // A countdown: three ticks of a second end the loop.
     int countdown = 3;
-    const timer_id tick = screen.startTimer(milliseconds(1000), [&] { --countdown; });
+    const TimerId tick = screen.startTimer(milliseconds(1000), [&] { --countdown; });
     screen.deliverInput();
-    EXPECT_EQ(screen.runLoop([&] { return countdown == 0; }), LoopEnd::done);
+    EXPECT_EQ(screen.runLoop([&] { return countdown == 0; }), LoopEnd::Done);
     EXPECT_EQ(screen.elapsed(), milliseconds(3000));
     screen.stopTimer(tick);
 
-    EXPECT_EQ(screen.runLoop([] { return false; }), LoopEnd::starved);
+    EXPECT_EQ(screen.runLoop([] { return false; }), LoopEnd::Starved);
 }
 
 TEST(HeadlessLoops, NestInsideATickAndStarveUnderAPerpetualTimer) {
     HeadlessDesktop screen;
     screen.setIdleLimit(milliseconds(60'000));
     Seen order;
-    bool inner_done = false;
-    bool outer_done = false;
+    bool innerDone = false;
+    bool outerDone = false;
     screen.startTimer(milliseconds(100), [&] {}); // a caret that blinks for ever
-    const timer_id opener = screen.startTimer(milliseconds(1000), [&] {
+    const TimerId opener = screen.startTimer(milliseconds(1000), [&] {
         order.push_back("open inner");
-        const timer_id closer = screen.startTimer(milliseconds(500), [&] { inner_done = true; });
-        EXPECT_EQ(screen.runLoop([&] { return inner_done; }), LoopEnd::done);
+        const TimerId closer = screen.startTimer(milliseconds(500), [&] { innerDone = true; });
+        EXPECT_EQ(screen.runLoop([&] { return innerDone; }), LoopEnd::Done);
         screen.stopTimer(closer);
         order.push_back("inner done at " + std::to_string(screen.elapsed().count()));
-        outer_done = true;
+        outerDone = true;
     });
-    EXPECT_EQ(screen.runLoop([&] { return outer_done; }), LoopEnd::done);
+    EXPECT_EQ(screen.runLoop([&] { return outerDone; }), LoopEnd::Done);
     screen.stopTimer(opener);
     EXPECT_EQ(order, (Seen{"open inner", "inner done at 1500"}));
 
-    EXPECT_EQ(screen.runLoop([] { return false; }), LoopEnd::starved);
+    EXPECT_EQ(screen.runLoop([] { return false; }), LoopEnd::Starved);
     EXPECT_LE(screen.elapsed(), milliseconds(1500 + 60'000));
 }
 

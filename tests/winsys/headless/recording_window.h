@@ -12,38 +12,38 @@ namespace kv::winsys::testing {
 
 class RecordingWindow : public WindowEvents {
 public:
-    explicit RecordingWindow(std::string name) : name_(std::move(name)) {}
+    explicit RecordingWindow(std::string name) : FName(std::move(name)) {}
 
-    void onKeyDown(const KeyEvent& key) override { note("down " + std::to_string(key.key), key.shift); }
-    void onKeyUp(const KeyEvent& key) override { note("up " + std::to_string(key.key), key.shift); }
-    void onChar(char typed) override { note("char " + std::to_string(static_cast<unsigned char>(typed))); }
+    void onKeyDown(const KeyEvent& key) override { Note("down " + std::to_string(key.key), key.shift); }
+    void onKeyUp(const KeyEvent& key) override { Note("up " + std::to_string(key.key), key.shift); }
+    void onChar(char typed) override { Note("char " + std::to_string(static_cast<unsigned char>(typed))); }
     void onAltChar(char typed) override {
-        note("alt char " + std::to_string(static_cast<unsigned char>(typed)));
+        Note("alt char " + std::to_string(static_cast<unsigned char>(typed)));
     }
-    void onMouseDown(const MouseEvent& mouse) override { note("press", mouse); }
-    void onMouseUp(const MouseEvent& mouse) override { note("release", mouse); }
-    void onMouseMove(const MouseEvent& mouse) override { note("move", mouse); }
-    void onActivate(bool active) override { note(active ? "activated" : "deactivated"); }
-    void onFocus(bool focused) override { note(focused ? "focus" : "no focus"); }
-    void onCloseRequest() override { note("close"); }
+    void onMouseDown(const MouseEvent& mouse) override { Note("press", mouse); }
+    void onMouseUp(const MouseEvent& mouse) override { Note("release", mouse); }
+    void onMouseMove(const MouseEvent& mouse) override { Note("move", mouse); }
+    void onActivate(bool active) override { Note(active ? "activated" : "deactivated"); }
+    void onFocus(bool focused) override { Note(focused ? "focus" : "no focus"); }
+    void onCloseRequest() override { Note("close"); }
 
     // Everything noted since the last call, and forgets it.
-    std::vector<std::string> take() { return std::exchange(seen_, {}); }
+    std::vector<std::string> Take() { return std::exchange(FSeen, {}); }
 
 private:
-    void note(std::string what, shift_state state = shift::none) {
-        if (state & shift::shift) what += " +shift";
-        if (state & shift::ctrl) what += " +ctrl";
-        if (state & shift::alt) what += " +alt";
-        seen_.push_back(name_ + ": " + what);
+    void Note(std::string what, ShiftState state = shift::kNone) {
+        if (state & shift::kShift) what += " +shift";
+        if (state & shift::kCtrl) what += " +ctrl";
+        if (state & shift::kAlt) what += " +alt";
+        FSeen.push_back(FName + ": " + what);
     }
-    void note(const std::string& what, const MouseEvent& mouse) {
-        note(what + " " + std::to_string(mouse.position.x) + "," + std::to_string(mouse.position.y) +
-             (mouse.button == MouseButton::right ? " right" : ""));
+    void Note(const std::string& what, const MouseEvent& mouse) {
+        Note(what + " " + std::to_string(mouse.position.x) + "," + std::to_string(mouse.position.y) +
+             (mouse.button == MouseButton::Right ? " right" : ""));
     }
 
-    std::string name_;
-    std::vector<std::string> seen_;
+    std::string FName;
+    std::vector<std::string> FSeen;
 };
 
 } // namespace kv::winsys::testing

@@ -27,14 +27,14 @@ namespace {
 using namespace kv::literals;
 
 struct Recorder : WindowEvents {
-    std::string typed;
-    int clicks = 0;
-    void onChar(char c) override { typed += c; }
-    void onMouseDown(const MouseEvent&) override { ++clicks; }
+    std::string Typed;
+    int Clicks = 0;
+    void onChar(char c) override { Typed += c; }
+    void onMouseDown(const MouseEvent&) override { ++Clicks; }
 };
 
 TEST(HostProgramSymbol, FindsOnlyTheProgramsOwnExports) {
-    EXPECT_EQ(platform::hostProgramSymbol(attach_screen_symbol), reinterpret_cast<void*>(&KvAttachScreen));
+    EXPECT_EQ(platform::hostProgramSymbol(kAttachScreenSymbol), reinterpret_cast<void*>(&KvAttachScreen));
     EXPECT_EQ(platform::hostProgramSymbol("malloc"), nullptr); // a library's, not the program's
     EXPECT_EQ(platform::hostProgramSymbol("NoSuchEntryPointAnywhere"), nullptr);
 }
@@ -54,7 +54,7 @@ TEST(ScreenLink, TypesClicksAndDescribesWindows) {
     auto desktop = makeDesktop();
     Recorder events;
     auto window =
-        desktop->createWindow({std::string("Окно"_w), Border::dialog, {100, 100, 300, 200}, nullptr}, events);
+        desktop->createWindow({std::string("Окно"_w), Border::Dialog, {100, 100, 300, 200}, nullptr}, events);
     window->show();
     const KvScreenLink& link = *Attached;
 
@@ -63,8 +63,8 @@ TEST(ScreenLink, TypesClicksAndDescribesWindows) {
     link.mouse(link.screen, 1, 150, 150, 0);
     link.mouse(link.screen, 7, 150, 150, 0); // unknown kind: nothing
     link.deliver(link.screen);
-    EXPECT_EQ(events.typed, "ab");
-    EXPECT_EQ(events.clicks, 1);
+    EXPECT_EQ(events.Typed, "ab");
+    EXPECT_EQ(events.Clicks, 1);
 
     ASSERT_EQ(link.windowCount(link.screen), 1);
     char caption[3];
