@@ -1,6 +1,7 @@
 #include "winsys/posix/cairo_canvas.h"
 
 #include "winsys/posix/font_map.h"
+#include "winsys/posix/resident_libraries.h"
 
 #include <cmath>
 #include <numbers>
@@ -40,6 +41,7 @@ CairoCanvas::CairoCanvas(Image& target, Point origin, int dotsPerInch, SurfaceTa
                                                    target.stride())),
       cr_(cairo_create(surface_)), layout_(pango_cairo_create_layout(cr_)), dotsPerInch_(dotsPerInch),
       table_(table) {
+    keepDrawingLibrariesLoaded();
     cairo_translate(cr_, origin.x, origin.y);
     setUp();
     if (table_) deviceContext_ = table_->add({cr_, dotsPerInch_});
@@ -47,6 +49,7 @@ CairoCanvas::CairoCanvas(Image& target, Point origin, int dotsPerInch, SurfaceTa
 
 CairoCanvas::CairoCanvas(cairo_t* borrowed, int dotsPerInch)
     : surface_(nullptr), cr_(cairo_reference(borrowed)), layout_(nullptr), dotsPerInch_(dotsPerInch) {
+    keepDrawingLibrariesLoaded();
     cairo_save(cr_);
     layout_ = pango_cairo_create_layout(cr_);
     setUp();
