@@ -29,7 +29,7 @@ void markResident(const void* inLibrary) {
 } // namespace
 
 void keepDrawingLibrariesLoaded() {
-    static const bool kept = [] {
+    static const bool kKept = [] {
         const std::array libraries{
             addressOf(&pango_cairo_create_layout),
             addressOf(&pango_layout_new),
@@ -43,7 +43,7 @@ void keepDrawingLibrariesLoaded() {
             markResident(function);
         return true;
     }();
-    (void)kept;
+    (void)kKept;
 }
 
 } // namespace kv::winsys::headless
