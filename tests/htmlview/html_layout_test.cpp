@@ -61,6 +61,35 @@ TEST(LayoutHtml, WordsWrapWithinTheWidthAndBlanksFold) {
         EXPECT_LE(run.origin.x + run.extent.width, 60) << run.text;
 }
 
+// A page whose one cell is `width` wide (no padding, no spacing) and holds the text.
+std::string InCell(int width, std::string_view text) {
+    return "<table cellspacing=0 cellpadding=0 width=" + std::to_string(width) + "><tr><td>" +
+           std::string(text) + "</td></tr></table>";
+}
+
+TEST(LayoutHtml, AWordThatEndsOnTheRightEdgeStaysOnItsLine) {
+    // 6 pixels a character; each text once as wide as its room, once a pixel wider.
+    struct Case {
+        std::string Page;
+        int Width;
+        std::vector<std::string> Lines;
+    };
+    const Case cases[] = {
+        {"aaaa bbbbb", 60, {"aaaa bbbbb"}},
+        {"aaaa bbbbb", 59, {"aaaa", "bbbbb"}},
+        // A cell breaks a word only when it is wider than the cell, and then keeps
+        // as many characters on the line as fill it.
+        {InCell(30, "abcde"), 200, {"abcde"}},
+        {InCell(29, "abcde"), 200, {"abcd", "e"}},
+        {InCell(30, "abcdefgh"), 200, {"abcde", "fgh"}},
+        {InCell(29, "abcdefgh"), 200, {"abcd", "efgh"}},
+    };
+    for (const Case& c : cases) {
+        const HtmlLayout layout = LayOut("<body leftmargin=0 rightmargin=0 topmargin=0>" + c.Page, c.Width);
+        EXPECT_EQ(Texts(layout), c.Lines) << c.Page << " in " << c.Width;
+    }
+}
+
 TEST(LayoutHtml, AWordWiderThanTheRoomStandsAloneOnItsLine) {
     const HtmlLayout layout = LayOut("<body leftmargin=0 topmargin=0>a verylongword b", 30);
     EXPECT_EQ(Texts(layout), (std::vector<std::string>{"a", "verylongword", "b"}));
