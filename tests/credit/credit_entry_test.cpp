@@ -1,8 +1,8 @@
 // The module's registered class through the entry functions, as the host
 // meets it.
 #include "credit/credit_enquiry_blank.h"
+#include "plugin/create_blank_message.h"
 #include "plugin/descriptor.h"
-#include "plugin/message_buffer.h"
 #include "plugin/module_fixture.h"
 #include "plugin/plugin_entry.h"
 #include "rtl/cp1251.h"
@@ -10,22 +10,8 @@
 #include <gtest/gtest.h>
 
 using namespace kv::plugin;
-using kv::testing::MessageBuffer;
+using kv::testing::CreateBlankThroughEntry;
 using kv::testing::ScopedModule;
-
-namespace {
-
-std::uint32_t CreateBlankMessage(MessageBuffer& msg, std::uint32_t reference) {
-    msg.put<std::uint32_t>(9, reference);
-    msg.put<std::uint32_t>(13, 77);
-    msg.put<std::int32_t>(17, 5);
-    msg.put<std::int32_t>(21, 0);
-    std::int32_t result = -1;
-    if (!ProcessMessage(0, 2, msg.data(), &result)) return 0;
-    return msg.get<std::uint32_t>(33);
-}
-
-} // namespace
 
 TEST(CreditEntry, InitializeAnswersTheCreditEnquiryType) {
     ScopedModule registration(&kv::credit::tCreditSpravkaMTFClass::Class());
@@ -58,8 +44,7 @@ TEST(CreditEntry, AHostThatStopsTheModuleWhileABlankIsMadeCausesNoHarm) {
     };
     std::int32_t result = -1;
     ASSERT_TRUE(Initialize(1, nullptr, nullptr, stopping, &result));
-    MessageBuffer msg(64);
-    CreateBlankMessage(msg, 5); // the new blank asks the host for its operator
+    CreateBlankThroughEntry(5); // the new blank asks the host for its operator
     EXPECT_TRUE(stopped);
     EXPECT_EQ(ObjectManager(), nullptr);
     EXPECT_EQ(Descriptor().HostCallback, nullptr);

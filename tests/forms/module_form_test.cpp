@@ -1,5 +1,8 @@
+#include "blank/blank_form.h"
 #include "forms/custom_mtf_form.h"
 #include "forms/module_form.h"
+#include "plugin/descriptor.h"
+#include "plugin/module_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,23 +17,31 @@ public:
     const forms::THtmlLibrary* Library;
 };
 
+// The frame makes the module's form as PT_Initialize does, from the form
+// class, while it holds the host's window.
 TEST(ModuleForm, TheFormRunsOnItsOwnWindowSystemOwnedByTheHostWindow) {
-    constexpr std::uintptr_t kHostWindow = 0x00C0FFEE;
+    constexpr std::uint32_t kHostWindow = 0x00C0FFEE;
+    ScopedModule frame(ScopedModule::kStarted, nullptr);
+    plugin::Descriptor().OwnerHandle = kHostWindow;
     const forms::tModuleFormClass<TfmOwnedTest> formClass;
-    std::unique_ptr<plugin::tPluginForm> form = formClass.Create();
-    ASSERT_NE(form, nullptr);
-    auto* owned = dynamic_cast<TfmOwnedTest*>(form.get());
+    plugin::Descriptor().Form = formClass.Create();
+    auto* owned = dynamic_cast<TfmOwnedTest*>(plugin::Descriptor().Form.get());
     ASSERT_NE(owned, nullptr);
     // Blanks find the module's form through the frame's pointer.
-    EXPECT_NE(dynamic_cast<blank::tBlankFormLink*>(form.get()), nullptr);
+    EXPECT_EQ(blank::ModuleBlankForm(), owned);
     ASSERT_NE(owned->Library, nullptr);
     EXPECT_TRUE(owned->Library->CanDraw()) << "the drawing library beside the program is loaded";
-    EXPECT_FALSE(form->Visible());
-    EXPECT_NE(form->WindowHandle(), 0U);
+    EXPECT_FALSE(owned->Visible());
+    EXPECT_NE(owned->WindowHandle(), 0U);
+    EXPECT_EQ(owned->Application().Desktop().owner(), kHostWindow);
 
-    auto madeFor = forms::tModuleForm<TfmOwnedTest>::Make(kHostWindow);
-    EXPECT_EQ(madeFor->Application().Desktop().owner(), kHostWindow);
+    // Another one beside it: a window system and an application of its own.
+    constexpr std::uintptr_t kOtherHostWindow = 0x00BEEF00;
+    auto madeFor = forms::tModuleForm<TfmOwnedTest>::Make(kOtherHostWindow);
+    EXPECT_EQ(madeFor->Application().Desktop().owner(), kOtherHostWindow);
+    EXPECT_NE(&madeFor->Application().Desktop(), &owned->Application().Desktop());
     EXPECT_EQ(madeFor->Application().Forms().size(), 1U);
+    EXPECT_EQ(owned->Application().Forms().size(), 1U);
 }
 
 } // namespace

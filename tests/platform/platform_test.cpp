@@ -52,12 +52,7 @@ TEST(Paths, TheTestProgramIsItsOwnModuleAndHost) {
     const std::string module = moduleFilePath();
     EXPECT_TRUE(fileExists(module)) << module;
     EXPECT_EQ(module, hostProgramPath());
-    const std::string name = module.substr(extractFileDir(module).size());
-#ifdef _WIN32
-    EXPECT_EQ(name, "kolvane_tests.exe");
-#else
-    EXPECT_EQ(name, "kolvane_tests");
-#endif
+    EXPECT_EQ(module.substr(extractFileDir(module).size()), KV_TEST_PROGRAM_FILE_NAME);
 }
 
 // --- files and folders --------------------------------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "message_buffer.h"
+#include "create_blank_message.h"
 #include "module_fixture.h"
 #include "plugin/descriptor.h"
 #include "plugin/headless_form.h"
@@ -9,23 +9,9 @@
 #include <gtest/gtest.h>
 
 using namespace kv::plugin;
+using kv::testing::CreateBlankThroughEntry;
 using kv::testing::FakeBlankClass;
-using kv::testing::MessageBuffer;
 using kv::testing::ScopedModule;
-
-namespace {
-
-std::uint32_t CreateBlankMessage(MessageBuffer& msg, std::uint32_t reference) {
-    msg.put<std::uint32_t>(9, reference);
-    msg.put<std::uint32_t>(13, 77);
-    msg.put<std::int32_t>(17, 5);
-    msg.put<std::int32_t>(21, 0);
-    std::int32_t result = -1;
-    if (!ProcessMessage(0, 2, msg.data(), &result)) return 0;
-    return msg.get<std::uint32_t>(33);
-}
-
-} // namespace
 
 TEST(PluginEntry, WithoutABlankClassInitializeRefusesButStartsTheRegistry) {
     ScopedModule registration(nullptr);
@@ -51,10 +37,8 @@ TEST(PluginEntry, FinalizeFreesLeftoverBlanksWithoutCallingTheHost) {
     };
     std::int32_t result = -1;
     ASSERT_TRUE(Initialize(1, nullptr, nullptr, countingHost, &result));
-    for (std::uint32_t ref : {101u, 102u, 103u}) {
-        MessageBuffer msg(64);
-        EXPECT_NE(CreateBlankMessage(msg, ref), 0u);
-    }
+    for (std::uint32_t ref : {101u, 102u, 103u})
+        EXPECT_NE(CreateBlankThroughEntry(ref), 0u);
     EXPECT_EQ(ObjectManager()->Count(), 3u);
     const int callsBefore = hostCalls;
     EXPECT_TRUE(Finalize(&result));

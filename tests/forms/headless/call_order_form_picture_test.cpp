@@ -5,9 +5,9 @@
 // virtual clock.
 #include "forms/call_order_form_fixture.h"
 #include "winsys/image.h"
+#include "winsys/picture_support.h"
 #include "winsys/posix/headless_desktop.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace kv::testing {
@@ -17,46 +17,24 @@ using winsys::Color;
 using winsys::Image;
 using winsys::Rect;
 
-void Keep(const Image& shot, const char* name) {
-    std::filesystem::create_directories(KV_PICTURE_FOLDER);
-    EXPECT_TRUE(winsys::writePicture(shot, std::string(KV_PICTURE_FOLDER "/") + name));
-}
-
 class CallOrderFormPicture : public CallOrderFormOffice {
 protected:
-    // Pixels of the window picture inside a control, in form client
-    // coordinates, that have this colour.
+    // Pixels of the window picture inside a control that have this colour.
     int Pixels(const Image& shot, const TControl& control, Color colour) const {
-        const winsys::ScreenInfo screen = Desktop->screen();
-        const int dx = screen.frameWidth;
-        const int dy = screen.frameHeight + screen.captionHeight;
-        const Rect area = control.FormRect();
-        int found = 0;
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x)
-                found += shot.opaque(x + dx, y + dy) && shot.pixel(x + dx, y + dy) == colour ? 1 : 0;
-        return found;
+        return CountClientPixels(shot, Desktop->screen(), control.FormRect(), colour);
     }
 
     // Strongly red pixels (text is smoothed at its edges).
     int Reddish(const Image& shot, const TControl& control) const {
-        const winsys::ScreenInfo screen = Desktop->screen();
-        const Rect area = control.FormRect();
-        int found = 0;
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x) {
-                const Color c =
-                    shot.pixel(x + screen.frameWidth, y + screen.frameHeight + screen.captionHeight);
-                found += c.red() > 180 && c.green() < 100 && c.blue() < 100 ? 1 : 0;
-            }
-        return found;
+        return CountClientPixels(shot, Desktop->screen(), control.FormRect(),
+                                 [](Color c) { return c.red() > 180 && c.green() < 100 && c.blue() < 100; });
     }
 };
 
 TEST_F(CallOrderFormPicture, TheEmptyForm) {
     Form->ShowBlankText(nullptr, 0);
     const Image shot = Form->Picture();
-    Keep(shot, "call_order_form.png");
+    KeepPicture(shot, "call_order_form.png");
     const winsys::ScreenInfo screen = Desktop->screen();
     EXPECT_EQ(shot.width(), TfmCustomMTF5::kClientWidth + 2 * screen.frameWidth);
     EXPECT_EQ(shot.height(), TfmCustomMTF5::kClientHeight + 2 * screen.frameHeight + screen.captionHeight);
@@ -91,7 +69,7 @@ TEST_F(CallOrderFormPicture, ALoadedOrderWithServicesAndItsCost) {
     blank->ShowForm(0);
 
     const Image shot = Form->Picture();
-    Keep(shot, "call_order_form_loaded.png");
+    KeepPicture(shot, "call_order_form_loaded.png");
     EXPECT_EQ(Form->edFullSumm->Text(), "3.75");
     EXPECT_GT(Reddish(shot, *Form->edFullSumm), 0) << "money booked: red, though nothing there takes focus";
     EXPECT_EQ(Form->lblOrderPayment->Caption(), " Стоим.заказа: 1.25/5.00 (руб.). "_w);

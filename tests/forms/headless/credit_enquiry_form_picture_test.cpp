@@ -4,8 +4,8 @@
 // the build folder), and what the folds leave of the window.
 #include "forms/credit_enquiry_form_fixture.h"
 #include "winsys/image.h"
+#include "winsys/picture_support.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace kv::testing {
@@ -15,27 +15,15 @@ using winsys::Color;
 using winsys::Image;
 using winsys::Rect;
 
-void Keep(const Image& shot, const char* name) {
-    std::filesystem::create_directories(KV_PICTURE_FOLDER);
-    EXPECT_TRUE(winsys::writePicture(shot, std::string(KV_PICTURE_FOLDER "/") + name));
-}
-
 class CreditEnquiryFormPicture : public CreditEnquiryFormOffice {
 protected:
     // The window picture's pixels inside a form rectangle that satisfy `wanted`.
     template <class Wanted>
     int Pixels(const Image& shot, const Rect& area, Wanted wanted) const {
-        const winsys::ScreenInfo screen = Desktop->screen();
-        const int dx = screen.frameWidth;
-        const int dy = screen.frameHeight + screen.captionHeight;
-        int found = 0;
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x)
-                found += shot.opaque(x + dx, y + dy) && wanted(shot.pixel(x + dx, y + dy)) ? 1 : 0;
-        return found;
+        return CountClientPixels(shot, Desktop->screen(), area, wanted);
     }
     int Pixels(const Image& shot, const TControl& control, Color colour) const {
-        return Pixels(shot, control.FormRect(), [colour](Color c) { return c == colour; });
+        return CountClientPixels(shot, Desktop->screen(), control.FormRect(), colour);
     }
     static bool Dark(Color c) { return c.red() < 90 && c.green() < 90 && c.blue() < 90; }
     static bool Greenish(Color c) { return c.green() > 90 && c.red() < 60 && c.blue() < 60; }
@@ -44,7 +32,7 @@ protected:
 TEST_F(CreditEnquiryFormPicture, TheEmptyForm) {
     Form->ShowBlankText(nullptr, 0);
     const Image shot = Form->Picture();
-    Keep(shot, "credit_enquiry_form.png");
+    KeepPicture(shot, "credit_enquiry_form.png");
     const winsys::ScreenInfo screen = Desktop->screen();
     EXPECT_EQ(shot.width(), TfmSpravkaMTF::kClientWidth + 2 * screen.frameWidth);
     EXPECT_EQ(shot.height(), TfmSpravkaMTF::kClientHeight + 2 * screen.frameHeight + screen.captionHeight);
@@ -82,7 +70,7 @@ TEST_F(CreditEnquiryFormPicture, AnEnquiryWithItsPayingNumberAccountAndServices)
     Alt("у"_w[0]); // on to the services, as the operator goes
 
     const Image shot = Form->Picture();
-    Keep(shot, "credit_enquiry_form_loaded.png");
+    KeepPicture(shot, "credit_enquiry_form_loaded.png");
     EXPECT_EQ(Form->edCliPhone->Text(), kPayer);
     EXPECT_GT(Pixels(shot, Form->edCliPhone->FormRect(), Greenish), 0) << "a known number: green";
     EXPECT_GT(Pixels(shot, Form->imgAdditionalInfo->FormRect(), Dark), 200) << "the account's text";

@@ -4,9 +4,9 @@
 // order's red symbol, and a question nobody answers, on the virtual clock.
 #include "forms/blank_form_fixture.h"
 #include "winsys/image.h"
+#include "winsys/picture_support.h"
 #include "winsys/posix/headless_desktop.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace kv::testing {
@@ -19,18 +19,7 @@ using winsys::Rect;
 // Whether any pixel of the window picture inside `area` (form client
 // coordinates) has this colour.
 bool HasColour(const Image& shot, const TfmCustomMTF& form, const Rect& area, Color colour) {
-    const winsys::ScreenInfo screen = form.Application().Desktop().screen();
-    const int dx = screen.frameWidth;
-    const int dy = screen.frameHeight + screen.captionHeight;
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
-            if (shot.opaque(x + dx, y + dy) && shot.pixel(x + dx, y + dy) == colour) return true;
-    return false;
-}
-
-void Keep(const Image& shot, const char* name) {
-    std::filesystem::create_directories(KV_PICTURE_FOLDER);
-    EXPECT_TRUE(winsys::writePicture(shot, std::string(KV_PICTURE_FOLDER "/") + name));
+    return CountClientPixels(shot, form.Application().Desktop().screen(), area, colour) > 0;
 }
 
 class BlankFormPicture : public BlankFormOffice<TfmCustomMTF> {};
@@ -44,7 +33,7 @@ TEST_F(BlankFormPicture, AnEnquiryOnTheMainAndHistoryPages) {
     Enquiry->ShowForm(0);
 
     const Image main = Form->Picture();
-    Keep(main, "blank_form_main.png");
+    KeepPicture(main, "blank_form_main.png");
     const winsys::ScreenInfo screen = Desktop->screen();
     EXPECT_EQ(main.width(), TfmCustomMTF::kClientWidth + 2 * screen.frameWidth);
     EXPECT_FALSE(main.opaque(2, 2)) << "the caption bar is cut away";
@@ -64,7 +53,7 @@ TEST_F(BlankFormPicture, AnEnquiryOnTheMainAndHistoryPages) {
     ASSERT_EQ(Form->tbsPages->TabIndex(), 2);
     EXPECT_EQ(Form->pcPages->ActivePage(), Form->tsHistory);
     const Image page = Form->Picture();
-    Keep(page, "blank_form_history.png");
+    KeepPicture(page, "blank_form_history.png");
     const Rect box = Form->edHistory->FormRect();
     EXPECT_TRUE(HasColour(page, *Form, box, winsys::colors::kNavy)) << "the day lines";
     EXPECT_TRUE(HasColour(page, *Form, box, Color{0xFFFFF0})) << "the history's own background";

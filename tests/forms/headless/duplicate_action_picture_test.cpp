@@ -3,9 +3,9 @@
 // its size on other screens.
 #include "forms/duplicate_action_dialog.h"
 #include "toolkit/classic_look.h"
+#include "winsys/picture_support.h"
 #include "winsys/posix/headless_desktop.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace kv::forms {
@@ -31,10 +31,6 @@ protected:
         const Rect row = dialog.lbDuplicateAction->ItemRect(index);
         return At(dialog, shot, *dialog.lbDuplicateAction, {row.left + 3, row.top + 2});
     }
-    static void Save(const winsys::Image& shot, const std::string& file) {
-        std::filesystem::create_directories(KV_PICTURE_FOLDER);
-        EXPECT_TRUE(winsys::writePicture(shot, KV_PICTURE_FOLDER "/" + file));
-    }
 };
 
 TEST_F(DuplicateActionPicture, TheChosenItemStaysMarkedBehindAnotherWindow) {
@@ -42,7 +38,7 @@ TEST_F(DuplicateActionPicture, TheChosenItemStaysMarkedBehindAnotherWindow) {
     dialog.SetChosenAction(1);
     dialog.Show();
     const winsys::Image front = dialog.Picture();
-    Save(front, "duplicate_action_dialog.png");
+    kv::testing::KeepPicture(front, "duplicate_action_dialog.png");
     const winsys::Color paper{0xFFFFE0};
     EXPECT_EQ(RowColour(dialog, front, 0), paper);
     EXPECT_EQ(RowColour(dialog, front, 1), toolkit::kSelectionColor);
@@ -112,7 +108,7 @@ TEST_F(DuplicateActionPicture, ScaledOnNarrowScreensAndFontsAdjustedOffStandardR
     EXPECT_EQ(list.ItemHeight, list.Height() / 3);
     narrow.Show();
     const winsys::Image shot = narrow.Picture();
-    Save(shot, "duplicate_action_dialog_800.png");
+    kv::testing::KeepPicture(shot, "duplicate_action_dialog_800.png");
     // The shadow panels still reach the client's right and bottom edges, so
     // the shape shows black all across its shadow strips.
     const int rightShadow = narrow.pnlRShadow->Width();

@@ -5,9 +5,10 @@
 #include "rtl/cp1251.h"
 #include "toolkit/panel.h"
 #include "toolkit/scripted/form_fixture.h"
+#include "winsys/picture_support.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
 #include <utility>
 
 namespace kv::forms {
@@ -49,8 +50,7 @@ protected:
     }
     void Save(const char* name) {
         Form.Show();
-        std::filesystem::create_directories(KV_PICTURE_FOLDER);
-        EXPECT_TRUE(winsys::writePicture(Form.Picture(), std::string(KV_PICTURE_FOLDER "/") + name));
+        kv::testing::KeepPicture(Form.Picture(), name);
     }
     toolkit::TImage* Image = nullptr;
 };

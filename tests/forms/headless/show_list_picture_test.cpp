@@ -6,10 +6,11 @@
 #include "rtl/cp1251.h"
 #include "toolkit/classic_look.h"
 #include "toolkit/edit.h"
+#include "winsys/picture_support.h"
 #include "winsys/posix/headless_desktop.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace kv::forms {
 namespace {
@@ -35,8 +36,7 @@ protected:
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x)
                 shot.data()[y * shot.width() + x] = whole.data()[(40 + y) * whole.width() + 40 + x];
-        std::filesystem::create_directories(KV_PICTURE_FOLDER);
-        EXPECT_TRUE(winsys::writePicture(shot, std::string(KV_PICTURE_FOLDER "/") + name));
+        kv::testing::KeepPicture(shot, name);
         return whole;
     }
 
