@@ -63,7 +63,7 @@ ByteRecord PropertyMessage(std::int32_t code) {
 template <class Visit>
 void ForConnectionsOf(Office& office, std::uint32_t handle, Visit visit) {
     for (auto& [key, connection] : office.Connections)
-        if (connection.State == ConnectionStates::kConnected &&
+        if (connection.State == plugin::csConnected &&
             std::find(connection.Calls.begin(), connection.Calls.end(), handle) != connection.Calls.end())
             visit(connection);
 }
@@ -80,7 +80,7 @@ void DropLine(Office& office, Call& call, std::int32_t state) {
     call.LineState = LineStates::kNone;
     call.State = state;
     ForConnectionsOf(office, HandleOf(office, call),
-                     [](Connection& connection) { connection.State = ConnectionStates::kReleased; });
+                     [](Connection& connection) { connection.State = plugin::csReleased; });
 }
 
 } // namespace
@@ -153,7 +153,7 @@ Connection* Exchange::TalkingConnectionOf(std::uint32_t call) {
     ForConnectionsOf(O, call, [&](Connection& connection) { found = &connection; });
     if (found) return found;
     for (auto& [hostRef, talk] : SideTalks)
-        if (talk.State == ConnectionStates::kConnected &&
+        if (talk.State == plugin::csConnected &&
             std::find(talk.Calls.begin(), talk.Calls.end(), call) != talk.Calls.end())
             return &talk;
     return nullptr;
@@ -371,14 +371,14 @@ std::optional<std::string> Exchange::Connect(const std::vector<std::string>& ids
     }
     const std::uint32_t handle = NextConnection++;
     Connection& connection = O.Connections[handle];
-    connection.State = ConnectionStates::kConnected;
+    connection.State = plugin::csConnected;
     connection.Blank = holder;
     connection.Calls = handles;
     connection.Talking = true;
     O.Blanks[holder].Connection = handle;
     Out << "  connection " << Hex(handle) << ": connected\n";
     Line.SendToBlank(holder, kConnectSides, nullptr, "ConnectSides", false);
-    if (connection.State != ConnectionStates::kConnected) Out << "  the order released the connection\n";
+    if (connection.State != plugin::csConnected) Out << "  the order released the connection\n";
     return std::nullopt;
 }
 
@@ -430,8 +430,8 @@ Connection* Exchange::SideTalk(std::uint32_t hostRef) {
     const auto held = blank->second.Calls.find('A');
     if (held == blank->second.Calls.end()) return nullptr;
     const std::vector<std::uint32_t> calls{held->second};
-    if (const auto talk = SideTalks.find(hostRef); talk != SideTalks.end() && talk->second.Calls == calls &&
-                                                   talk->second.State == ConnectionStates::kConnected)
+    if (const auto talk = SideTalks.find(hostRef);
+        talk != SideTalks.end() && talk->second.Calls == calls && talk->second.State == plugin::csConnected)
         return &talk->second;
     const auto call = O.Calls.find(held->second);
     if (call == O.Calls.end() || call->second.State != CallStates::kAnswered ||
@@ -439,7 +439,7 @@ Connection* Exchange::SideTalk(std::uint32_t hostRef) {
         return nullptr;
     if (const auto sides = SidesOf(hostRef); !sides || sides->find('B') != std::string::npos) return nullptr;
     Connection& talk = SideTalks[hostRef] = Connection{};
-    talk.State = ConnectionStates::kConnected;
+    talk.State = plugin::csConnected;
     talk.Blank = hostRef;
     talk.Calls = calls;
     talk.Talking = true;
@@ -468,10 +468,9 @@ std::optional<std::string> Exchange::Talk(std::uint32_t hostRef, std::optional<s
     const auto blank = O.Blanks.find(hostRef);
     const auto found =
         blank == O.Blanks.end() ? O.Connections.end() : O.Connections.find(blank->second.Connection);
-    Connection* connection =
-        found != O.Connections.end() && found->second.State == ConnectionStates::kConnected
-            ? &found->second
-            : SideTalk(hostRef);
+    Connection* connection = found != O.Connections.end() && found->second.State == plugin::csConnected
+                                 ? &found->second
+                                 : SideTalk(hostRef);
     if (!connection) return "the order has no connection to talk on: connect its calls first";
     if (!connection->Talking) return "the talk of this connection is over";
     const bool alone = IsSideTalk(*connection);
@@ -484,7 +483,7 @@ std::optional<std::string> Exchange::Talk(std::uint32_t hostRef, std::optional<s
     // A call whose line dropped (the module released or hung it up) breaks a
     // talk it has alone; a connection's breaks with it.
     const auto broken = [&] {
-        return connection->State != ConnectionStates::kConnected ||
+        return connection->State != plugin::csConnected ||
                std::any_of(connection->Calls.begin(), connection->Calls.end(), [&](std::uint32_t call) {
                    const auto held = O.Calls.find(call);
                    return held == O.Calls.end() || held->second.LineState == LineStates::kNone;
@@ -508,7 +507,7 @@ std::optional<std::string> Exchange::Talk(std::uint32_t hostRef, std::optional<s
             Out << (alone ? "  the call left the line during the talk\n"
                           : "  the connection was released during the talk\n");
             EndTalk(hostRef, *connection, TalkEnds::kCleared);
-            connection->State = ConnectionStates::kReleased;
+            connection->State = plugin::csReleased;
             break;
         }
     }
@@ -522,7 +521,7 @@ void Exchange::Clear(std::uint32_t call, const char* why) {
     Connection* connection = TalkingConnectionOf(call);
     if (!connection) return;
     EndTalk(connection->Blank, *connection, TalkEnds::kCleared);
-    connection->State = ConnectionStates::kReleased;
+    connection->State = plugin::csReleased;
     if (IsSideTalk(*connection))
         Out << "  the talk on the call is over: the call " << why << '\n';
     else
@@ -572,8 +571,6 @@ void Exchange::ModuleReleasedCall(Office& office, Call& call) {
 
 void Exchange::ModuleHungUpCall(Office& office, Call& call) { DropLine(office, call, CallStates::kIdle); }
 
-void Exchange::ModuleReleasedConnection(Connection& connection) {
-    connection.State = ConnectionStates::kReleased;
-}
+void Exchange::ModuleReleasedConnection(Connection& connection) { connection.State = plugin::csReleased; }
 
 } // namespace kv::host

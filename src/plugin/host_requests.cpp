@@ -391,7 +391,7 @@ tTarSessionId rqBlankTarSessionId(std::uint32_t key) {
 // Connection requests.
 
 std::int32_t rqConnState(std::uint32_t key) {
-    return AskValue<std::int32_t>(key, RequestCode::rqConnState, -1);
+    return AskValue<std::int32_t>(key, RequestCode::rqConnState, csUnknown);
 }
 void rqConnWarn(std::uint32_t key, std::uint8_t flag) {
     TellValue<std::int32_t>(key, RequestCode::rqConnWarn, flag);

@@ -23,6 +23,14 @@ namespace kv::plugin {
 inline constexpr std::int32_t kNoChannel = -1;
 inline constexpr std::uint8_t kOffLine = 0;
 
+// What the host answers of a connection (rqConnState). The blanks' rules
+// look for these values only; any other is the host's own and means neither.
+enum tConnectionState : std::int32_t {
+    csUnknown = -1,  // the host did not answer
+    csReleased = 0,  // the sides are not joined, or no longer
+    csConnected = 1, // the two sides are joined: the talk is on
+};
+
 class tRMTCall : public tInternalClass {
 public:
     using tInternalClass::tInternalClass;
@@ -71,7 +79,7 @@ class tRMTConn : public tInternalClass {
 public:
     using tInternalClass::tInternalClass;
 
-    std::int32_t GetState() const { return rqConnState(HostHandle); }
+    tConnectionState GetState() const { return static_cast<tConnectionState>(rqConnState(HostHandle)); }
     void Warn(bool flag) const { rqConnWarn(HostHandle, flag ? 1 : 0); }
     void Release() const { rqConnRelease(HostHandle); }
 };

@@ -709,11 +709,13 @@ TEST_F(OrderCalls, TheTimerUpdatesRunningChargesOncePerPeriod) {
     host::Connection& connection = S.Office().Connections[kConn];
     const struct {
         std::int32_t Seconds;
-        std::int32_t ConnectionState;
+        plugin::tConnectionState ConnectionState;
         std::int32_t LastSeconds; // what the charges were told last
         bool CostShown;
     } cases[] = {
-        {30, 0, -1, false}, {31, 0, 31, true}, {32, 0, 31, false}, {32, 1, 31, true}, {61, 0, 61, true},
+        {30, plugin::csReleased, -1, false}, {31, plugin::csReleased, 31, true},
+        {32, plugin::csReleased, 31, false}, {32, plugin::csConnected, 31, true},
+        {61, plugin::csReleased, 61, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Seconds);

@@ -260,9 +260,9 @@ TEST_F(OrderLife, AnOrderIsDuplicatedWithAnAccountAndNoConnectionInState1) {
     EXPECT_FALSE(Order->CanDuplicate());
     ASSERT_TRUE(Order->RefreshAccount(false));
     EXPECT_TRUE(Order->CanDuplicate());
-    Connect(1);
+    Connect(plugin::csConnected);
     EXPECT_FALSE(Order->CanDuplicate());
-    Connect(0);
+    Connect(plugin::csReleased);
     EXPECT_TRUE(Order->CanDuplicate());
     EXPECT_EQ(Order->GetLastError(), "");
 }
@@ -276,7 +276,7 @@ TEST_F(OrderLife, ArchivingReleasesTheConnectionHangsUpBothSidesAndTellsTheHostL
     S.Office().Calls[kCallA].Mode = 1;
     Complete();
     ASSERT_TRUE(Order->SetServices("W1"));
-    Connect(0);
+    Connect(plugin::csReleased);
     Clock.advance(std::chrono::minutes(3));
     S.Host.ClearRequests();
 
@@ -302,7 +302,7 @@ TEST_F(OrderLife, ArchivingAsPartOfADuplicationKeepsCallAOnItsLine) {
     CallOnLine('A', kCallA, "84951234567", 3);
     Complete();
     Order->SetTalkStart(At(2024, 3, 5, 10, 0, 0));
-    Connect(0);
+    Connect(plugin::csReleased);
     EXPECT_TRUE(Order->Archive(1));
     EXPECT_EQ(S.Office().Calls[kCallA].HangUps, 0);
     EXPECT_DOUBLE_EQ(Order->GetExecTime(), At(2024, 3, 5, 10, 0, 0)); // the talk's start
@@ -312,7 +312,7 @@ TEST_F(OrderLife, ArchivingAsPartOfADuplicationKeepsCallAOnItsLine) {
     S.Office().Blanks[kCopyRef].Connection = kConnection;
     S.Office().Blanks[kCopyRef].Calls['A'] = kCallA;
     S.Office().Connections[kConnection] = {};
-    S.Office().Connections[kConnection].State = 1;
+    S.Office().Connections[kConnection].State = plugin::csConnected;
     ASSERT_TRUE(other->RefreshAccount(true));
     EXPECT_TRUE(other->Archive(0));
     EXPECT_EQ(S.Office().Connections[kConnection].Releases, 0);
@@ -324,7 +324,7 @@ TEST_F(OrderLife, AnArchiveTheServicesCannotPayLeavesTheOrderOpenButItsConnectio
     Complete();
     ASSERT_TRUE(Order->SetServices("W1"));
     Payer().Balance = Units(1'000);
-    Connect(0);
+    Connect(plugin::csReleased);
     EXPECT_FALSE(Order->Archive(0));
     EXPECT_EQ(Order->GetLastError(), "Недостаточно денег для оплаты услуг!"_w);
     EXPECT_EQ(Order->GetStatus(), blank::stInService);
@@ -454,7 +454,7 @@ TEST_F(OrderLife, PostponingPutsTheOrderBackInTheQueueWithItsAccountFixed) {
     CallOnLine('B', kCallB, "88121234567", 4);
     Complete();
     Order->SetAccountFixed(0);
-    Connect(1);
+    Connect(plugin::csConnected);
     S.Host.ClearRequests();
     EXPECT_TRUE(Order->Postpone());
     EXPECT_EQ(Told({RequestCode::rqCallHangUp, RequestCode::rqBlankPostpone}),
@@ -500,7 +500,7 @@ TEST_F(OrderLife, AnOrderTheHostConnectsWhileExecutingKeepsItsAccountActive) {
     S.Host.SetHook([this](host::HookContext& c) {
         if (!c.Is(RequestCode::rqBlankExecute)) return;
         HostOrder().Connection = kConnection;
-        S.Office().Connections[kConnection].State = 1;
+        S.Office().Connections[kConnection].State = plugin::csConnected;
     });
     EXPECT_TRUE(Order->Execute());
     EXPECT_EQ(Order->GetAccountState(), blank::asActive);
@@ -573,7 +573,7 @@ TEST_F(OrderDuplicate, KeepingTheOrderHandsTheCopyToTheOperator) {
     ASSERT_TRUE(Order->ShowForm(0));
     CallOnLine('A', kCallA, "84951234567", 3);
     S.Office().Calls[kCallA].LineState = 2;
-    Connect(0);
+    Connect(plugin::csReleased);
     S.Host.ClearRequests();
 
     EXPECT_EQ(Order->Duplicate(0), Copy);

@@ -262,7 +262,7 @@ TEST_F(ExchangeTest, ConnectJoinsTheAnsweredCallsOfOneOrderWhenTheOrderAgrees) {
     ASSERT_EQ(Switch.Connect({"a", "b"}), std::nullopt);
     const Connection* connection = Switch.ConnectionOf(kOrder);
     ASSERT_NE(connection, nullptr);
-    EXPECT_EQ(connection->State, ConnectionStates::kConnected);
+    EXPECT_EQ(connection->State, kv::plugin::csConnected);
     EXPECT_EQ(connection->Calls, (std::vector<std::uint32_t>{HandleOf("a"), HandleOf("b")}));
     EXPECT_EQ(Orders.Of(kConnectSides).size(), 1u);
     EXPECT_EQ(Switch.Connect({"b"}), "call \"b\" is in a connection already");
@@ -297,7 +297,7 @@ TEST_F(ExchangeTest, TheTalkRunsBySecondsAndStopsAtTheAllowedDuration) {
     EXPECT_EQ(Orders.Of(kOnTalkEvent).size(), 2u);
     EXPECT_EQ(Switch.Talk(kOrder, 10), "the talk of this connection is over");
     // The connection stays until a call leaves it.
-    EXPECT_EQ(Switch.ConnectionOf(kOrder)->State, ConnectionStates::kConnected);
+    EXPECT_EQ(Switch.ConnectionOf(kOrder)->State, kv::plugin::csConnected);
 }
 
 TEST_F(ExchangeTest, ATalkWithoutLimitNeedsADurationAndATalkNeedsAConnection) {
@@ -324,7 +324,7 @@ TEST_F(ExchangeTest, TheModulesReleasesAndHangUpsChangeTheExchange) {
     };
     ASSERT_EQ(Switch.Talk(kOrder, 60), std::nullopt);
     EXPECT_EQ(Switch.ConnectionOf(kOrder)->TalkSeconds, 10);
-    EXPECT_EQ(Switch.ConnectionOf(kOrder)->State, ConnectionStates::kReleased);
+    EXPECT_EQ(Switch.ConnectionOf(kOrder)->State, kv::plugin::csReleased);
     ASSERT_EQ(Orders.Of(kOnTalkEnd).size(), 1u);
     EXPECT_EQ(Orders.Of(kOnTalkEnd)[0].Int(9), TalkEnds::kCleared);
 
@@ -350,7 +350,7 @@ TEST_F(ExchangeTest, AModuleReleaseDuringTheTalkBreaksTheConnection) {
     };
     ASSERT_EQ(Switch.Talk(kOrder, 60), std::nullopt);
     EXPECT_EQ(Switch.ConnectionOf(kOrder)->TalkSeconds, 3);
-    EXPECT_EQ(Switch.ConnectionOf(kOrder)->State, ConnectionStates::kReleased);
+    EXPECT_EQ(Switch.ConnectionOf(kOrder)->State, kv::plugin::csReleased);
     EXPECT_EQ(Orders.Of(kOnTalkEnd).size(), 1u);
 }
 
@@ -367,7 +367,7 @@ TEST_F(ExchangeTest, HangingUpAndReleasingEndTheTalkThenTellTheOrder) {
     EXPECT_EQ(Orders.Sent[0].Int(9), TalkEnds::kCleared);
     EXPECT_EQ(Orders.Sent[1].Code, kOnCallStateChanged);
     EXPECT_EQ(CallOf("b").State, CallStates::kIdle);
-    EXPECT_EQ(Switch.ConnectionOf(kOrder)->State, ConnectionStates::kReleased);
+    EXPECT_EQ(Switch.ConnectionOf(kOrder)->State, kv::plugin::csReleased);
 
     Orders.Sent.clear();
     O.Sessions[0x5001].ActiveCall = HandleOf("a");
@@ -445,7 +445,7 @@ TEST_F(SideTalkTest, AnOrderWithoutSideBTalksOnCallAAloneUntilTheAllowedDuration
     // The talk was told over once: leaving the line tells nothing more of it.
     ASSERT_EQ(Switch.Release("a"), std::nullopt);
     EXPECT_EQ(Orders.Of(kOnTalkEnd).size(), 1u);
-    EXPECT_EQ(Switch.TalkOf(kOrder)->State, ConnectionStates::kReleased);
+    EXPECT_EQ(Switch.TalkOf(kOrder)->State, kv::plugin::csReleased);
 }
 
 // A talk given a duration goes on where it stopped; hanging up, or the
@@ -475,7 +475,7 @@ TEST_F(SideTalkTest, AModuleReleasingCallADuringTheTalkEndsItWithKindTwo) {
     };
     ASSERT_EQ(Switch.Talk(kOrder, 60), std::nullopt);
     EXPECT_EQ(Switch.TalkOf(kOrder)->TalkSeconds, 4);
-    EXPECT_EQ(Switch.TalkOf(kOrder)->State, ConnectionStates::kReleased);
+    EXPECT_EQ(Switch.TalkOf(kOrder)->State, kv::plugin::csReleased);
     ASSERT_EQ(Orders.Of(kOnTalkEnd).size(), 1u);
     EXPECT_EQ(Orders.Of(kOnTalkEnd)[0].Int(9), TalkEnds::kCleared);
 }

@@ -355,12 +355,12 @@ TEST_F(CallOrderForm, TheFieldStatesFollowTheTalkTheCallsAndTheMoney) {
     };
     const Case cases[] = {
         {"fresh, with an account", [](tPricedEnquiry&) {}, true, true, true, true, true, true, true},
-        {"connection in state 0", [&](tPricedEnquiry&) { connection(0); }, true, true, true, false, true,
-         true, true},
-        {"connection in state 1", [&](tPricedEnquiry&) { connection(1); }, true, true, true, false, false,
-         false, false},
-        {"connection in state 2", [&](tPricedEnquiry&) { connection(2); }, true, true, true, false, false,
-         true, true},
+        {"released connection", [&](tPricedEnquiry&) { connection(plugin::csReleased); }, true, true, true,
+         false, true, true, true},
+        {"connected sides", [&](tPricedEnquiry&) { connection(plugin::csConnected); }, true, true, true,
+         false, false, false, false},
+        {"connection in a state of the host's own", [&](tPricedEnquiry&) { connection(2); }, true, true, true,
+         false, false, true, true},
         {"outgoing A call", [&](tPricedEnquiry&) { AttachCall('A', 0x6601, kPayer); }, true, true, true,
          false, true, true, true},
         {"talked", [](tPricedEnquiry& b) { b.SetTalkDuration(30); }, false, false, false, false, false, true,
