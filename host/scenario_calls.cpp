@@ -16,8 +16,6 @@
 namespace kv::host {
 namespace {
 
-constexpr double kMsPerDay = 86'400'000.0;
-
 void Count(std::vector<std::pair<std::string, int>>& tally, const std::string& name) {
     const auto it =
         std::find_if(tally.begin(), tally.end(), [&](const auto& entry) { return entry.first == name; });

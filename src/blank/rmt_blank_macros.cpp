@@ -6,6 +6,7 @@
 #include "rtl/cp1251.h"
 #include "rtl/date_time.h"
 #include "rtl/format.h"
+#include "rtl/text.h"
 
 #include <algorithm>
 #include <array>
@@ -23,10 +24,6 @@ constexpr std::string_view kTextFormat = "%s";
 constexpr std::string_view kDateTimeFormat = "DD.MM.YYYY HH:NN";
 constexpr std::string_view kHistoryDayFormat = "DD MMMM YYYY";
 constexpr std::string_view kHistoryEntryFormat = "  HH:NN:SS ";
-constexpr std::string_view kLineBreak = "\r\n";
-
-constexpr std::int32_t kSecondsPerHour = 3600;
-constexpr std::int32_t kSecondsPerMinute = 60;
 
 // The help column of a macro name, its percent sign included.
 constexpr std::size_t kHelpNameWidth = 13;

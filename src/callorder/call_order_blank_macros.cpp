@@ -5,6 +5,7 @@
 #include "rtl/cp1251.h"
 #include "rtl/date_time.h"
 #include "rtl/format.h"
+#include "rtl/text.h"
 
 #include <algorithm>
 #include <array>
@@ -21,8 +22,6 @@ constexpr std::string_view kMoneyFormat = "%m %s";
 // A quoted caption, then the date and time: the first pass fills the date
 // and time and keeps the caption's own specifiers for the second.
 constexpr std::string_view kShortTalkFormat = "\"Разговор %4d:%2.2dс. \"DD\".\"MM\".\"YYYY HH\":\"NN"_w;
-constexpr std::int32_t kSecondsPerMinute = 60;
-constexpr std::string_view kLineBreak = "\r\n";
 // The help column of a macro name, its percent sign included.
 constexpr std::size_t kHelpNameWidth = 15;
 

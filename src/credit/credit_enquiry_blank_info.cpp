@@ -17,7 +17,6 @@ using namespace kv::literals;
 namespace {
 
 constexpr std::string_view kTextFormat = "%s";
-constexpr std::string_view kLineBreak = "\r\n";
 constexpr std::string_view kCliPhoneHelp = "%CLIPHONE      Телефон оплачивающего абонента"_w;
 constexpr std::string_view kUnknownNumber = "???";
 

@@ -30,8 +30,6 @@ constinit const DateTimeFormatSettings kDefaultDateTimeFormatSettings = {
 
 namespace {
 
-constexpr int kMsPerDay = 86'400'000;
-
 // Days from 1970-01-01 to 1899-12-30.
 constexpr int kUnixEpochDay = 25569;
 

@@ -56,6 +56,13 @@ struct DateTimeParts {
 inline constexpr int kMinYear = 1;
 inline constexpr int kMaxYear = 9999;
 
+// Units of the day, the whole day being 1.
+inline constexpr int kSecondsPerMinute = 60;
+inline constexpr int kSecondsPerHour = 60 * kSecondsPerMinute;
+inline constexpr int kSecondsPerDay = 24 * kSecondsPerHour;
+inline constexpr int kMinutesPerDay = kSecondsPerDay / kSecondsPerMinute;
+inline constexpr int kMsPerDay = 1000 * kSecondsPerDay;
+
 constexpr bool isLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 // 0 for a month outside 1 .. 12.

@@ -7,6 +7,9 @@
 
 namespace kv {
 
+// Lines of every text the host and the module exchange, store and show end so.
+inline constexpr std::string_view kLineBreak = "\r\n";
+
 // Blanks are the space and every control character (bytes up to 0x20).
 constexpr bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
