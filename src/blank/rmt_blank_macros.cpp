@@ -1,6 +1,7 @@
 // Print macros and templates of the base blank: the typed value of each macro
 // the host's print engine asks for, the help that lists them, and the default
 // print template.
+#include "blank/macro_help.h"
 #include "blank/rmt_blank.h"
 #include "platform/clock.h"
 #include "rtl/cp1251.h"
@@ -27,11 +28,6 @@ constexpr std::string_view kHistoryEntryFormat = "  HH:NN:SS ";
 
 // The help column of a macro name, its percent sign included.
 constexpr std::size_t kHelpNameWidth = 13;
-
-struct tMacroHelpLine {
-    std::string_view Macro;
-    std::string_view Description;
-};
 
 constexpr std::array kBaseMacroHelp = {
     tMacroHelpLine{"%NORDER", "Номер заказа"_w},
@@ -248,12 +244,7 @@ std::int32_t tRMTBlankClass::GetTemplateIds(std::span<std::int32_t> ids) const {
 // The same list serves every template id.
 std::string tRMTBlankClass::GetMacroHelp(std::int32_t) const {
     std::string text;
-    for (const tMacroHelpLine& line : kBaseMacroHelp) {
-        if (!text.empty()) text += kLineBreak;
-        text += line.Macro;
-        text.append(kHelpNameWidth - std::min(kHelpNameWidth, line.Macro.size()), ' ');
-        text += line.Description;
-    }
+    AppendMacroHelp(text, kBaseMacroHelp, kHelpNameWidth);
     return text;
 }
 

@@ -1,19 +1,19 @@
 // The call order's print macros: the value of each macro a print template
 // asks for, and the help lines that list them.
+#include "blank/macro_help.h"
 #include "callorder/call_order_blank.h"
 #include "callorder/call_order_fields.h"
 #include "rtl/cp1251.h"
 #include "rtl/date_time.h"
 #include "rtl/format.h"
-#include "rtl/text.h"
 
-#include <algorithm>
 #include <array>
 #include <optional>
 
 namespace kv::callorder {
 
 using namespace kv::literals;
+using blank::tMacroHelpLine;
 
 namespace {
 
@@ -22,14 +22,6 @@ constexpr std::string_view kMoneyFormat = "%m %s";
 // A quoted caption, then the date and time: the first pass fills the date
 // and time and keeps the caption's own specifiers for the second.
 constexpr std::string_view kShortTalkFormat = "\"Разговор %4d:%2.2dс. \"DD\".\"MM\".\"YYYY HH\":\"NN"_w;
-// The help column of a macro name, its percent sign included.
-constexpr std::size_t kHelpNameWidth = 15;
-
-struct tMacroHelpLine {
-    std::string_view Macro;
-    std::string_view Description;
-};
-
 constexpr std::array kMacroHelp = {
     tMacroHelpLine{"%DESTPLACE", "Название вызываемого пункта"_w},
     tMacroHelpLine{"%DESTCODE", "Код вызываемого пункта"_w},
@@ -110,15 +102,7 @@ std::string tCustomMTF5::ExpandMacro(std::int32_t templateId, std::string_view n
 
 std::string tCustomMTF5Class::GetMacroHelp(std::int32_t templateId) const {
     std::string text = tRMTBlankClass::GetMacroHelp(templateId);
-    if (!text.empty()) text += kLineBreak;
-    bool first = true;
-    for (const tMacroHelpLine& line : kMacroHelp) {
-        if (!first) text += kLineBreak;
-        first = false;
-        text += line.Macro;
-        text.append(kHelpNameWidth - std::min(kHelpNameWidth, line.Macro.size()), ' ');
-        text += line.Description;
-    }
+    blank::AppendMacroHelp(text, kMacroHelp, kMacroHelpNameWidth);
     return text;
 }
 
