@@ -196,11 +196,8 @@ std::size_t FieldSize(const RequestField& field) {
 std::string ValueText(const ByteView& view, const RequestField& field) {
     switch (field.Kind) {
     case OutTime:
-        try {
-            return formatDateTime("DD.MM.YYYY HH:NN:SS", view.get<double>(field.Offset));
-        } catch (const DateTimeError&) {
-            return "(no date-time)";
-        }
+        return tryFormatDateTime("DD.MM.YYYY HH:NN:SS", view.get<double>(field.Offset))
+            .value_or("(no date-time)");
     case OutMoney:
         return AmountText(Money::fromUnits(view.get<std::int64_t>(field.Offset)));
     case InText:

@@ -91,13 +91,6 @@ auto Find(const Table& table, std::string_view name) -> const typename Table::va
     return found == table.end() ? nullptr : &*found;
 }
 
-// A date-time the formatting cannot show (a host's answer out of range) has
-// no text, like a bad format.
-std::optional<std::string> TryFormatDateTime(std::string_view format, double value) {
-    if (!isValidDateTime(value)) return std::nullopt;
-    return formatDateTime(format, value);
-}
-
 // The answer of one macro: its text, and the typed value written into the
 // value record (when there is one). A text that could not be made (a bad
 // format from the template, a value that cannot be shown) gives the empty
@@ -126,7 +119,9 @@ public:
     }
 
     std::string DateTime(std::string_view format, double value) const {
-        return Typed(TryFormatDateTime(format, value), mvDateTime, value);
+        // A date-time the formatting cannot show (a host's answer out of
+        // range) has no text, like a bad format.
+        return Typed(tryFormatDateTime(format, value), mvDateTime, value);
     }
 
 private:

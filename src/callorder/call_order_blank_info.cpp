@@ -215,8 +215,8 @@ std::string tCustomMTF5::GetInfoValue(std::string_view name, std::string_view fo
     if (!account->HasLastService || account->LastServiceTime <= platform::now() - kLastServiceDays)
         return std::string(kNoLastService);
     if (macro == "LASTSERV_TIME") {
-        if (!isValidDateTime(account->LastServiceTime)) return {};
-        return formatDateTime(formatOr(kLastServiceTimeFormat), account->LastServiceTime);
+        return tryFormatDateTime(formatOr(kLastServiceTimeFormat), account->LastServiceTime)
+            .value_or(std::string());
     }
     if (macro == "LASTSERV_TYPE") {
         const std::int32_t type = account->LastServiceType;

@@ -59,9 +59,9 @@ std::string AsText(const ByteView* record, std::optional<std::string> text) {
 }
 
 std::optional<std::string> ShortTalkInfo(std::string_view format, double start, std::int32_t seconds) {
-    if (!isValidDateTime(start)) return std::nullopt;
-    const std::string dated = formatDateTime(format, start);
-    return kv::tryFormat(dated, seconds / kSecondsPerMinute, seconds % kSecondsPerMinute);
+    const std::optional<std::string> dated = tryFormatDateTime(format, start);
+    if (!dated) return std::nullopt;
+    return kv::tryFormat(*dated, seconds / kSecondsPerMinute, seconds % kSecondsPerMinute);
 }
 
 } // namespace

@@ -40,13 +40,7 @@ double TariffMinute(double moment) {
 
 // A time that no stamp can show (a damaged stored value) keys the cache
 // by nothing rather than failing the question.
-std::string MinuteStamp(double minute) {
-    try {
-        return dateTimeToStamp(minute);
-    } catch (const DateTimeError&) {
-        return {};
-    }
-}
+std::string MinuteStamp(double minute) { return tryDateTimeToStamp(minute).value_or(std::string()); }
 
 // The cache's names are name=value lines: the question's "=" become "|".
 std::string CacheName(std::string_view prefix, std::string text) {
