@@ -1,5 +1,6 @@
 // The call order's print macros: the value of each macro a print template
 // asks for, and the help lines that list them.
+#include "blank/macro_format.h"
 #include "blank/macro_help.h"
 #include "callorder/call_order_blank.h"
 #include "callorder/call_order_fields.h"
@@ -13,11 +14,12 @@
 namespace kv::callorder {
 
 using namespace kv::literals;
+using blank::FormatOr;
+using blank::kTextFormat;
 using blank::tMacroHelpLine;
 
 namespace {
 
-constexpr std::string_view kTextFormat = "%s";
 constexpr std::string_view kMoneyFormat = "%m %s";
 // A quoted caption, then the date and time: the first pass fills the date
 // and time and keeps the caption's own specifiers for the second.
@@ -69,34 +71,34 @@ std::optional<std::string> ShortTalkInfo(std::string_view format, double start, 
 std::string tCustomMTF5::ExpandMacro(std::int32_t templateId, std::string_view name,
                                      const ByteView* valueRecord, std::optional<std::string_view> format) {
     const std::string macro = cp1251::upperCase(name);
-    const auto formatOr = [&](std::string_view defaultFormat) {
-        return format && !format->empty() ? *format : defaultFormat;
-    };
 
     if (macro == "DESTPLACE")
-        return AsText(valueRecord, kv::tryFormat(formatOr(kTextFormat), DestPlace, DestCode));
+        return AsText(valueRecord, kv::tryFormat(FormatOr(format, kTextFormat), DestPlace, DestCode));
     if (macro == "DESTCODE")
-        return AsText(valueRecord, kv::tryFormat(formatOr(kTextFormat), DestCode, DestPlace));
+        return AsText(valueRecord, kv::tryFormat(FormatOr(format, kTextFormat), DestCode, DestPlace));
     if (macro == "INPUTZONE")
         return AsText(valueRecord,
-                      kv::tryFormat(formatOr(kTextFormat), GetInputZoneName(), GetInputZoneId()));
+                      kv::tryFormat(FormatOr(format, kTextFormat), GetInputZoneName(), GetInputZoneId()));
     if (macro == "ACCOUNTCURR")
-        return AsText(valueRecord, kv::tryFormat(formatOr(kTextFormat), GetCurrencyName(), GetCurrencyId()));
+        return AsText(valueRecord,
+                      kv::tryFormat(FormatOr(format, kTextFormat), GetCurrencyName(), GetCurrencyId()));
     if (macro == "MESSAGE") return AsText(valueRecord, Notes);
     if (macro == "SHORTTALKINFO") {
         if (TalkDuration < 1) return AsText(valueRecord, std::string());
-        return AsText(valueRecord, ShortTalkInfo(formatOr(kShortTalkFormat), TalkStart, TalkDuration));
+        return AsText(valueRecord,
+                      ShortTalkInfo(FormatOr(format, kShortTalkFormat), TalkStart, TalkDuration));
     }
     if (macro == "ALLSUMM") {
         if (FullSumm < Money()) return AsText(valueRecord, std::string());
-        auto text = kv::tryFormat(formatOr(kMoneyFormat), FullSumm, GetCurrencyName(), GetCurrencyId());
+        auto text =
+            kv::tryFormat(FormatOr(format, kMoneyFormat), FullSumm, GetCurrencyName(), GetCurrencyId());
         if (!text) return AsText(valueRecord, std::nullopt);
         const std::int64_t units = FullSumm.units();
         blank::SetMacroValue(valueRecord, blank::mvMoney, &units, sizeof units);
         return std::move(*text);
     }
     if (const auto member = PlainFieldOf(macro))
-        return AsText(valueRecord, kv::tryFormat(formatOr(kTextFormat), this->*member));
+        return AsText(valueRecord, kv::tryFormat(FormatOr(format, kTextFormat), this->*member));
     return tRMTBlank::ExpandMacro(templateId, name, valueRecord, format);
 }
 
