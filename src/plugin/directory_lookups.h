@@ -32,6 +32,10 @@ struct tNumberForms {
     std::string Third;
 };
 
+// What leads a place's dialling code in a number dialled to it, and in the
+// code directory: the host's parameter 111, "8" when it has none.
+std::string LongDistancePrefix();
+
 // `places` gets the upper-cased names of the place with that dialling code.
 std::int32_t LookupCode(std::int32_t baseIndex, std::string_view code, StringList& places, tCodeLookup& info);
 
