@@ -18,15 +18,6 @@ constexpr std::int32_t kNoLimit = 0x7FFFFFFF;
 constexpr std::int32_t kLongDistancePrefixParam = 111;
 constexpr std::string_view kDefaultLongDistancePrefix = "8";
 
-enum DirectoryService : std::int32_t {
-    svNumberForms = 25,
-    svCodes = 300,
-    svCurrencies = 302,
-    svNumberValue = 303,
-    svInputZones = 304,
-    svSubscribers = 305,
-};
-
 // A text field of an entry or a record: offset and array size.
 struct Text {
     std::size_t Offset;

@@ -17,6 +17,16 @@
 
 namespace kv::plugin {
 
+// The directories' services, by the number the service channel carries.
+enum DirectoryService : std::int32_t {
+    svNumberForms = 25,
+    svCodes = 300,
+    svCurrencies = 302,
+    svNumberValue = 303,
+    svInputZones = 304,
+    svSubscribers = 305,
+};
+
 // What the code directory knows of a place besides its names.
 struct tCodeLookup {
     // In entry order: the place's time, information, technical and chief numbers.
