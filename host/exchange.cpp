@@ -77,7 +77,7 @@ std::uint32_t HandleOf(const Office& office, const Call& call) {
 // The module dropped the call's line: its connection breaks; the talk's end
 // is told by the step whose talk it broke.
 void DropLine(Office& office, Call& call, std::int32_t state) {
-    call.LineState = LineStates::kNone;
+    call.LineState = plugin::kOffLine;
     call.State = state;
     ForConnectionsOf(office, HandleOf(office, call),
                      [](Connection& connection) { connection.State = plugin::csReleased; });
@@ -200,7 +200,7 @@ std::optional<std::string> Exchange::Ring(const std::string& id, char side, std:
     if (incoming) {
         call.Ani = call.Number;
         call.Channel = FreeChannel();
-        call.LineState = LineStates::kUp;
+        call.LineState = plugin::kOnLine;
         call.State = CallStates::kRinging;
     } else {
         call.State = CallStates::kIdle;
@@ -275,7 +275,7 @@ std::optional<std::string> Exchange::Dial(const std::string& id, std::optional<s
     if (auto error = Find(id, call)) return error;
     Call& c = call->Value;
     if (c.State == CallStates::kReleased) return "call \"" + id + "\" is released";
-    if (c.LineState != LineStates::kNone)
+    if (c.LineState != plugin::kOffLine)
         return "call \"" + id + "\" is on a line already: hang it up or release it first";
     std::string number;
     std::string_view from;
@@ -310,7 +310,7 @@ std::optional<std::string> Exchange::Dial(const std::string& id, std::optional<s
         Out << ": the line is busy\n";
     } else {
         c.Channel = channel.value_or(FreeChannel());
-        c.LineState = LineStates::kSeized;
+        c.LineState = plugin::kSeized;
         Out << " on channel " << c.Channel << ": the line is free and rings\n";
     }
     SetState(id, call->Handle, busy ? CallStates::kBusy : CallStates::kIdle);
@@ -321,10 +321,10 @@ std::optional<std::string> Exchange::PutThrough(const std::string& id) {
     std::optional<Found> call;
     if (auto error = Find(id, call)) return error;
     Call& c = call->Value;
-    if (c.State == CallStates::kReleased || c.LineState == LineStates::kNone)
+    if (c.State == CallStates::kReleased || c.LineState == plugin::kOffLine)
         return "call \"" + id + "\" is on no line (" + CallStateText(c.State) + "): dial it first";
     c.State = CallStates::kAnswered;
-    c.LineState = LineStates::kUp;
+    c.LineState = plugin::kOnLine;
     Out << "  call " << id << " answers: " << CallStateText(c.State) << '\n';
     const std::uint32_t holder = HolderOf(call->Handle);
     if (!holder) {
@@ -339,7 +339,7 @@ std::optional<std::string> Exchange::PutThrough(const std::string& id) {
         return std::nullopt;
     }
     Out << "  the order does not take the call: the exchange hangs it up\n";
-    c.LineState = LineStates::kNone;
+    c.LineState = plugin::kOffLine;
     SetState(id, call->Handle, CallStates::kIdle);
     return std::nullopt;
 }
@@ -435,7 +435,7 @@ Connection* Exchange::SideTalk(std::uint32_t hostRef) {
         return &talk->second;
     const auto call = O.Calls.find(held->second);
     if (call == O.Calls.end() || call->second.State != CallStates::kAnswered ||
-        call->second.LineState != LineStates::kUp)
+        call->second.LineState != plugin::kOnLine)
         return nullptr;
     if (const auto sides = SidesOf(hostRef); !sides || sides->find('B') != std::string::npos) return nullptr;
     Connection& talk = SideTalks[hostRef] = Connection{};
@@ -486,7 +486,7 @@ std::optional<std::string> Exchange::Talk(std::uint32_t hostRef, std::optional<s
         return connection->State != plugin::csConnected ||
                std::any_of(connection->Calls.begin(), connection->Calls.end(), [&](std::uint32_t call) {
                    const auto held = O.Calls.find(call);
-                   return held == O.Calls.end() || held->second.LineState == LineStates::kNone;
+                   return held == O.Calls.end() || held->second.LineState == plugin::kOffLine;
                });
     };
     for (;;) {
@@ -533,7 +533,7 @@ std::optional<std::string> Exchange::HangUp(const std::string& id) {
     if (auto error = Find(id, call)) return error;
     if (call->Value.State == CallStates::kReleased) return "call \"" + id + "\" is released";
     Clear(call->Handle, "hung up");
-    call->Value.LineState = LineStates::kNone;
+    call->Value.LineState = plugin::kOffLine;
     SetState(id, call->Handle, CallStates::kIdle);
     return std::nullopt;
 }
@@ -544,7 +544,7 @@ std::optional<std::string> Exchange::Release(const std::string& id) {
     Call& c = call->Value;
     if (c.State == CallStates::kReleased) return "call \"" + id + "\" is released already";
     Clear(call->Handle, "was released");
-    c.LineState = LineStates::kNone;
+    c.LineState = plugin::kOffLine;
     c.State = CallStates::kReleased;
     Out << "  call " << id << ": " << CallStateText(c.State) << '\n';
     if (const std::uint32_t holder = HolderOf(call->Handle)) {

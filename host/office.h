@@ -27,7 +27,8 @@ struct CallTarData {
 
 struct Call {
     std::int32_t State = 0;
-    std::uint8_t LineState = 0;
+    // A tLineState, or any other value a host may answer.
+    std::uint8_t LineState = plugin::kOffLine;
     std::uint8_t Mode = 0;
     char Side = 'A';
     std::int32_t IdentKind = -1;

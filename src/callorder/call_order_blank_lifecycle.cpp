@@ -24,8 +24,6 @@ namespace {
 
 // A call on side A in this mode goes back to the blank's session.
 constexpr std::uint8_t kReturnedCallMode = 1;
-// Only a call on side A in this line state moves to a duplicate.
-constexpr std::uint8_t kKeptLineState = 2;
 constexpr std::int32_t kNoField = 0;
 
 enum tDuplicateKind : std::int32_t {
@@ -404,7 +402,8 @@ std::shared_ptr<blank::tRMTBlank> tCustomMTF5::Duplicate(std::int32_t kind) {
         }
         copy->ResetForDuplicate();
         blank::CallRef callA = GetCall(kSideA);
-        if (callA && callA->GetLineState() != kKeptLineState) callA.reset();
+        // Only a call on side A on the line moves to the copy.
+        if (callA && callA->GetLineState() != plugin::kOnLine) callA.reset();
         if (callA)
             if (const blank::SessionRef session = GetSession()) session->SetCall(callA.get());
         closeSource();

@@ -43,7 +43,7 @@ protected:
     // A call on its line, so that hanging it up reaches the host.
     void CallOnLine(char side, std::uint32_t key, std::string number, std::int32_t channel) {
         AttachCall(side, key, std::move(number), channel);
-        S.Office().Calls[key].LineState = 1;
+        S.Office().Calls[key].LineState = plugin::kSeized;
     }
     void Connect(std::int32_t state) {
         S.Office().Connections[kConnection].State = state;
@@ -382,7 +382,7 @@ TEST_F(OrderLife, AnnulingClosesTheOrderAndTellsTheHost) {
     auto other = Registered(kCopyRef, kCopySession);
     S.Office().Blanks[kCopyRef].Connection = kConnection;
     S.Office().Blanks[kCopyRef].Calls['B'] = kCallB;
-    S.Office().Calls[kCallB].LineState = 2; // on the line again
+    S.Office().Calls[kCallB].LineState = plugin::kOnLine; // on the line again
     S.Office().Connections[kConnection] = {};
     ASSERT_TRUE(other->RefreshAccount(true));
     ASSERT_TRUE(other->SetSLNotes("N5"));
@@ -572,7 +572,7 @@ TEST_F(OrderDuplicate, KeepingTheOrderHandsTheCopyToTheOperator) {
     const std::string notes = Copy->GetNotes();
     ASSERT_TRUE(Order->ShowForm(0));
     CallOnLine('A', kCallA, "84951234567", 3);
-    S.Office().Calls[kCallA].LineState = 2;
+    S.Office().Calls[kCallA].LineState = plugin::kOnLine;
     Connect(plugin::csReleased);
     S.Host.ClearRequests();
 
