@@ -4,6 +4,7 @@
 #include "host/transcript.h"
 #include "plugin/dial_address.h"
 #include "rtl/cp1251.h"
+#include "rtl/date_time.h"
 
 #include <algorithm>
 #include <set>
@@ -18,10 +19,6 @@ constexpr std::size_t kSecondArgument = 13;
 constexpr std::size_t kCallMessageSize = 13;
 constexpr std::size_t kReleasedMessageSize = 17;
 constexpr std::size_t kTalkEndMessageSize = 14;
-// The dial list reply: the count, then the entries of 401 bytes.
-constexpr std::size_t kDialListSize = 4425;
-constexpr std::size_t kDialListCount = 10;
-constexpr std::size_t kDialListEntries = 14;
 // A property record with room for one 32-bit value.
 constexpr std::size_t kPropertyValue = blank::PropertyRecord::kSize;
 constexpr std::size_t kPropertyMessageSize = kPropertyValue + sizeof(std::int32_t);
@@ -32,7 +29,7 @@ constexpr std::int32_t kSidesProperty = 7;
 constexpr std::uint8_t kPeriodicTalkEvent = 1;
 constexpr std::int32_t kSecondsPerTalkEvent = 60;
 // A talk "until the money runs out" that has not stopped after a day never will.
-constexpr std::int32_t kLongestTalk = 86'400;
+constexpr std::int32_t kLongestTalk = kSecondsPerDay;
 constexpr std::int64_t kMsPerSecond = 1000;
 
 struct StateName {
@@ -260,12 +257,13 @@ std::optional<std::string> Exchange::Attach(const std::string& id, std::uint32_t
 
 // The number of the first entry of the order's dial list for the side.
 std::string Exchange::DialListNumber(std::uint32_t hostRef, char side) {
-    ByteRecord message(kDialListSize);
-    message.put<char>(kArgument, side);
+    using namespace blank::DialListRecord;
+    ByteRecord message(kSize);
+    message.put<char>(kSide, side);
     if (!Line.SendToBlank(hostRef, kGetDialList, &message, "GetDialList", false)) return {};
-    if (message.get<std::int32_t>(kDialListCount) <= 0) return {};
+    if (message.get<std::int32_t>(kCount) <= 0) return {};
     plugin::tDialAddress first;
-    message.view().copyTo(kDialListEntries, first.Raw().data(), plugin::DialAddressRecord::kSize);
+    message.view().copyTo(kEntries, first.Raw().data(), plugin::DialAddressRecord::kSize);
     return first.Number();
 }
 
