@@ -4,6 +4,7 @@
 #include "host/transcript.h"
 #include "plugin/dial_address.h"
 #include "rtl/cp1251.h"
+#include "rtl/date_time.h"
 
 #include <algorithm>
 #include <set>
@@ -18,10 +19,6 @@ constexpr std::size_t kSecondArgument = 13;
 constexpr std::size_t kCallMessageSize = 13;
 constexpr std::size_t kReleasedMessageSize = 17;
 constexpr std::size_t kTalkEndMessageSize = 14;
-// The dial list reply: the count, then the entries of 401 bytes.
-constexpr std::size_t kDialListSize = 4425;
-constexpr std::size_t kDialListCount = 10;
-constexpr std::size_t kDialListEntries = 14;
 // A property record with room for one 32-bit value.
 constexpr std::size_t kPropertyValue = blank::PropertyRecord::kSize;
 constexpr std::size_t kPropertyMessageSize = kPropertyValue + sizeof(std::int32_t);
@@ -32,7 +29,7 @@ constexpr std::int32_t kSidesProperty = 7;
 constexpr std::uint8_t kPeriodicTalkEvent = 1;
 constexpr std::int32_t kSecondsPerTalkEvent = 60;
 // A talk "until the money runs out" that has not stopped after a day never will.
-constexpr std::int32_t kLongestTalk = 86'400;
+constexpr std::int32_t kLongestTalk = kSecondsPerDay;
 constexpr std::int64_t kMsPerSecond = 1000;
 
 struct StateName {
@@ -63,7 +60,7 @@ ByteRecord PropertyMessage(std::int32_t code) {
 template <class Visit>
 void ForConnectionsOf(Office& office, std::uint32_t handle, Visit visit) {
     for (auto& [key, connection] : office.Connections)
-        if (connection.State == ConnectionStates::kConnected &&
+        if (connection.State == plugin::csConnected &&
             std::find(connection.Calls.begin(), connection.Calls.end(), handle) != connection.Calls.end())
             visit(connection);
 }
@@ -77,10 +74,10 @@ std::uint32_t HandleOf(const Office& office, const Call& call) {
 // The module dropped the call's line: its connection breaks; the talk's end
 // is told by the step whose talk it broke.
 void DropLine(Office& office, Call& call, std::int32_t state) {
-    call.LineState = LineStates::kNone;
+    call.LineState = plugin::kOffLine;
     call.State = state;
     ForConnectionsOf(office, HandleOf(office, call),
-                     [](Connection& connection) { connection.State = ConnectionStates::kReleased; });
+                     [](Connection& connection) { connection.State = plugin::csReleased; });
 }
 
 } // namespace
@@ -153,7 +150,7 @@ Connection* Exchange::TalkingConnectionOf(std::uint32_t call) {
     ForConnectionsOf(O, call, [&](Connection& connection) { found = &connection; });
     if (found) return found;
     for (auto& [hostRef, talk] : SideTalks)
-        if (talk.State == ConnectionStates::kConnected &&
+        if (talk.State == plugin::csConnected &&
             std::find(talk.Calls.begin(), talk.Calls.end(), call) != talk.Calls.end())
             return &talk;
     return nullptr;
@@ -200,7 +197,7 @@ std::optional<std::string> Exchange::Ring(const std::string& id, char side, std:
     if (incoming) {
         call.Ani = call.Number;
         call.Channel = FreeChannel();
-        call.LineState = LineStates::kUp;
+        call.LineState = plugin::kOnLine;
         call.State = CallStates::kRinging;
     } else {
         call.State = CallStates::kIdle;
@@ -260,12 +257,13 @@ std::optional<std::string> Exchange::Attach(const std::string& id, std::uint32_t
 
 // The number of the first entry of the order's dial list for the side.
 std::string Exchange::DialListNumber(std::uint32_t hostRef, char side) {
-    ByteRecord message(kDialListSize);
-    message.put<char>(kArgument, side);
+    using namespace blank::DialListRecord;
+    ByteRecord message(kSize);
+    message.put<char>(kSide, side);
     if (!Line.SendToBlank(hostRef, kGetDialList, &message, "GetDialList", false)) return {};
-    if (message.get<std::int32_t>(kDialListCount) <= 0) return {};
+    if (message.get<std::int32_t>(kCount) <= 0) return {};
     plugin::tDialAddress first;
-    message.view().copyTo(kDialListEntries, first.Raw().data(), plugin::DialAddressRecord::kSize);
+    message.view().copyTo(kEntries, first.Raw().data(), plugin::DialAddressRecord::kSize);
     return first.Number();
 }
 
@@ -275,7 +273,7 @@ std::optional<std::string> Exchange::Dial(const std::string& id, std::optional<s
     if (auto error = Find(id, call)) return error;
     Call& c = call->Value;
     if (c.State == CallStates::kReleased) return "call \"" + id + "\" is released";
-    if (c.LineState != LineStates::kNone)
+    if (c.LineState != plugin::kOffLine)
         return "call \"" + id + "\" is on a line already: hang it up or release it first";
     std::string number;
     std::string_view from;
@@ -310,7 +308,7 @@ std::optional<std::string> Exchange::Dial(const std::string& id, std::optional<s
         Out << ": the line is busy\n";
     } else {
         c.Channel = channel.value_or(FreeChannel());
-        c.LineState = LineStates::kSeized;
+        c.LineState = plugin::kSeized;
         Out << " on channel " << c.Channel << ": the line is free and rings\n";
     }
     SetState(id, call->Handle, busy ? CallStates::kBusy : CallStates::kIdle);
@@ -321,10 +319,10 @@ std::optional<std::string> Exchange::PutThrough(const std::string& id) {
     std::optional<Found> call;
     if (auto error = Find(id, call)) return error;
     Call& c = call->Value;
-    if (c.State == CallStates::kReleased || c.LineState == LineStates::kNone)
+    if (c.State == CallStates::kReleased || c.LineState == plugin::kOffLine)
         return "call \"" + id + "\" is on no line (" + CallStateText(c.State) + "): dial it first";
     c.State = CallStates::kAnswered;
-    c.LineState = LineStates::kUp;
+    c.LineState = plugin::kOnLine;
     Out << "  call " << id << " answers: " << CallStateText(c.State) << '\n';
     const std::uint32_t holder = HolderOf(call->Handle);
     if (!holder) {
@@ -339,7 +337,7 @@ std::optional<std::string> Exchange::PutThrough(const std::string& id) {
         return std::nullopt;
     }
     Out << "  the order does not take the call: the exchange hangs it up\n";
-    c.LineState = LineStates::kNone;
+    c.LineState = plugin::kOffLine;
     SetState(id, call->Handle, CallStates::kIdle);
     return std::nullopt;
 }
@@ -371,14 +369,14 @@ std::optional<std::string> Exchange::Connect(const std::vector<std::string>& ids
     }
     const std::uint32_t handle = NextConnection++;
     Connection& connection = O.Connections[handle];
-    connection.State = ConnectionStates::kConnected;
+    connection.State = plugin::csConnected;
     connection.Blank = holder;
     connection.Calls = handles;
     connection.Talking = true;
     O.Blanks[holder].Connection = handle;
     Out << "  connection " << Hex(handle) << ": connected\n";
     Line.SendToBlank(holder, kConnectSides, nullptr, "ConnectSides", false);
-    if (connection.State != ConnectionStates::kConnected) Out << "  the order released the connection\n";
+    if (connection.State != plugin::csConnected) Out << "  the order released the connection\n";
     return std::nullopt;
 }
 
@@ -430,16 +428,16 @@ Connection* Exchange::SideTalk(std::uint32_t hostRef) {
     const auto held = blank->second.Calls.find('A');
     if (held == blank->second.Calls.end()) return nullptr;
     const std::vector<std::uint32_t> calls{held->second};
-    if (const auto talk = SideTalks.find(hostRef); talk != SideTalks.end() && talk->second.Calls == calls &&
-                                                   talk->second.State == ConnectionStates::kConnected)
+    if (const auto talk = SideTalks.find(hostRef);
+        talk != SideTalks.end() && talk->second.Calls == calls && talk->second.State == plugin::csConnected)
         return &talk->second;
     const auto call = O.Calls.find(held->second);
     if (call == O.Calls.end() || call->second.State != CallStates::kAnswered ||
-        call->second.LineState != LineStates::kUp)
+        call->second.LineState != plugin::kOnLine)
         return nullptr;
     if (const auto sides = SidesOf(hostRef); !sides || sides->find('B') != std::string::npos) return nullptr;
     Connection& talk = SideTalks[hostRef] = Connection{};
-    talk.State = ConnectionStates::kConnected;
+    talk.State = plugin::csConnected;
     talk.Blank = hostRef;
     talk.Calls = calls;
     talk.Talking = true;
@@ -468,10 +466,9 @@ std::optional<std::string> Exchange::Talk(std::uint32_t hostRef, std::optional<s
     const auto blank = O.Blanks.find(hostRef);
     const auto found =
         blank == O.Blanks.end() ? O.Connections.end() : O.Connections.find(blank->second.Connection);
-    Connection* connection =
-        found != O.Connections.end() && found->second.State == ConnectionStates::kConnected
-            ? &found->second
-            : SideTalk(hostRef);
+    Connection* connection = found != O.Connections.end() && found->second.State == plugin::csConnected
+                                 ? &found->second
+                                 : SideTalk(hostRef);
     if (!connection) return "the order has no connection to talk on: connect its calls first";
     if (!connection->Talking) return "the talk of this connection is over";
     const bool alone = IsSideTalk(*connection);
@@ -484,10 +481,10 @@ std::optional<std::string> Exchange::Talk(std::uint32_t hostRef, std::optional<s
     // A call whose line dropped (the module released or hung it up) breaks a
     // talk it has alone; a connection's breaks with it.
     const auto broken = [&] {
-        return connection->State != ConnectionStates::kConnected ||
+        return connection->State != plugin::csConnected ||
                std::any_of(connection->Calls.begin(), connection->Calls.end(), [&](std::uint32_t call) {
                    const auto held = O.Calls.find(call);
-                   return held == O.Calls.end() || held->second.LineState == LineStates::kNone;
+                   return held == O.Calls.end() || held->second.LineState == plugin::kOffLine;
                });
     };
     for (;;) {
@@ -508,7 +505,7 @@ std::optional<std::string> Exchange::Talk(std::uint32_t hostRef, std::optional<s
             Out << (alone ? "  the call left the line during the talk\n"
                           : "  the connection was released during the talk\n");
             EndTalk(hostRef, *connection, TalkEnds::kCleared);
-            connection->State = ConnectionStates::kReleased;
+            connection->State = plugin::csReleased;
             break;
         }
     }
@@ -522,7 +519,7 @@ void Exchange::Clear(std::uint32_t call, const char* why) {
     Connection* connection = TalkingConnectionOf(call);
     if (!connection) return;
     EndTalk(connection->Blank, *connection, TalkEnds::kCleared);
-    connection->State = ConnectionStates::kReleased;
+    connection->State = plugin::csReleased;
     if (IsSideTalk(*connection))
         Out << "  the talk on the call is over: the call " << why << '\n';
     else
@@ -534,7 +531,7 @@ std::optional<std::string> Exchange::HangUp(const std::string& id) {
     if (auto error = Find(id, call)) return error;
     if (call->Value.State == CallStates::kReleased) return "call \"" + id + "\" is released";
     Clear(call->Handle, "hung up");
-    call->Value.LineState = LineStates::kNone;
+    call->Value.LineState = plugin::kOffLine;
     SetState(id, call->Handle, CallStates::kIdle);
     return std::nullopt;
 }
@@ -545,7 +542,7 @@ std::optional<std::string> Exchange::Release(const std::string& id) {
     Call& c = call->Value;
     if (c.State == CallStates::kReleased) return "call \"" + id + "\" is released already";
     Clear(call->Handle, "was released");
-    c.LineState = LineStates::kNone;
+    c.LineState = plugin::kOffLine;
     c.State = CallStates::kReleased;
     Out << "  call " << id << ": " << CallStateText(c.State) << '\n';
     if (const std::uint32_t holder = HolderOf(call->Handle)) {
@@ -572,8 +569,6 @@ void Exchange::ModuleReleasedCall(Office& office, Call& call) {
 
 void Exchange::ModuleHungUpCall(Office& office, Call& call) { DropLine(office, call, CallStates::kIdle); }
 
-void Exchange::ModuleReleasedConnection(Connection& connection) {
-    connection.State = ConnectionStates::kReleased;
-}
+void Exchange::ModuleReleasedConnection(Connection& connection) { connection.State = plugin::csReleased; }
 
 } // namespace kv::host

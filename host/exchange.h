@@ -37,18 +37,6 @@ struct CallStates {
     static constexpr std::int32_t kBusy = 12;      // dialled, the called line is busy
 };
 
-// What the line of a call is doing (rqCallLineState).
-struct LineStates {
-    static constexpr std::uint8_t kNone = 0;
-    static constexpr std::uint8_t kSeized = 1; // dialling or ringing
-    static constexpr std::uint8_t kUp = 2;     // the subscriber is on the line
-};
-
-struct ConnectionStates {
-    static constexpr std::int32_t kReleased = 0;
-    static constexpr std::int32_t kConnected = 1;
-};
-
 // How a talk ended, as the host tells the blank (OnTalkEnd).
 struct TalkEnds {
     static constexpr std::int32_t kTimeUp = 1;  // the blank's allowed duration is reached

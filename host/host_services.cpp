@@ -2,6 +2,8 @@
 // office's directories, the tariff services by its tariffication
 // (host_tariffs.cpp). Any other service is answered with status 3.
 #include "host/host_simulator.h"
+#include "plugin/directory_lookups.h"
+#include "plugin/service_request.h"
 #include "rtl/cp1251.h"
 
 #include <algorithm>
@@ -9,13 +11,7 @@
 namespace kv::host {
 namespace {
 
-constexpr std::size_t kService = 4;
-constexpr std::size_t kResult = 24;
-constexpr std::size_t kStatus = 28;
-
-constexpr std::int32_t kOk = 0;
 constexpr std::int32_t kNotFound = 1;
-constexpr std::int32_t kNotServed = 3;
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && cp1251::sameText(text.substr(0, prefix.size()), prefix);
@@ -64,7 +60,7 @@ std::int32_t Codes(const Directories& d, const ByteView& inner) {
             if (every || AnyPlaceStartsWith(c.Places, search)) found.push_back(&c);
         WriteEntries(inner, 185, 189, 158, found,
                      [](const ByteView& entry, const CodeEntry& c) { PutCodeEntry(entry, c, false); });
-        return kOk;
+        return plugin::kServiceOk;
     }
     const std::string code = inner.getText(48, 17);
     for (const CodeEntry& c : d.Codes)
@@ -72,7 +68,7 @@ std::int32_t Codes(const Directories& d, const ByteView& inner) {
     if (found.empty()) return kNotFound;
     WriteEntries(inner, 185, 189, 506, found,
                  [](const ByteView& entry, const CodeEntry& c) { PutCodeEntry(entry, c, true); });
-    return kOk;
+    return plugin::kServiceOk;
 }
 
 std::int32_t Subscribers(const Directories& d, const ByteView& inner) {
@@ -87,7 +83,7 @@ std::int32_t Subscribers(const Directories& d, const ByteView& inner) {
         entry.putText(388, 11, s.House);
         entry.putText(403, 11, s.Flat);
     });
-    return kOk;
+    return plugin::kServiceOk;
 }
 
 std::int32_t NamedIds(const std::vector<NamedId>& list, std::size_t entrySize, std::size_t nameCapacity,
@@ -99,7 +95,7 @@ std::int32_t NamedIds(const std::vector<NamedId>& list, std::size_t entrySize, s
         entry.put<std::int32_t>(4, n.Id);
         entry.putText(8, nameCapacity, n.Name);
     });
-    return kOk;
+    return plugin::kServiceOk;
 }
 
 std::int32_t NumberValues(const Directories& d, const ByteView& inner) {
@@ -107,7 +103,7 @@ std::int32_t NumberValues(const Directories& d, const ByteView& inner) {
     if (it == d.NumberValues.end()) return kNotFound;
     inner.put<std::int32_t>(117, it->second.Value);
     inner.putText(121, 101, it->second.Text);
-    return kOk;
+    return plugin::kServiceOk;
 }
 
 std::int32_t NumberForms(const Directories& d, const ByteView& inner) {
@@ -121,7 +117,7 @@ std::int32_t NumberForms(const Directories& d, const ByteView& inner) {
         inner.putText(332, 65, f.Second);
         break;
     }
-    return kOk;
+    return plugin::kServiceOk;
 }
 
 } // namespace
@@ -129,34 +125,34 @@ std::int32_t NumberForms(const Directories& d, const ByteView& inner) {
 bool HostSimulator::AnswerService(const ByteView& record) {
     const ByteView inner = ServiceInner(record);
     const Directories& d = FOffice.Directory;
-    const auto service = inner.get<std::int32_t>(kService);
+    const auto service = inner.get<std::int32_t>(plugin::kServiceNumber);
     if (AnswerTariff(service, inner)) return true;
     std::int32_t status;
     switch (service) {
-    case 300:
+    case plugin::svCodes:
         status = Codes(d, inner);
         break;
-    case 302:
+    case plugin::svCurrencies:
         status = NamedIds(d.Currencies, 45, 33, inner);
         break;
-    case 303:
+    case plugin::svNumberValue:
         status = NumberValues(d, inner);
         break;
-    case 304:
+    case plugin::svInputZones:
         status = NamedIds(d.InputZones, 269, 257, inner);
         break;
-    case 305:
+    case plugin::svSubscribers:
         status = Subscribers(d, inner);
         break;
-    case 25:
+    case plugin::svNumberForms:
         status = NumberForms(d, inner);
         break;
     default:
-        status = kNotServed;
+        status = plugin::kServiceNoAnswer;
         break;
     }
-    inner.put<std::int32_t>(kResult, status == kNotServed ? 1 : 0);
-    inner.put<std::int32_t>(kStatus, status);
+    inner.put<std::int32_t>(plugin::kServiceResult, status == plugin::kServiceNoAnswer ? 1 : 0);
+    inner.put<std::int32_t>(plugin::kServiceStatus, status);
     return true;
 }
 

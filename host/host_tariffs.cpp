@@ -2,7 +2,9 @@
 // prices talks and services from the office's tables, and books the money of
 // running charges into the office's ledger. Offsets are the service
 // records' as the host receives them (from the inner record's start).
+#include "blank/tariff_request.h"
 #include "host/host_simulator.h"
+#include "plugin/service_request.h"
 #include "rtl/string_list.h"
 #include "rtl/text.h"
 
@@ -15,10 +17,6 @@ namespace {
 
 using kv::ByteView;
 
-constexpr std::size_t kKeyLow = 16;
-constexpr std::size_t kKeyHigh = 20;
-constexpr std::size_t kResult = 24;
-constexpr std::size_t kStatus = 28;
 constexpr std::int32_t kRefused = 1;
 
 // A refusal with the office's result code.
@@ -62,8 +60,8 @@ std::int32_t BilledSeconds(const Tariff& t, std::int32_t seconds) {
 class Tariffing {
 public:
     Tariffing(Office& office, const ByteView& inner)
-        : O(office), T(office.Tariff), Low(inner.get<std::int32_t>(kKeyLow)),
-          High(inner.get<std::int32_t>(kKeyHigh)) {}
+        : O(office), T(office.Tariff), Low(inner.get<std::int32_t>(plugin::kServiceKeyLow)),
+          High(inner.get<std::int32_t>(plugin::kServiceKeyHigh)) {}
 
     TarContext& Context() {
         for (TarContext& c : T.Contexts)
@@ -413,43 +411,43 @@ bool HostSimulator::AnswerTariff(std::int32_t service, const ByteView& inner) {
     Tariffing office(FOffice, inner);
     void (Tariffing::*answer)(const ByteView&) = nullptr;
     switch (service) {
-    case 5:
+    case blank::tsIdentify:
         answer = &Tariffing::Identify;
         break;
-    case 20:
+    case blank::tsOpenAccount:
         answer = &Tariffing::OpenAccount;
         break;
-    case 301:
+    case blank::tsAccountGroups:
         answer = &Tariffing::AccountGroups;
         break;
-    case 21:
+    case blank::tsAccount:
         answer = &Tariffing::ReportAccount;
         break;
-    case 30:
+    case blank::tsOpen:
         answer = &Tariffing::Open;
         break;
-    case 31:
+    case blank::tsServicesCost:
         answer = &Tariffing::ServicesCost;
         break;
-    case 40:
+    case blank::tsStart:
         answer = &Tariffing::Start;
         break;
-    case 50:
+    case blank::tsUpdate:
         answer = &Tariffing::Update;
         break;
-    case 60:
+    case blank::tsFinish:
         answer = &Tariffing::Finish;
         break;
-    case 70:
+    case blank::tsAllowedItems:
         answer = &Tariffing::AllowedItems;
         break;
-    case 71:
+    case blank::tsServiceSeconds:
         answer = &Tariffing::ServiceSeconds;
         break;
-    case 72:
+    case blank::tsCost:
         answer = &Tariffing::Cost;
         break;
-    case 80:
+    case blank::tsTalkSeconds:
         answer = &Tariffing::TalkSeconds;
         break;
     default:
@@ -462,8 +460,8 @@ bool HostSimulator::AnswerTariff(std::int32_t service, const ByteView& inner) {
         code = refusal.Code;
     }
     office.NoteResult(code);
-    inner.put<std::int32_t>(kResult, code);
-    inner.put<std::int32_t>(kStatus, code == 0 ? 0 : kRefused);
+    inner.put<std::int32_t>(plugin::kServiceResult, code);
+    inner.put<std::int32_t>(plugin::kServiceStatus, code == 0 ? plugin::kServiceOk : kRefused);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "plugin/dial_address.h"
+#include "plugin/rmt_proxies.h"
 #include "rtl/money.h"
 
 #include <array>
@@ -26,7 +27,8 @@ struct CallTarData {
 
 struct Call {
     std::int32_t State = 0;
-    std::uint8_t LineState = 0;
+    // A tLineState, or any other value a host may answer.
+    std::uint8_t LineState = plugin::kOffLine;
     std::uint8_t Mode = 0;
     char Side = 'A';
     std::int32_t IdentKind = -1;
@@ -67,7 +69,8 @@ struct Session {
 };
 
 struct Connection {
-    std::int32_t State = 0;
+    // A tConnectionState, or any other value a host may answer.
+    std::int32_t State = plugin::csReleased;
     // The exchange's: the order (its host reference) whose calls it joins,
     // those calls, and the talk clock.
     std::uint32_t Blank = 0;

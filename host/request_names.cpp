@@ -1,7 +1,9 @@
 #include "host/request_names.h"
 
+#include "blank/tariff_request.h"
 #include "host/host_simulator.h"
 #include "host/office_amount.h"
+#include "plugin/directory_lookups.h"
 #include "plugin/host_request_records.h"
 #include "plugin/host_requests.h"
 #include "rtl/byte_view.h"
@@ -100,11 +102,25 @@ namespace {
 
 // The services of the service channel by number, as the transcript names them.
 constexpr std::pair<std::int32_t, std::string_view> kServices[] = {
-    {5, "identify caller"}, {20, "open account"},  {21, "account"},         {25, "number forms"},
-    {30, "open charge"},    {31, "services cost"}, {40, "start charge"},    {50, "update charge"},
-    {60, "finish charge"},  {70, "allowed items"}, {71, "service seconds"}, {72, "cost"},
-    {80, "talk seconds"},   {300, "code look-up"}, {301, "account groups"}, {302, "currencies"},
-    {303, "number value"},  {304, "input zones"},  {305, "subscribers"},
+    {blank::tsIdentify, "identify caller"},
+    {blank::tsOpenAccount, "open account"},
+    {blank::tsAccount, "account"},
+    {plugin::svNumberForms, "number forms"},
+    {blank::tsOpen, "open charge"},
+    {blank::tsServicesCost, "services cost"},
+    {blank::tsStart, "start charge"},
+    {blank::tsUpdate, "update charge"},
+    {blank::tsFinish, "finish charge"},
+    {blank::tsAllowedItems, "allowed items"},
+    {blank::tsServiceSeconds, "service seconds"},
+    {blank::tsCost, "cost"},
+    {blank::tsTalkSeconds, "talk seconds"},
+    {plugin::svCodes, "code look-up"},
+    {blank::tsAccountGroups, "account groups"},
+    {plugin::svCurrencies, "currencies"},
+    {plugin::svNumberValue, "number value"},
+    {plugin::svInputZones, "input zones"},
+    {plugin::svSubscribers, "subscribers"},
 };
 
 // One field of a request record: read from what the module sent (In) or from
@@ -196,11 +212,8 @@ std::size_t FieldSize(const RequestField& field) {
 std::string ValueText(const ByteView& view, const RequestField& field) {
     switch (field.Kind) {
     case OutTime:
-        try {
-            return formatDateTime("DD.MM.YYYY HH:NN:SS", view.get<double>(field.Offset));
-        } catch (const DateTimeError&) {
-            return "(no date-time)";
-        }
+        return tryFormatDateTime("DD.MM.YYYY HH:NN:SS", view.get<double>(field.Offset))
+            .value_or("(no date-time)");
     case OutMoney:
         return AmountText(Money::fromUnits(view.get<std::int64_t>(field.Offset)));
     case InText:

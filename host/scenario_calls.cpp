@@ -16,8 +16,6 @@
 namespace kv::host {
 namespace {
 
-constexpr double kMsPerDay = 86'400'000.0;
-
 void Count(std::vector<std::pair<std::string, int>>& tally, const std::string& name) {
     const auto it =
         std::find_if(tally.begin(), tally.end(), [&](const auto& entry) { return entry.first == name; });
@@ -140,11 +138,11 @@ std::optional<std::string> ScenarioRunner::CallTalk(const std::string& id, std::
     std::int64_t talked = 0;
     if (holder) {
         const Connection* connection = Switchboard.ConnectionOf(holder);
-        const bool connected = connection && connection->State == ConnectionStates::kConnected;
+        const bool connected = connection && connection->State == plugin::csConnected;
         if (!connected && office.Calls[*handle].State == CallStates::kAnswered)
             if (auto error = Switchboard.Connect({id})) return error;
         connection = Switchboard.ConnectionOf(holder);
-        if (connection && connection->State == ConnectionStates::kConnected && connection->Talking) {
+        if (connection && connection->State == plugin::csConnected && connection->Talking) {
             const std::int32_t before = connection->TalkSeconds;
             auto error = Switchboard.Talk(holder, static_cast<std::int32_t>(ms / 1000));
             ShowQuietMessages();

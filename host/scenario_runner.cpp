@@ -31,11 +31,8 @@ std::string Quoted(std::string_view cp1251Text) {
 }
 
 std::string DateTimeText(double value) {
-    try {
-        return formatDateTime("DD.MM.YYYY HH:NN:SS", value);
-    } catch (const DateTimeError&) {
-        return "invalid date-time " + std::to_string(value);
-    }
+    return tryFormatDateTime("DD.MM.YYYY HH:NN:SS", value)
+        .value_or("invalid date-time " + std::to_string(value));
 }
 
 } // namespace

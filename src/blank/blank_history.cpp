@@ -10,8 +10,6 @@
 namespace kv::blank {
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
-
 // Entries begin with their stamp and its bar, which letter case does not
 // touch: their bytes order them as the case-blind comparison would, and only
 // entries of the same second compare their texts that way.
@@ -154,9 +152,10 @@ void tBlankHistory::FromCompact(std::span<const std::string_view> lines) {
                 entries.push_back(Append(Bytes, std::string_view(stamp, kStampLength), text));
                 continue;
             }
-            const std::int64_t total = baseSeconds + std::int64_t{*minutes} * 60 + *seconds;
-            const std::int64_t days = total >= 0 ? total / 86400 : -((-total + 86399) / 86400);
-            const auto intoDay = static_cast<double>(total - days * 86400);
+            const std::int64_t total = baseSeconds + std::int64_t{*minutes} * kSecondsPerMinute + *seconds;
+            const std::int64_t days =
+                total >= 0 ? total / kSecondsPerDay : -((-total + kSecondsPerDay - 1) / kSecondsPerDay);
+            const auto intoDay = static_cast<double>(total - days * kSecondsPerDay);
             const double time =
                 composeDateTime(baseDate + static_cast<double>(days), intoDay / kSecondsPerDay);
             entries.push_back(Append(Bytes, dateTimeToStamp(time), text));
@@ -170,7 +169,7 @@ void tBlankHistory::FromCompact(std::span<const std::string_view> lines) {
             if (!date || *hour < 0 || *hour > 23)
                 throw HistoryLoadError("history names an hour that does not exist");
             baseDate = *date;
-            baseSeconds = std::int64_t{*hour} * 3600;
+            baseSeconds = std::int64_t{*hour} * kSecondsPerHour;
             PutDigits(stamp, *year, 4);
             PutDigits(stamp + 4, *month, 2);
             PutDigits(stamp + 6, *day, 2);

@@ -189,12 +189,8 @@ bool CallReleased(tRMTBlank& blank, const MessageFields& fields, std::int32_t&) 
     return true;
 }
 
-// The count at +10, then the list's room of dial-address records from +14;
-// places the list does not use are zero.
 bool SideDialList(tRMTBlank& blank, const MessageFields& fields, std::int32_t&) {
-    constexpr std::size_t kSide = 9;
-    constexpr std::size_t kCount = 10;
-    constexpr std::size_t kEntries = 14;
+    using namespace DialListRecord;
     const char side = fields.Side(kSide);
     fields.PutInt32(kCount, 0);
     const plugin::tRMTDialAddressList& list = blank.GetDialList(side);
@@ -264,7 +260,7 @@ constexpr BlankMessageEntry kBlankMessages[] = {
     {message_codes::kOnCallStateChanged, 13, &With<&Blank::OnCallStateChanged, &Fields::Call>},
     {message_codes::kGetCallReadiness, 13, &With<&Blank::GetCallReadiness, &Fields::Call>},
     {message_codes::kOnCallConnected, 13, &AnswerWith<&Blank::OnCallConnected, &Fields::Call>},
-    {message_codes::kGetDialList, 4425, &SideDialList},
+    {message_codes::kGetDialList, DialListRecord::kSize, &SideDialList},
     {message_codes::kQueryProceed, 13, &Answer<&Blank::QueryProceed>},
     {message_codes::kOnExecuteStart, 0, &Run<&Blank::OnExecuteStart>},
     {message_codes::kOnTalkCheck, 13, &Answer<&Blank::OnTalkCheck>},

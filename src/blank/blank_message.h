@@ -71,6 +71,16 @@ constexpr std::size_t kLength = 13; // room in, length of the value out
 constexpr std::size_t kOffset = 17; // of the data area
 } // namespace PropertyRecord
 
+// The dial list record of message 0x3001F: the side's letter (in), the
+// list's count (out), then the list's room of dial-address records; places
+// the list does not use are zero.
+namespace DialListRecord {
+constexpr std::uint32_t kSize = 4425;
+constexpr std::size_t kSide = 9;
+constexpr std::size_t kCount = 10;
+constexpr std::size_t kEntries = 14;
+} // namespace DialListRecord
+
 class tRMTBlank;
 
 // Handles one message for a blank the frame found (and keeps alive while

@@ -1,6 +1,7 @@
 #include "blank/key_value_lines.h"
 
 #include "rtl/cp1251.h"
+#include "rtl/text.h"
 
 #include <algorithm>
 #include <bit>
@@ -155,9 +156,10 @@ void KeyValueLines::Unindex(std::size_t gap) {
 // first "=".
 KeyValueLines::Line KeyValueLines::Write(std::string_view name, std::string_view value) {
     const std::size_t length = name.size() + 1 + value.size();
-    if (Buffer.size() + length + 2 >= kMaxText) throw std::length_error("stored text too long");
+    if (Buffer.size() + length + kLineBreak.size() >= kMaxText)
+        throw std::length_error("stored text too long");
     const auto offset = static_cast<std::uint32_t>(Buffer.size());
-    Buffer.append(name).append(1, '=').append(value).append("\r\n");
+    Buffer.append(name).append(1, '=').append(value).append(kLineBreak);
     const auto eq = static_cast<std::uint32_t>(std::string_view(Buffer).substr(offset, length).find('='));
     return Line{offset, static_cast<std::uint32_t>(length), eq, kNone, true, false};
 }
@@ -226,13 +228,13 @@ std::string KeyValueLines::Text() const {
     if (Verbatim) return Buffer;
     std::size_t size = 0;
     for (const Line& line : Lines)
-        if (line.Live) size += line.Length + 2;
+        if (line.Live) size += line.Length + kLineBreak.size();
     std::string out;
     out.reserve(size);
     for (const Line& line : Lines) {
         if (!line.Live) continue;
         out.append(Buffer, line.Offset, line.Length);
-        out.append("\r\n");
+        out.append(kLineBreak);
     }
     return out;
 }

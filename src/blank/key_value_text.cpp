@@ -89,7 +89,7 @@ void KeyValueText::Put(const IntegerKey& key, std::int32_t value) {
 }
 
 void KeyValueText::Put(const StampKey& key, double time) {
-    SetValue(key.Name, isValidDateTime(time) ? dateTimeToStamp(time) : std::string());
+    SetValue(key.Name, tryDateTimeToStamp(time).value_or(std::string()));
 }
 
 void KeyValueText::Put(const MoneyKey& key, Money value) { SetValue(key.Name, moneyToText(value)); }

@@ -8,6 +8,7 @@
 #include "plugin/frame.h"
 #include "plugin/rmt_proxies.h"
 #include "rtl/cp1251.h"
+#include "rtl/date_time.h"
 #include "rtl/format.h"
 
 #include <cmath>
@@ -18,7 +19,6 @@ using namespace kv::literals;
 
 namespace {
 
-constexpr double kMinutesPerDay = 1440.0;
 constexpr std::int32_t kOperatorParam = 1;
 constexpr std::int32_t kHostParam3 = 3;
 constexpr std::int32_t kTalkMarginParam = 101;

@@ -1,11 +1,14 @@
 // Print macros and templates of the base blank: the typed value of each macro
 // the host's print engine asks for, the help that lists them, and the default
 // print template.
+#include "blank/macro_format.h"
+#include "blank/macro_help.h"
 #include "blank/rmt_blank.h"
 #include "platform/clock.h"
 #include "rtl/cp1251.h"
 #include "rtl/date_time.h"
 #include "rtl/format.h"
+#include "rtl/text.h"
 
 #include <algorithm>
 #include <array>
@@ -19,22 +22,12 @@ using namespace kv::literals;
 namespace {
 
 constexpr std::string_view kIntegerFormat = "%d";
-constexpr std::string_view kTextFormat = "%s";
 constexpr std::string_view kDateTimeFormat = "DD.MM.YYYY HH:NN";
 constexpr std::string_view kHistoryDayFormat = "DD MMMM YYYY";
 constexpr std::string_view kHistoryEntryFormat = "  HH:NN:SS ";
-constexpr std::string_view kLineBreak = "\r\n";
-
-constexpr std::int32_t kSecondsPerHour = 3600;
-constexpr std::int32_t kSecondsPerMinute = 60;
 
 // The help column of a macro name, its percent sign included.
 constexpr std::size_t kHelpNameWidth = 13;
-
-struct tMacroHelpLine {
-    std::string_view Macro;
-    std::string_view Description;
-};
 
 constexpr std::array kBaseMacroHelp = {
     tMacroHelpLine{"%NORDER", "Номер заказа"_w},
@@ -98,13 +91,6 @@ auto Find(const Table& table, std::string_view name) -> const typename Table::va
     return found == table.end() ? nullptr : &*found;
 }
 
-// A date-time the formatting cannot show (a host's answer out of range) has
-// no text, like a bad format.
-std::optional<std::string> TryFormatDateTime(std::string_view format, double value) {
-    if (!isValidDateTime(value)) return std::nullopt;
-    return formatDateTime(format, value);
-}
-
 // The answer of one macro: its text, and the typed value written into the
 // value record (when there is one). A text that could not be made (a bad
 // format from the template, a value that cannot be shown) gives the empty
@@ -133,7 +119,9 @@ public:
     }
 
     std::string DateTime(std::string_view format, double value) const {
-        return Typed(TryFormatDateTime(format, value), mvDateTime, value);
+        // A date-time the formatting cannot show (a host's answer out of
+        // range) has no text, like a bad format.
+        return Typed(tryFormatDateTime(format, value), mvDateTime, value);
     }
 
 private:
@@ -197,37 +185,33 @@ std::string tRMTBlank::GetPrintTemplate() {
     return text;
 }
 
-// The template id does not matter to the base macros. An empty format counts
-// as none, as the information panel gives a macro without brackets.
+// The template id does not matter to the base macros.
 std::string tRMTBlank::ExpandMacro(std::int32_t, std::string_view name, const ByteView* valueRecord,
                                    std::optional<std::string_view> format) {
     const std::string macro = cp1251::upperCase(name);
-    const auto formatOr = [&](std::string_view defaultFormat) {
-        return format && !format->empty() ? *format : defaultFormat;
-    };
     const tMacroAnswer answer(valueRecord);
 
     if (macro == "NORDER") {
         const std::int32_t number = GetOrderNo();
-        return answer.Typed(kv::tryFormat(formatOr(kIntegerFormat), number), mvInteger, number);
+        return answer.Typed(kv::tryFormat(FormatOr(format, kIntegerFormat), number), mvInteger, number);
     }
     if (macro == "PAYMTYPE") {
         const char* typeName = BlankClass().GetTypeName();
         const std::string_view type = typeName ? typeName : "";
-        return answer.Text(kv::tryFormat(formatOr(kTextFormat), type), type);
+        return answer.Text(kv::tryFormat(FormatOr(format, kTextFormat), type), type);
     }
-    if (macro == "NOW") return answer.DateTime(formatOr(kDateTimeFormat), platform::now());
+    if (macro == "NOW") return answer.DateTime(FormatOr(format, kDateTimeFormat), platform::now());
     if (const tTimeMacro* timeMacro = Find(kTimeMacros, macro)) {
         const double time = (this->*timeMacro->Get)();
-        return time > 0 ? answer.DateTime(formatOr(kDateTimeFormat), time) : answer.Empty();
+        return time > 0 ? answer.DateTime(FormatOr(format, kDateTimeFormat), time) : answer.Empty();
     }
     if (macro == "ZAKDUR") {
         const std::int32_t seconds = GetOrderDuration();
         if (seconds < 0) return answer.Empty();
-        return answer.Typed(kv::tryFormat(formatOr(kIntegerFormat), seconds, seconds / kSecondsPerHour,
-                                          seconds % kSecondsPerHour / kSecondsPerMinute,
-                                          seconds % kSecondsPerMinute),
-                            mvInteger, seconds);
+        return answer.Typed(
+            kv::tryFormat(FormatOr(format, kIntegerFormat), seconds, seconds / kSecondsPerHour,
+                          seconds % kSecondsPerHour / kSecondsPerMinute, seconds % kSecondsPerMinute),
+            mvInteger, seconds);
     }
     if (macro == "STATUS") {
         const std::string_view word = StatusWord(GetStatus());
@@ -236,7 +220,7 @@ std::string tRMTBlank::ExpandMacro(std::int32_t, std::string_view name, const By
     if (const tOperatorMacro* operatorMacro = Find(kOperatorMacros, macro)) {
         const std::int32_t id = (this->*operatorMacro->Get)();
         if (id < 0) return answer.Empty();
-        return answer.Typed(kv::tryFormat(formatOr(kIntegerFormat), id), mvInteger, id);
+        return answer.Typed(kv::tryFormat(FormatOr(format, kIntegerFormat), id), mvInteger, id);
     }
     if (macro == "HISTORY") return HistoryText(History);
     // The host keeps whatever it preset for a name the blank does not know.
@@ -251,12 +235,7 @@ std::int32_t tRMTBlankClass::GetTemplateIds(std::span<std::int32_t> ids) const {
 // The same list serves every template id.
 std::string tRMTBlankClass::GetMacroHelp(std::int32_t) const {
     std::string text;
-    for (const tMacroHelpLine& line : kBaseMacroHelp) {
-        if (!text.empty()) text += kLineBreak;
-        text += line.Macro;
-        text.append(kHelpNameWidth - std::min(kHelpNameWidth, line.Macro.size()), ' ');
-        text += line.Description;
-    }
+    AppendMacroHelp(text, kBaseMacroHelp, kHelpNameWidth);
     return text;
 }
 

@@ -1,14 +1,13 @@
 #include "blank/tariff_request.h"
 
+#include "rtl/date_time.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace kv::blank {
 namespace {
-
-constexpr double kSecondsPerDay = 86400;
-constexpr double kMinutesPerDay = 1440;
 
 // The limit every tariff request carries.
 constexpr std::int32_t kNoLimit = 0x7FFFFFFF;

@@ -434,6 +434,11 @@ public:
     // One line naming the sides, the type and the category or the order's
     // main service; empty for anything that does not load.
     std::string DescribeBlankText(const char* data, std::int32_t length) const override;
+
+protected:
+    // The help column of a macro name, its percent sign included: the
+    // call-order macros' and those of the classes derived from it.
+    static constexpr std::size_t kMacroHelpNameWidth = 15;
 };
 
 // The order's categories by CategType. Nothing fills the list, so every

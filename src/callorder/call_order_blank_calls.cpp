@@ -33,7 +33,6 @@ constexpr std::int32_t kReleaseSlmBParam = 109;    // likewise for call B
 // The call states the blank acts on; the others are the host's own.
 constexpr std::int32_t kIdleState = 0;
 constexpr std::int32_t kWaitingState = 11;
-constexpr std::uint8_t kTalking = 2;
 
 // The two properties of a channel the host describes.
 constexpr std::int32_t kChannelType = 2;
@@ -189,7 +188,7 @@ void tCustomMTF5::OnCallStateChanged(const blank::CallRef& call) {
         }
         if (TalkDuration > 0) {
             const blank::CallRef callB = GetCall(kSideB);
-            if (callB && callB->GetLineState() == kTalking && GetMinuteCostA() > Money())
+            if (callB && callB->GetLineState() == plugin::kOnLine && GetMinuteCostA() > Money())
                 HangUpCall(callB, ServiceB.get());
         }
     }
@@ -266,7 +265,7 @@ bool tCustomMTF5::CanUseSide(char side) {
 std::int32_t tCustomMTF5::HangUpCall(const blank::CallRef& call, blank::tBlankTarService* service) {
     const std::int32_t channel = call->GetChannel();
     if (channel < 0) return channel;
-    if (call->GetLineState() == 0) return 0;
+    if (call->GetLineState() == kOffLine) return 0;
     if (service) service->StampCloseTime();
     return call->HangUp() ? 1 : 0;
 }

@@ -8,8 +8,6 @@ namespace kv::callorder {
 
 namespace {
 
-constexpr std::int32_t kPrefixParam = 111;
-constexpr std::string_view kDefaultPrefix = "8";
 // What the form gives call B once its destination is set.
 constexpr std::int32_t kDestinationOption = 0;
 
@@ -42,8 +40,8 @@ StringList tCustomMTF5::LookupDestCode(std::string_view code) {
     PlaceLookupPending = true;
     StringList names;
     plugin::tCodeLookup info;
-    const std::string prefix = plugin::rqHostParam(kPrefixParam, kDefaultPrefix);
-    if (plugin::LookupCode(GetTariffBase(), prefix + std::string(code), names, info) == 0) {
+    if (plugin::LookupCode(GetTariffBase(), plugin::LongDistancePrefix() + std::string(code), names, info) ==
+        0) {
         PlaceTimePhones = info.Numbers[0];
         PlaceInfoPhones = info.Numbers[1];
         PlaceTechPhones = info.Numbers[2];

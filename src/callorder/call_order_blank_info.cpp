@@ -3,6 +3,7 @@
 // panel text the blank keeps.
 #include "blank/blank_form.h"
 #include "blank/blank_tar_session.h"
+#include "blank/macro_format.h"
 #include "callorder/call_order_blank.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
@@ -19,6 +20,8 @@
 namespace kv::callorder {
 
 using namespace kv::literals;
+using blank::FormatOr;
+using blank::kTextFormat;
 
 namespace {
 
@@ -27,7 +30,6 @@ constexpr std::size_t kMaxModulePath = 520;
 constexpr std::string_view kTemplateExtension = ".nfo";
 constexpr std::string_view kTemplateType = "template_html";
 
-constexpr std::string_view kTextFormat = "%s";
 constexpr std::string_view kAmountFormat = "0.00";
 constexpr std::string_view kLastServiceTimeFormat = "DD.MM.YYYY в HH:NN"_w;
 constexpr std::string_view kLastServiceTypeFormat = "%1:s";
@@ -66,7 +68,7 @@ std::string LoadInfoTemplateFor(const std::string& modulePath, int screenWidth) 
 }
 
 std::string AmountText(std::string_view format, Money amount) {
-    return formatFloat(format.empty() ? kAmountFormat : format, amount);
+    return formatFloat(FormatOr(format, kAmountFormat), amount);
 }
 
 } // namespace
@@ -179,20 +181,19 @@ std::string tCustomMTF5::BuildInfoText() {
 
 std::string tCustomMTF5::GetInfoValue(std::string_view name, std::string_view format) {
     const std::string macro = cp1251::upperCase(name);
-    const auto formatOr = [&](std::string_view defaultFormat) {
-        return format.empty() ? defaultFormat : format;
-    };
     const auto formatted = [](std::optional<std::string> text) {
         return text ? std::move(*text) : std::string();
     };
     if (macro == "ACCOUNT_STATUS") {
         const std::int32_t state = GetAccountState();
-        if (state == blank::asActive) return formatted(kv::tryFormat(formatOr(kTextFormat), "АКТИВЕН"_w));
-        if (state == blank::asViewOnly) return formatted(kv::tryFormat(formatOr(kTextFormat), "ПРОСМОТР"_w));
+        if (state == blank::asActive)
+            return formatted(kv::tryFormat(FormatOr(format, kTextFormat), "АКТИВЕН"_w));
+        if (state == blank::asViewOnly)
+            return formatted(kv::tryFormat(FormatOr(format, kTextFormat), "ПРОСМОТР"_w));
         return {};
     }
     if (macro == "ACCOUNT_CURRENCY")
-        return formatted(kv::tryFormat(formatOr(kTextFormat), GetCurrencyName(), GetCurrencyId()));
+        return formatted(kv::tryFormat(FormatOr(format, kTextFormat), GetCurrencyName(), GetCurrencyId()));
     const std::optional<blank::tAccountInfo> known =
         TarSession ? TarSession->GetAccount() : std::optional<blank::tAccountInfo>();
     if (!known) return {};
@@ -205,7 +206,8 @@ std::string tCustomMTF5::GetInfoValue(std::string_view name, std::string_view fo
         const std::int32_t type = account->AccountType;
         if (type < 0 || type >= static_cast<std::int32_t>(kTypeNames.size()))
             return formatted(kv::tryFormat("\?\?\?(%2d)", type));
-        return formatted(kv::tryFormat(formatOr(kTextFormat), kTypeNames[static_cast<std::size_t>(type)]));
+        return formatted(
+            kv::tryFormat(FormatOr(format, kTextFormat), kTypeNames[static_cast<std::size_t>(type)]));
     }
     if (macro == "ACCOUNT_SUMM") return AmountText(format, account->Balance);
 
@@ -215,16 +217,17 @@ std::string tCustomMTF5::GetInfoValue(std::string_view name, std::string_view fo
     if (!account->HasLastService || account->LastServiceTime <= platform::now() - kLastServiceDays)
         return std::string(kNoLastService);
     if (macro == "LASTSERV_TIME") {
-        if (!isValidDateTime(account->LastServiceTime)) return {};
-        return formatDateTime(formatOr(kLastServiceTimeFormat), account->LastServiceTime);
+        return tryFormatDateTime(FormatOr(format, kLastServiceTimeFormat), account->LastServiceTime)
+            .value_or(std::string());
     }
     if (macro == "LASTSERV_TYPE") {
         const std::int32_t type = account->LastServiceType;
         if (type == kAutomaticService)
-            return formatted(
-                kv::tryFormat(formatOr(kLastServiceTypeFormat), "автоматика"_w, "автоматике"_w, type));
+            return formatted(kv::tryFormat(FormatOr(format, kLastServiceTypeFormat), "автоматика"_w,
+                                           "автоматике"_w, type));
         if (type == kOrderService)
-            return formatted(kv::tryFormat(formatOr(kLastServiceTypeFormat), "заказа"_w, "заказу"_w, type));
+            return formatted(
+                kv::tryFormat(FormatOr(format, kLastServiceTypeFormat), "заказа"_w, "заказу"_w, type));
         return formatted(kv::tryFormat("тип услуги №%d"_w, type));
     }
     if (macro == "LASTSERV_PAY") return AmountText(format, account->LastServicePaid);
@@ -232,7 +235,7 @@ std::string tCustomMTF5::GetInfoValue(std::string_view name, std::string_view fo
     if (Currencies)
         if (const auto index = Currencies->indexOfInteger(account->LastServiceCurrency))
             currency = (*Currencies)[*index];
-    return formatted(kv::tryFormat(formatOr(kTextFormat), currency, account->LastServiceCurrency));
+    return formatted(kv::tryFormat(FormatOr(format, kTextFormat), currency, account->LastServiceCurrency));
 }
 
 std::string tCustomMTF5::GetInfoText() {

@@ -22,14 +22,8 @@ using blank::kSideB;
 
 namespace {
 
-// The host's connection states the rules compare with; what they mean is
-// the host's business.
-constexpr std::int32_t kConnectionState0 = 0;
-constexpr std::int32_t kConnectionState1 = 1;
 // A call on side A in this mode goes back to the blank's session.
 constexpr std::uint8_t kReturnedCallMode = 1;
-// Only a call on side A in this line state moves to a duplicate.
-constexpr std::uint8_t kKeptLineState = 2;
 constexpr std::int32_t kNoField = 0;
 
 enum tDuplicateKind : std::int32_t {
@@ -184,7 +178,7 @@ bool tCustomMTF5::CanExecute() {
 bool tCustomMTF5::CanDuplicate() {
     if (GetAccountState() == blank::asNone) return false;
     const blank::ConnRef connection = GetConnection();
-    return !connection || connection->GetState() != kConnectionState1;
+    return !connection || connection->GetState() != plugin::csConnected;
 }
 
 bool tCustomMTF5::CanAnnulNow(std::string& message) {
@@ -223,7 +217,7 @@ bool tCustomMTF5::Archive(std::int32_t keepCallA) {
     LastError.clear();
     bool hadConnection = false;
     if (const blank::ConnRef connection = GetConnection();
-        connection && connection->GetState() != kConnectionState1) {
+        connection && connection->GetState() != plugin::csConnected) {
         hadConnection = true;
         connection->Release();
     }
@@ -245,7 +239,7 @@ bool tCustomMTF5::Annul(std::int32_t keepCallA) {
     bool hadConnection = false;
     if (const blank::ConnRef connection = GetConnection()) {
         hadConnection = true;
-        if (connection->GetState() != kConnectionState0) connection->Release();
+        if (connection->GetState() != plugin::csReleased) connection->Release();
     }
     const bool wasShown = IsShown();
     HideForm();
@@ -408,7 +402,8 @@ std::shared_ptr<blank::tRMTBlank> tCustomMTF5::Duplicate(std::int32_t kind) {
         }
         copy->ResetForDuplicate();
         blank::CallRef callA = GetCall(kSideA);
-        if (callA && callA->GetLineState() != kKeptLineState) callA.reset();
+        // Only a call on side A on the line moves to the copy.
+        if (callA && callA->GetLineState() != plugin::kOnLine) callA.reset();
         if (callA)
             if (const blank::SessionRef session = GetSession()) session->SetCall(callA.get());
         closeSource();

@@ -1,36 +1,29 @@
 // The call order's print macros: the value of each macro a print template
 // asks for, and the help lines that list them.
+#include "blank/macro_format.h"
+#include "blank/macro_help.h"
 #include "callorder/call_order_blank.h"
 #include "callorder/call_order_fields.h"
 #include "rtl/cp1251.h"
 #include "rtl/date_time.h"
 #include "rtl/format.h"
 
-#include <algorithm>
 #include <array>
 #include <optional>
 
 namespace kv::callorder {
 
 using namespace kv::literals;
+using blank::FormatOr;
+using blank::kTextFormat;
+using blank::tMacroHelpLine;
 
 namespace {
 
-constexpr std::string_view kTextFormat = "%s";
 constexpr std::string_view kMoneyFormat = "%m %s";
 // A quoted caption, then the date and time: the first pass fills the date
 // and time and keeps the caption's own specifiers for the second.
 constexpr std::string_view kShortTalkFormat = "\"Разговор %4d:%2.2dс. \"DD\".\"MM\".\"YYYY HH\":\"NN"_w;
-constexpr std::int32_t kSecondsPerMinute = 60;
-constexpr std::string_view kLineBreak = "\r\n";
-// The help column of a macro name, its percent sign included.
-constexpr std::size_t kHelpNameWidth = 15;
-
-struct tMacroHelpLine {
-    std::string_view Macro;
-    std::string_view Description;
-};
-
 constexpr std::array kMacroHelp = {
     tMacroHelpLine{"%DESTPLACE", "Название вызываемого пункта"_w},
     tMacroHelpLine{"%DESTCODE", "Код вызываемого пункта"_w},
@@ -68,9 +61,9 @@ std::string AsText(const ByteView* record, std::optional<std::string> text) {
 }
 
 std::optional<std::string> ShortTalkInfo(std::string_view format, double start, std::int32_t seconds) {
-    if (!isValidDateTime(start)) return std::nullopt;
-    const std::string dated = formatDateTime(format, start);
-    return kv::tryFormat(dated, seconds / kSecondsPerMinute, seconds % kSecondsPerMinute);
+    const std::optional<std::string> dated = tryFormatDateTime(format, start);
+    if (!dated) return std::nullopt;
+    return kv::tryFormat(*dated, seconds / kSecondsPerMinute, seconds % kSecondsPerMinute);
 }
 
 } // namespace
@@ -78,48 +71,40 @@ std::optional<std::string> ShortTalkInfo(std::string_view format, double start, 
 std::string tCustomMTF5::ExpandMacro(std::int32_t templateId, std::string_view name,
                                      const ByteView* valueRecord, std::optional<std::string_view> format) {
     const std::string macro = cp1251::upperCase(name);
-    const auto formatOr = [&](std::string_view defaultFormat) {
-        return format && !format->empty() ? *format : defaultFormat;
-    };
 
     if (macro == "DESTPLACE")
-        return AsText(valueRecord, kv::tryFormat(formatOr(kTextFormat), DestPlace, DestCode));
+        return AsText(valueRecord, kv::tryFormat(FormatOr(format, kTextFormat), DestPlace, DestCode));
     if (macro == "DESTCODE")
-        return AsText(valueRecord, kv::tryFormat(formatOr(kTextFormat), DestCode, DestPlace));
+        return AsText(valueRecord, kv::tryFormat(FormatOr(format, kTextFormat), DestCode, DestPlace));
     if (macro == "INPUTZONE")
         return AsText(valueRecord,
-                      kv::tryFormat(formatOr(kTextFormat), GetInputZoneName(), GetInputZoneId()));
+                      kv::tryFormat(FormatOr(format, kTextFormat), GetInputZoneName(), GetInputZoneId()));
     if (macro == "ACCOUNTCURR")
-        return AsText(valueRecord, kv::tryFormat(formatOr(kTextFormat), GetCurrencyName(), GetCurrencyId()));
+        return AsText(valueRecord,
+                      kv::tryFormat(FormatOr(format, kTextFormat), GetCurrencyName(), GetCurrencyId()));
     if (macro == "MESSAGE") return AsText(valueRecord, Notes);
     if (macro == "SHORTTALKINFO") {
         if (TalkDuration < 1) return AsText(valueRecord, std::string());
-        return AsText(valueRecord, ShortTalkInfo(formatOr(kShortTalkFormat), TalkStart, TalkDuration));
+        return AsText(valueRecord,
+                      ShortTalkInfo(FormatOr(format, kShortTalkFormat), TalkStart, TalkDuration));
     }
     if (macro == "ALLSUMM") {
         if (FullSumm < Money()) return AsText(valueRecord, std::string());
-        auto text = kv::tryFormat(formatOr(kMoneyFormat), FullSumm, GetCurrencyName(), GetCurrencyId());
+        auto text =
+            kv::tryFormat(FormatOr(format, kMoneyFormat), FullSumm, GetCurrencyName(), GetCurrencyId());
         if (!text) return AsText(valueRecord, std::nullopt);
         const std::int64_t units = FullSumm.units();
         blank::SetMacroValue(valueRecord, blank::mvMoney, &units, sizeof units);
         return std::move(*text);
     }
     if (const auto member = PlainFieldOf(macro))
-        return AsText(valueRecord, kv::tryFormat(formatOr(kTextFormat), this->*member));
+        return AsText(valueRecord, kv::tryFormat(FormatOr(format, kTextFormat), this->*member));
     return tRMTBlank::ExpandMacro(templateId, name, valueRecord, format);
 }
 
 std::string tCustomMTF5Class::GetMacroHelp(std::int32_t templateId) const {
     std::string text = tRMTBlankClass::GetMacroHelp(templateId);
-    if (!text.empty()) text += kLineBreak;
-    bool first = true;
-    for (const tMacroHelpLine& line : kMacroHelp) {
-        if (!first) text += kLineBreak;
-        first = false;
-        text += line.Macro;
-        text.append(kHelpNameWidth - std::min(kHelpNameWidth, line.Macro.size()), ' ');
-        text += line.Description;
-    }
+    blank::AppendMacroHelp(text, kMacroHelp, kMacroHelpNameWidth);
     return text;
 }
 

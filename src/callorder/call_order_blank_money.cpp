@@ -35,19 +35,12 @@ constexpr std::int32_t kEndedByCall = 501;
 // Every moment of one minute gets the answer of its first second, so a
 // question asked again within the minute is answered from the cache.
 double TariffMinute(double moment) {
-    constexpr double kMinutesPerDay = 1440;
-    return (std::trunc(moment * kMinutesPerDay) + 1.0 / 60) / kMinutesPerDay;
+    return (std::trunc(moment * kMinutesPerDay) + 1.0 / kSecondsPerMinute) / kMinutesPerDay;
 }
 
 // A time that no stamp can show (a damaged stored value) keys the cache
 // by nothing rather than failing the question.
-std::string MinuteStamp(double minute) {
-    try {
-        return dateTimeToStamp(minute);
-    } catch (const DateTimeError&) {
-        return {};
-    }
-}
+std::string MinuteStamp(double minute) { return tryDateTimeToStamp(minute).value_or(std::string()); }
 
 // The cache's names are name=value lines: the question's "=" become "|".
 std::string CacheName(std::string_view prefix, std::string text) {

@@ -9,6 +9,7 @@
 #include "plugin/directory_lookups.h"
 #include "plugin/rmt_proxies.h"
 #include "rtl/cp1251.h"
+#include "rtl/date_time.h"
 #include "rtl/format.h"
 #include "rtl/text.h"
 
@@ -18,21 +19,17 @@
 namespace kv::callorder {
 
 using plugin::kNoChannel;
+using plugin::LongDistancePrefix;
 
 using namespace kv::literals;
 
 namespace {
 
-constexpr std::int32_t kPrefixParam = 111;
-constexpr std::string_view kDefaultPrefix = "8";
 constexpr std::int32_t kIdentifyParam = 4;
 // A money limit at or above this shows no limit.
 constexpr std::int32_t kUnlimitedSeconds = 2147483645;
-constexpr std::int32_t kSecondsPerMinute = 60;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string LongDistancePrefix() { return plugin::rqHostParam(kPrefixParam, kDefaultPrefix); }
 
 // Item `index` of a comma list, trimmed; empty past its end.
 std::string ItemAt(const StringList& items, std::size_t index) {

@@ -25,7 +25,6 @@ namespace {
 constexpr std::int32_t kExecuteParamA = 102;
 constexpr std::int32_t kExecuteParamB = 103;
 
-constexpr std::int32_t kConnectionTalking = 1;
 // A period this short would update the host every few seconds: it is left
 // to the talk's events and its end.
 constexpr std::int32_t kShortestPeriod = 5;
@@ -108,7 +107,7 @@ void tCustomMTF5::OnTimer() {
     if (!IsShown()) return;
     const auto talking = [this] {
         const blank::ConnRef connection = GetConnection();
-        return connection && connection->GetState() == kConnectionTalking;
+        return connection && connection->GetState() == plugin::csConnected;
     };
     if (sent || talking()) RefreshFormCost();
 }

@@ -4,6 +4,7 @@
 #include "callorder/call_order_blank.h"
 #include "callorder/call_order_fields.h"
 #include "callorder/comma_list.h"
+#include "plugin/directory_lookups.h"
 #include "plugin/host_requests.h"
 #include "rtl/format.h"
 #include "rtl/text.h"
@@ -244,15 +245,13 @@ bool tCustomMTF5::LoadFromBuffer(const char* data, std::int32_t length) {
 
 namespace {
 
-constexpr std::int32_t kLongDistancePrefixParam = 111;
-
 // Side B of a closed order: the number as dialled, shown as place and
 // local number when it is the prefix and the place's code followed by it.
 std::string DialledSideB(tCustomMTF5& blank) {
     const std::string number = blank.GetNumberB();
     const std::string code = blank.GetDestCode();
     if (code.empty()) return number;
-    const std::string lead = plugin::rqHostParam(kLongDistancePrefixParam, "8") + code;
+    const std::string lead = plugin::LongDistancePrefix() + code;
     if (!std::string_view(number).starts_with(lead)) return number;
     return format("%s (%s)", blank.GetDestPlace(), number.substr(lead.size()));
 }

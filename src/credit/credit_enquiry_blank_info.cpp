@@ -1,6 +1,8 @@
 // What the credit enquiry shows and prints: its print macros with their help,
 // the information panel's values of the paying account and the panel's
 // default template.
+#include "blank/macro_format.h"
+#include "blank/macro_help.h"
 #include "credit/credit_enquiry_blank.h"
 #include "rtl/cp1251.h"
 #include "rtl/format.h"
@@ -16,13 +18,13 @@ using namespace kv::literals;
 
 namespace {
 
-constexpr std::string_view kTextFormat = "%s";
-constexpr std::string_view kLineBreak = "\r\n";
-constexpr std::string_view kCliPhoneHelp = "%CLIPHONE      Телефон оплачивающего абонента"_w;
+constexpr std::array kMacroHelp = {
+    blank::tMacroHelpLine{"%CLIPHONE", "Телефон оплачивающего абонента"_w},
+};
 constexpr std::string_view kUnknownNumber = "???";
 
 std::string FormatText(std::string_view format, std::string_view value) {
-    return kv::tryFormat(format.empty() ? kTextFormat : format, value).value_or(std::string());
+    return kv::tryFormat(blank::FormatOr(format, blank::kTextFormat), value).value_or(std::string());
 }
 
 // The session's text a panel value of that name shows; none for a name that
@@ -65,8 +67,7 @@ std::string tCreditSpravkaMTF::ExpandMacro(std::int32_t templateId, std::string_
 std::string tCreditSpravkaMTFClass::GetMacroHelp(std::int32_t templateId) const {
     std::string help = tSpravkaMTFClass::GetMacroHelp(templateId);
     if (templateId != PrintTemplateId()) return help;
-    if (!help.empty()) help += kLineBreak;
-    help += kCliPhoneHelp;
+    blank::AppendMacroHelp(help, kMacroHelp, kMacroHelpNameWidth);
     return help;
 }
 

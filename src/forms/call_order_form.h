@@ -164,6 +164,10 @@ protected:
     // The duplicate-action dialog: 0 postpone, 1 archive, 2 annul, -1 none.
     virtual std::int32_t AskDuplicateChoice();
 
+    // The colours of edFullSumm: a sum booked, and what the talk costs so far.
+    static constexpr winsys::Color kBookedColor = winsys::colors::kRed;
+    static constexpr winsys::Color kExpectedColor{0x008000};
+
     // The edits that carry an underline, in the order FormCreate draws them.
     std::vector<toolkit::TEdit*> UnderlinedEdits() const;
     // A grey line one pixel under the edit, as every field of the form has.

@@ -15,9 +15,6 @@ using callorder::tCustomMTF5;
 
 namespace {
 
-constexpr winsys::Color kBookedColor = winsys::colors::kRed;
-constexpr winsys::Color kExpectedColor{0x008000};
-
 // A label the form has folded away (1 pixel high) computes nothing.
 bool Computes(const toolkit::TLabel& label) {
     return label.Visible() && label.Width() > 2 && label.Height() > 2;

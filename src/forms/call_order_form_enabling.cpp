@@ -54,9 +54,9 @@ tOrderState StateOf(tCustomMTF5& blank) {
     state.Account = blank.GetAccountState() != 0;
     state.NoSummA = blank.GetSummA() == Money();
     state.NoSummB = blank.GetSummB() == Money();
-    const std::int32_t connState = connection ? connection->GetState() : 0;
-    state.ConnOpen = state.NoConn || connState == 0;
-    state.ConnNotOne = state.NoConn || connState != 1;
+    const plugin::tConnectionState connState = connection ? connection->GetState() : plugin::csReleased;
+    state.ConnOpen = state.NoConn || connState == plugin::csReleased;
+    state.ConnNotOne = state.NoConn || connState != plugin::csConnected;
     state.DialsB = !blank.GetDialNumberB().empty();
     return state;
 }

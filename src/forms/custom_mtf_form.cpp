@@ -89,12 +89,9 @@ void ClearInputsOf(TControl& control) {
         ClearInputsOf(control.Controls(i));
 }
 
+// A host's time out of any calendar shows nothing.
 std::string OrderTimeText(double time) {
-    try {
-        return formatDateTime(kOrderTimeFormat, time);
-    } catch (const DateTimeError&) {
-        return {}; // a host's time out of any calendar shows nothing
-    }
+    return tryFormatDateTime(kOrderTimeFormat, time).value_or(std::string());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "forms/duplicate_action_dialog.h"
 
 #include "forms/font_adjustment.h"
+#include "forms/narrow_screen.h"
 #include "forms/window_shape.h"
 #include "rtl/cp1251.h"
 #include "toolkit/classic_look.h"
@@ -15,7 +16,6 @@ using toolkit::TPanel;
 
 namespace {
 
-constexpr int kDesignScreenWidth = 1024;
 constexpr int kClientWidth = 393;
 constexpr int kClientHeight = 172;
 constexpr int kRightShadow = 4;
@@ -131,7 +131,7 @@ void TfmQueryDuplicateAction::CreateControls() {
 
 void TfmQueryDuplicateAction::FormCreate(toolkit::TForm* owner) {
     const winsys::ScreenInfo screen = Application().Desktop().screen();
-    if (screen.width < kDesignScreenWidth) ScaleBy(screen.width, kDesignScreenWidth);
+    FitToNarrowScreen(*this, screen);
     ApplyShadowedShape(*this, *pnlRShadow, *pnlBShadow);
     toolkit::TListBox& list = *lbDuplicateAction;
     list.ItemHeight = list.Height() / static_cast<int>(list.Items.size());

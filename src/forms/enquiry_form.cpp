@@ -20,9 +20,6 @@ using toolkit::TControl;
 
 namespace {
 
-constexpr winsys::Color kBookedColor = winsys::colors::kRed;
-constexpr winsys::Color kExpectedColor{0x008000};
-
 // The host shows a service's description under the first title it knows.
 const std::string_view kReferenceTitles[] = {"Справка РМТ"_w, "Reference"};
 constexpr std::string_view kReferenceExtension = ".dsc";

@@ -6,9 +6,14 @@
 
 namespace kv::forms {
 
-void LogEventFailures(winsys::Desktop& desktop) {
-    desktop.setFailureReport(
-        [](std::string_view what) { log::LogWrite("Form event -> FAIL Message:" + std::string(what)); });
+void LogEventFailures(winsys::Desktop& desktop) { desktop.setFailureReport(LogEventFailure); }
+
+void LogEventFailure(std::string_view what) noexcept {
+    try {
+        log::LogWrite("Form event -> FAIL Message:" + std::string(what));
+    } catch (...) {
+        // Without the memory for its line a failure has nowhere left to go.
+    }
 }
 
 } // namespace kv::forms

@@ -6,8 +6,13 @@
 
 #include "winsys/desktop.h"
 
+#include <string_view>
+
 namespace kv::forms {
 
 void LogEventFailures(winsys::Desktop& desktop);
+
+// The log line of one failed event, for a failure the form stops itself.
+void LogEventFailure(std::string_view what) noexcept;
 
 } // namespace kv::forms

@@ -1,5 +1,9 @@
 #include "forms/exit_handlers.h"
 
+#include "forms/event_failure_log.h"
+
+#include <exception>
+
 namespace kv::forms {
 
 void tExitHandlers::Register(const toolkit::TControl& control, tExitProc proc) {
@@ -16,8 +20,11 @@ bool tExitHandlers::Run(toolkit::TControl& control, std::int32_t reason, toolkit
     Running.insert(&control);
     try {
         holder->Run(control, reason, next);
-    } catch (...) {
+    } catch (const std::exception& failure) {
         // A field's handler must not stop the operator leaving the field.
+        LogEventFailure(failure.what());
+    } catch (...) {
+        LogEventFailure("an unknown exception");
     }
     Running.erase(&control);
     return true;

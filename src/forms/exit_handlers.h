@@ -43,7 +43,8 @@ public:
     // a run of the old one in progress finishes with the old one.
     void Register(const toolkit::TControl& control, tExitProc proc);
     // Runs the control's handler when it has one; whatever the handler
-    // throws is swallowed, so the focus still moves. A handler opens pick
+    // throws goes to the module's log as a failed form event, and the focus
+    // still moves. A handler opens pick
     // lists and questions, whose loops let the host commit the form's input
     // again: a control whose handler is running already is not run again
     // inside it. Answers whether a handler ran.

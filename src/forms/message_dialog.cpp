@@ -1,6 +1,7 @@
 #include "forms/message_dialog.h"
 
 #include "forms/font_adjustment.h"
+#include "forms/narrow_screen.h"
 #include "rtl/cp1251.h"
 #include "toolkit/button.h"
 #include "toolkit/image.h"
@@ -19,8 +20,6 @@ using toolkit::TModalResult;
 
 namespace {
 
-// Screens narrower than this get a proportionally smaller dialog.
-constexpr int kDesignScreenWidth = 1024;
 constexpr int kFontPoints = 11;
 constexpr int kIconSide = winsys::kIconSize;
 constexpr std::string_view kAverageLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
@@ -180,7 +179,7 @@ std::unique_ptr<TMessageForm> CreateMessageDialog(toolkit::TApplication& applica
                                                   TModalResult timeoutResult, std::int32_t timeoutSeconds) {
     const winsys::ScreenInfo screen = application.Desktop().screen();
     auto form = std::make_unique<TMessageForm>(application);
-    if (screen.width < kDesignScreenWidth) form->ScaleBy(screen.width, kDesignScreenWidth);
+    FitToNarrowScreen(*form, screen);
     form->BorderStyle = toolkit::TFormBorderStyle::bsDialog;
     SetDialogFont(*form, screen);
 

@@ -12,11 +12,7 @@ namespace kv::forms {
 namespace {
 
 std::string Formatted(std::string_view format, double when) {
-    try {
-        return formatDateTime(format, when);
-    } catch (const DateTimeError&) {
-        return {};
-    }
+    return tryFormatDateTime(format, when).value_or(std::string());
 }
 
 // The `N` numbers of a text split at `separator`, each trimmed; nothing when

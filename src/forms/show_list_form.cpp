@@ -1,5 +1,6 @@
 #include "forms/show_list_form.h"
 
+#include "forms/narrow_screen.h"
 #include "toolkit/classic_look.h"
 
 #include <algorithm>
@@ -17,8 +18,6 @@ using winsys::Rect;
 constexpr int kDesignWidth = 269;
 constexpr int kDesignHeight = 207;
 constexpr int kItemHeight = 16;
-// Screens narrower than this get the pop-up scaled down in proportion.
-constexpr int kDesignScreenWidth = 1024;
 // The form has no border of its own; the fitted width leaves room for the list's frame.
 constexpr int kBorderWidth = 0;
 constexpr int kFitMargin = 10;
@@ -99,7 +98,7 @@ TShowListForm::TShowListForm(toolkit::TApplication& application)
     // Client size after the lists: they keep to the form's edges from here on.
     SetClientSize(kDesignWidth, kDesignHeight);
     const winsys::ScreenInfo screen = application.Desktop().screen();
-    if (screen.width < kDesignScreenWidth) ScaleBy(screen.width, kDesignScreenWidth);
+    FitToNarrowScreen(*this, screen);
     lbItems.TabWidth = TabStopPixels(screen);
     lbItems.OnMouseDown = [this](TListBox& list, Point at, winsys::MouseButton button) {
         LbItemsMouseDown(list, at, button);

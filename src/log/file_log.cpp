@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "rtl/date_time.h"
+#include "rtl/text.h"
 
 #include <algorithm>
 #include <array>
@@ -95,7 +96,7 @@ bool tFileLog::WriteLine(std::string_view text, std::string_view prefix, bool st
     LineBuffer line;
     if (stamped) line.AppendTimeOfDay(platform::now());
     line.Append(text);
-    line.Append("\r\n");
+    line.Append(kLineBreak);
     return AppendToFile(fileName, line.View());
 }
 

@@ -75,7 +75,6 @@ void ScopedClockOverride::set(double value) {
 }
 
 void ScopedClockOverride::advance(std::chrono::milliseconds step) {
-    constexpr double kMsPerDay = 86'400'000.0;
     const std::lock_guard guard(hook().lock);
     time_ += static_cast<double>(step.count()) / kMsPerDay;
 }

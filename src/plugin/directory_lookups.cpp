@@ -15,14 +15,8 @@ using namespace kv::literals;
 
 constexpr std::int32_t kNoLimit = 0x7FFFFFFF;
 
-enum DirectoryService : std::int32_t {
-    svNumberForms = 25,
-    svCodes = 300,
-    svCurrencies = 302,
-    svNumberValue = 303,
-    svInputZones = 304,
-    svSubscribers = 305,
-};
+constexpr std::int32_t kLongDistancePrefixParam = 111;
+constexpr std::string_view kDefaultLongDistancePrefix = "8";
 
 // A text field of an entry or a record: offset and array size.
 struct Text {
@@ -187,6 +181,8 @@ std::int32_t AskCodes(ServiceRecord& inner, Text search, std::string_view text, 
 
 } // namespace
 
+std::string LongDistancePrefix() { return rqHostParam(kLongDistancePrefixParam, kDefaultLongDistancePrefix); }
+
 std::int32_t LookupCode(std::int32_t baseIndex, std::string_view code, StringList& places,
                         tCodeLookup& info) {
     using namespace CodeRecord;
@@ -213,7 +209,7 @@ std::int32_t LookupPlaces(std::int32_t baseIndex, std::string_view text, StringL
     const std::int32_t status = AskCodes(inner, kNameSearch, text, kByName, baseIndex);
     if (status != kServiceOk) return status;
 
-    const std::string prefix = rqHostParam(111, "8"_w);
+    const std::string prefix = LongDistancePrefix();
     const bool everyName = text.find('%') != std::string_view::npos;
     const std::string search = cp1251::upperCase(text);
     ForEachEntry(v, kPlaceEntries, [&](std::size_t entry) {

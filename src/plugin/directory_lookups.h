@@ -17,6 +17,16 @@
 
 namespace kv::plugin {
 
+// The directories' services, by the number the service channel carries.
+enum DirectoryService : std::int32_t {
+    svNumberForms = 25,
+    svCodes = 300,
+    svCurrencies = 302,
+    svNumberValue = 303,
+    svInputZones = 304,
+    svSubscribers = 305,
+};
+
 // What the code directory knows of a place besides its names.
 struct tCodeLookup {
     // In entry order: the place's time, information, technical and chief numbers.
@@ -31,6 +41,10 @@ struct tNumberForms {
     std::string Second;
     std::string Third;
 };
+
+// What leads a place's dialling code in a number dialled to it, and in the
+// code directory: the host's parameter 111, "8" when it has none.
+std::string LongDistancePrefix();
 
 // `places` gets the upper-cased names of the place with that dialling code.
 std::int32_t LookupCode(std::int32_t baseIndex, std::string_view code, StringList& places, tCodeLookup& info);

@@ -208,7 +208,7 @@ std::int32_t rqCallState(std::uint32_t key) {
     return AskValue<std::int32_t>(key, RequestCode::rqCallState, 0);
 }
 std::uint8_t rqCallLineState(std::uint32_t key) {
-    return AskValue<std::uint8_t>(key, RequestCode::rqCallLineState, 0);
+    return AskValue<std::uint8_t>(key, RequestCode::rqCallLineState, kOffLine);
 }
 std::uint8_t rqCallMode(std::uint32_t key) { return AskValue<std::uint8_t>(key, RequestCode::rqCallMode, 0); }
 char rqCallSide(std::uint32_t key) { return AskValue<char>(key, RequestCode::rqCallSide, ' '); }
@@ -391,7 +391,7 @@ tTarSessionId rqBlankTarSessionId(std::uint32_t key) {
 // Connection requests.
 
 std::int32_t rqConnState(std::uint32_t key) {
-    return AskValue<std::int32_t>(key, RequestCode::rqConnState, -1);
+    return AskValue<std::int32_t>(key, RequestCode::rqConnState, csUnknown);
 }
 void rqConnWarn(std::uint32_t key, std::uint8_t flag) {
     TellValue<std::int32_t>(key, RequestCode::rqConnWarn, flag);

@@ -18,17 +18,32 @@
 
 namespace kv::plugin {
 
-// A call's channel when it has none, and its line state when it is off the
-// line: what the rules of the blanks compare with.
+// A call's channel when it has none.
 inline constexpr std::int32_t kNoChannel = -1;
-inline constexpr std::uint8_t kOffLine = 0;
+
+// What the host answers of a call's line (rqCallLineState). The blanks'
+// rules look for a call off the line and one on it; any other value is the
+// host's own.
+enum tLineState : std::uint8_t {
+    kOffLine = 0, // no line
+    kSeized = 1,  // dialling or ringing
+    kOnLine = 2,  // the subscriber is on the line
+};
+
+// What the host answers of a connection (rqConnState). The blanks' rules
+// look for these values only; any other is the host's own and means neither.
+enum tConnectionState : std::int32_t {
+    csUnknown = -1,  // the host did not answer
+    csReleased = 0,  // the sides are not joined, or no longer
+    csConnected = 1, // the two sides are joined: the talk is on
+};
 
 class tRMTCall : public tInternalClass {
 public:
     using tInternalClass::tInternalClass;
 
     std::int32_t GetState() const { return rqCallState(HostHandle); }
-    std::uint8_t GetLineState() const { return rqCallLineState(HostHandle); }
+    tLineState GetLineState() const { return static_cast<tLineState>(rqCallLineState(HostHandle)); }
     std::uint8_t GetMode() const { return rqCallMode(HostHandle); }
     // 'A' or 'B'; a blank when the host does not say.
     char GetSide() const { return rqCallSide(HostHandle); }
@@ -71,7 +86,7 @@ class tRMTConn : public tInternalClass {
 public:
     using tInternalClass::tInternalClass;
 
-    std::int32_t GetState() const { return rqConnState(HostHandle); }
+    tConnectionState GetState() const { return static_cast<tConnectionState>(rqConnState(HostHandle)); }
     void Warn(bool flag) const { rqConnWarn(HostHandle, flag ? 1 : 0); }
     void Release() const { rqConnRelease(HostHandle); }
 };

@@ -30,8 +30,6 @@ constinit const DateTimeFormatSettings kDefaultDateTimeFormatSettings = {
 
 namespace {
 
-constexpr int kMsPerDay = 86'400'000;
-
 // Days from 1970-01-01 to 1899-12-30.
 constexpr int kUnixEpochDay = 25569;
 
@@ -355,6 +353,11 @@ std::string dateTimeToStamp(double value) {
     return std::string(stamp, kStampLength);
 }
 
+std::optional<std::string> tryDateTimeToStamp(double value) {
+    if (!isValidDateTime(value)) return std::nullopt;
+    return dateTimeToStamp(value);
+}
+
 std::optional<double> tryStampToDateTime(std::string_view text) {
     struct Field {
         std::size_t offset, length;
@@ -381,6 +384,12 @@ std::string formatDateTime(std::string_view format, double value, const DateTime
     std::string out;
     appendDateTime(out, format, value, settings);
     return out;
+}
+
+std::optional<std::string> tryFormatDateTime(std::string_view format, double value,
+                                             const DateTimeFormatSettings& settings) {
+    if (!isValidDateTime(value)) return std::nullopt;
+    return formatDateTime(format, value, settings);
 }
 
 } // namespace kv

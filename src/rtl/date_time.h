@@ -56,6 +56,13 @@ struct DateTimeParts {
 inline constexpr int kMinYear = 1;
 inline constexpr int kMaxYear = 9999;
 
+// Units of the day, the whole day being 1.
+inline constexpr int kSecondsPerMinute = 60;
+inline constexpr int kSecondsPerHour = 60 * kSecondsPerMinute;
+inline constexpr int kSecondsPerDay = 24 * kSecondsPerHour;
+inline constexpr int kMinutesPerDay = kSecondsPerDay / kSecondsPerMinute;
+inline constexpr int kMsPerDay = 1000 * kSecondsPerDay;
+
 constexpr bool isLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 // 0 for a month outside 1 .. 12.
@@ -95,6 +102,8 @@ inline constexpr std::size_t kStampLength = 14;
 // The fraction of a second is dropped (after the rounding to the millisecond).
 // Throws DateTimeError for an invalid value.
 std::string dateTimeToStamp(double value);
+// Nothing for an invalid value.
+std::optional<std::string> tryDateTimeToStamp(double value);
 
 // The trimmed text's characters 1-4, 5-6, 7-8, 9-10, 11-12 and 13-14 are the
 // year, month, day, hour, minute and second, each trimmed and read by
@@ -154,5 +163,9 @@ std::string formatDateTime(std::string_view format, double value,
                            const DateTimeFormatSettings& settings = kDefaultDateTimeFormatSettings);
 void appendDateTime(std::string& out, std::string_view format, double value,
                     const DateTimeFormatSettings& settings = kDefaultDateTimeFormatSettings);
+// Nothing for a value `isValidDateTime` refuses, where `formatDateTime` throws.
+std::optional<std::string>
+tryFormatDateTime(std::string_view format, double value,
+                  const DateTimeFormatSettings& settings = kDefaultDateTimeFormatSettings);
 
 } // namespace kv

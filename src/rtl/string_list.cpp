@@ -1,6 +1,7 @@
 #include "rtl/string_list.h"
 
 #include "rtl/cp1251.h"
+#include "rtl/text.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -171,12 +172,12 @@ StringList::FindResult StringList::find(std::string_view line) const {
 std::string StringList::text() const {
     std::size_t size = 0;
     for (const Line& line : lines_)
-        size += line.text.size() + 2;
+        size += line.text.size() + kLineBreak.size();
     std::string out;
     out.reserve(size);
     for (const Line& line : lines_) {
         out += line.text;
-        out += "\r\n";
+        out += kLineBreak;
     }
     return out;
 }

@@ -1,4 +1,5 @@
-// Small text readers every stored-text parser shares.
+// Small text readers every stored-text parser shares, and the line break of
+// every text.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +7,10 @@
 #include <string_view>
 
 namespace kv {
+
+// The host and the module end the lines of every text they exchange, store
+// and show so.
+inline constexpr std::string_view kLineBreak = "\r\n";
 
 // Blanks are the space and every control character (bytes up to 0x20).
 constexpr bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }

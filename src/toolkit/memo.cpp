@@ -1,5 +1,6 @@
 #include "toolkit/memo.h"
 
+#include "rtl/text.h"
 #include "toolkit/classic_look.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@ namespace kv::toolkit {
 
 namespace {
 
-constexpr std::string_view kLineBreak = "\r\n";
 constexpr int kTabColumns = 8;
 
 // A line as drawn: tabs opened to the next stop of eight columns. `shown_at[i]`

@@ -329,7 +329,7 @@ TEST_F(OrderCalls, AnIdleCallIsReleasedUnlessItsChannelIsKept) {
         AttachCall(c.Side, key, "123", 5);
         host::Call& call = HostCall(key);
         call.State = c.State;
-        call.LineState = 1;
+        call.LineState = plugin::kSeized;
         call.Incoming = c.Incoming;
         call.Releases = 0;
         Order->OnCallStateChanged(CallOf(key));
@@ -357,7 +357,7 @@ TEST_F(OrderCalls, ChannelKindsNeedTheHostsText) {
 TEST_F(OrderCalls, ACallOffTheLineBreaksTheChargesOffWithItsState) {
     Talking();
     HostCall(kCallB).State = 7;
-    HostCall(kCallB).LineState = 0;
+    HostCall(kCallB).LineState = plugin::kOffLine;
     Order->OnCallStateChanged(CallOf(kCallB));
     // Both broken off: still there, with the call's state as end code.
     EXPECT_EQ(Order->GetServiceBEndCode(), 7);
@@ -375,7 +375,7 @@ TEST_F(OrderCalls, AChargeNeverStartedIsClosedByTheCallOffTheLine) {
         const auto id = static_cast<std::int32_t>(S.Office().Tariff.Charges.size());
         const std::uint32_t key = side == 'B' ? kCallB : kCallA;
         HostCall(key).State = 7;
-        HostCall(key).LineState = 0;
+        HostCall(key).LineState = plugin::kOffLine;
         Order->OnCallStateChanged(CallOf(key));
         EXPECT_EQ(side == 'B' ? Order->GetServiceB() : Order->GetServiceA(), nullptr);
         EXPECT_TRUE(ChargeOf(id).Finished);
@@ -389,9 +389,9 @@ TEST_F(OrderCalls, AnIdleCallAGetsItsFirstPhoneBackAndHangsUpAPaidTalkOnB) {
     S.Office().Blanks[kHostRef].NumberA = "84951234567"; // side A's minute costs 1.00
     TalkFor(30);
     HostCall(kCallA).State = 11;
-    HostCall(kCallA).LineState = 1;
+    HostCall(kCallA).LineState = plugin::kSeized;
     HostCall(kCallA).DialAddress.reset();
-    HostCall(kCallB).LineState = 2;
+    HostCall(kCallB).LineState = plugin::kOnLine;
     Order->OnCallStateChanged(CallOf(kCallA));
     ASSERT_TRUE(HostCall(kCallA).DialAddress);
     EXPECT_EQ(HostCall(kCallA).DialAddress->Number(), "84951234567");
@@ -412,9 +412,9 @@ TEST_F(OrderCalls, AnIdleCallAArchivesATalkedOrderWhenTheHostSaysSo) {
     TalkFor(30);
     S.Office().NumberParams[104] = 1;
     HostCall(kCallA).State = 0;
-    HostCall(kCallA).LineState = 1;
+    HostCall(kCallA).LineState = plugin::kSeized;
     HostCall(kCallA).DialAddress.reset();
-    HostCall(kCallB).LineState = 2;
+    HostCall(kCallB).LineState = plugin::kOnLine;
     Order->OnCallStateChanged(CallOf(kCallA));
     EXPECT_EQ(Rec().Archived, std::vector<std::int32_t>{0});
     EXPECT_FALSE(HostCall(kCallA).DialAddress);
@@ -430,10 +430,15 @@ TEST_F(OrderCalls, HangingUpNeedsAChannelAndALine) {
     Talking();
     const struct {
         std::int32_t Channel;
-        std::uint8_t Line;
+        plugin::tLineState Line;
         std::int32_t Answer;
         int HangUps;
-    } cases[] = {{-1, 2, -1, 0}, {-5, 2, -5, 0}, {4, 0, 0, 0}, {4, 2, 1, 1}};
+    } cases[] = {
+        {-1, plugin::kOnLine, -1, 0},
+        {-5, plugin::kOnLine, -5, 0},
+        {4, plugin::kOffLine, 0, 0},
+        {4, plugin::kOnLine, 1, 1},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Channel);
         host::Call& call = HostCall(kCallB);
@@ -709,11 +714,13 @@ TEST_F(OrderCalls, TheTimerUpdatesRunningChargesOncePerPeriod) {
     host::Connection& connection = S.Office().Connections[kConn];
     const struct {
         std::int32_t Seconds;
-        std::int32_t ConnectionState;
+        plugin::tConnectionState ConnectionState;
         std::int32_t LastSeconds; // what the charges were told last
         bool CostShown;
     } cases[] = {
-        {30, 0, -1, false}, {31, 0, 31, true}, {32, 0, 31, false}, {32, 1, 31, true}, {61, 0, 61, true},
+        {30, plugin::csReleased, -1, false}, {31, plugin::csReleased, 31, true},
+        {32, plugin::csReleased, 31, false}, {32, plugin::csConnected, 31, true},
+        {61, plugin::csReleased, 61, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Seconds);
@@ -739,8 +746,8 @@ TEST_F(OrderCalls, AShortPeriodIsLeftToTheTalksEvents) {
 TEST_F(OrderCalls, ExecutingOpensTheChargesOfTheSidesOnALine) {
     ReadyToTalk();
     S.Office().NumberParams[102] = 5;
-    HostCall(kCallA).LineState = 0;
-    HostCall(kCallB).LineState = 1;
+    HostCall(kCallA).LineState = plugin::kOffLine;
+    HostCall(kCallB).LineState = plugin::kSeized;
     Clock.advance(std::chrono::seconds(10));
     Order->OnExecuteStart();
     EXPECT_EQ(HostCall(kCallA).Param, 5);
@@ -753,7 +760,7 @@ TEST_F(OrderCalls, ExecutingOpensTheChargesOfTheSidesOnALine) {
 
     // On a line, an outgoing call A gets its charge; an incoming one does not.
     for (const bool incoming : {true, false}) {
-        HostCall(kCallA).LineState = 1;
+        HostCall(kCallA).LineState = plugin::kSeized;
         HostCall(kCallA).Incoming = incoming;
         Order->OnExecuteStart();
         EXPECT_EQ(Order->GetServiceA() != nullptr, !incoming);
@@ -765,17 +772,17 @@ TEST_F(OrderCalls, BackToOpenShowsTheAccountAgainOnlyForAnOpenUnpaidOrder) {
     const struct {
         std::int32_t Status;
         std::int64_t SummB;
-        std::uint8_t LineA;
+        plugin::tLineState LineA;
         blank::tAccountState Account;
         bool TarTimeReset;
     } cases[] = {
-        {blank::stNew, 0, 0, blank::asViewOnly, true},
-        {blank::stInService, 0, 0, blank::asViewOnly, true},
-        {blank::stNew, 0, 1, blank::asActive, true},
-        {blank::stNew, 10'000, 0, blank::asActive, true},
-        {blank::stPostponed, 0, 0, blank::asActive, false},
-        {blank::stArchived, 0, 0, blank::asActive, false},
-        {blank::stAnnulled, 0, 0, blank::asActive, false},
+        {blank::stNew, 0, plugin::kOffLine, blank::asViewOnly, true},
+        {blank::stInService, 0, plugin::kOffLine, blank::asViewOnly, true},
+        {blank::stNew, 0, plugin::kSeized, blank::asActive, true},
+        {blank::stNew, 10'000, plugin::kOffLine, blank::asActive, true},
+        {blank::stPostponed, 0, plugin::kOffLine, blank::asActive, false},
+        {blank::stArchived, 0, plugin::kOffLine, blank::asActive, false},
+        {blank::stAnnulled, 0, plugin::kOffLine, blank::asActive, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "status " << c.Status << " summ " << c.SummB);

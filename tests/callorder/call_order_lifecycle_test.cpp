@@ -43,7 +43,7 @@ protected:
     // A call on its line, so that hanging it up reaches the host.
     void CallOnLine(char side, std::uint32_t key, std::string number, std::int32_t channel) {
         AttachCall(side, key, std::move(number), channel);
-        S.Office().Calls[key].LineState = 1;
+        S.Office().Calls[key].LineState = plugin::kSeized;
     }
     void Connect(std::int32_t state) {
         S.Office().Connections[kConnection].State = state;
@@ -260,9 +260,9 @@ TEST_F(OrderLife, AnOrderIsDuplicatedWithAnAccountAndNoConnectionInState1) {
     EXPECT_FALSE(Order->CanDuplicate());
     ASSERT_TRUE(Order->RefreshAccount(false));
     EXPECT_TRUE(Order->CanDuplicate());
-    Connect(1);
+    Connect(plugin::csConnected);
     EXPECT_FALSE(Order->CanDuplicate());
-    Connect(0);
+    Connect(plugin::csReleased);
     EXPECT_TRUE(Order->CanDuplicate());
     EXPECT_EQ(Order->GetLastError(), "");
 }
@@ -276,7 +276,7 @@ TEST_F(OrderLife, ArchivingReleasesTheConnectionHangsUpBothSidesAndTellsTheHostL
     S.Office().Calls[kCallA].Mode = 1;
     Complete();
     ASSERT_TRUE(Order->SetServices("W1"));
-    Connect(0);
+    Connect(plugin::csReleased);
     Clock.advance(std::chrono::minutes(3));
     S.Host.ClearRequests();
 
@@ -302,7 +302,7 @@ TEST_F(OrderLife, ArchivingAsPartOfADuplicationKeepsCallAOnItsLine) {
     CallOnLine('A', kCallA, "84951234567", 3);
     Complete();
     Order->SetTalkStart(At(2024, 3, 5, 10, 0, 0));
-    Connect(0);
+    Connect(plugin::csReleased);
     EXPECT_TRUE(Order->Archive(1));
     EXPECT_EQ(S.Office().Calls[kCallA].HangUps, 0);
     EXPECT_DOUBLE_EQ(Order->GetExecTime(), At(2024, 3, 5, 10, 0, 0)); // the talk's start
@@ -312,7 +312,7 @@ TEST_F(OrderLife, ArchivingAsPartOfADuplicationKeepsCallAOnItsLine) {
     S.Office().Blanks[kCopyRef].Connection = kConnection;
     S.Office().Blanks[kCopyRef].Calls['A'] = kCallA;
     S.Office().Connections[kConnection] = {};
-    S.Office().Connections[kConnection].State = 1;
+    S.Office().Connections[kConnection].State = plugin::csConnected;
     ASSERT_TRUE(other->RefreshAccount(true));
     EXPECT_TRUE(other->Archive(0));
     EXPECT_EQ(S.Office().Connections[kConnection].Releases, 0);
@@ -324,7 +324,7 @@ TEST_F(OrderLife, AnArchiveTheServicesCannotPayLeavesTheOrderOpenButItsConnectio
     Complete();
     ASSERT_TRUE(Order->SetServices("W1"));
     Payer().Balance = Units(1'000);
-    Connect(0);
+    Connect(plugin::csReleased);
     EXPECT_FALSE(Order->Archive(0));
     EXPECT_EQ(Order->GetLastError(), "Недостаточно денег для оплаты услуг!"_w);
     EXPECT_EQ(Order->GetStatus(), blank::stInService);
@@ -382,7 +382,7 @@ TEST_F(OrderLife, AnnulingClosesTheOrderAndTellsTheHost) {
     auto other = Registered(kCopyRef, kCopySession);
     S.Office().Blanks[kCopyRef].Connection = kConnection;
     S.Office().Blanks[kCopyRef].Calls['B'] = kCallB;
-    S.Office().Calls[kCallB].LineState = 2; // on the line again
+    S.Office().Calls[kCallB].LineState = plugin::kOnLine; // on the line again
     S.Office().Connections[kConnection] = {};
     ASSERT_TRUE(other->RefreshAccount(true));
     ASSERT_TRUE(other->SetSLNotes("N5"));
@@ -454,7 +454,7 @@ TEST_F(OrderLife, PostponingPutsTheOrderBackInTheQueueWithItsAccountFixed) {
     CallOnLine('B', kCallB, "88121234567", 4);
     Complete();
     Order->SetAccountFixed(0);
-    Connect(1);
+    Connect(plugin::csConnected);
     S.Host.ClearRequests();
     EXPECT_TRUE(Order->Postpone());
     EXPECT_EQ(Told({RequestCode::rqCallHangUp, RequestCode::rqBlankPostpone}),
@@ -500,7 +500,7 @@ TEST_F(OrderLife, AnOrderTheHostConnectsWhileExecutingKeepsItsAccountActive) {
     S.Host.SetHook([this](host::HookContext& c) {
         if (!c.Is(RequestCode::rqBlankExecute)) return;
         HostOrder().Connection = kConnection;
-        S.Office().Connections[kConnection].State = 1;
+        S.Office().Connections[kConnection].State = plugin::csConnected;
     });
     EXPECT_TRUE(Order->Execute());
     EXPECT_EQ(Order->GetAccountState(), blank::asActive);
@@ -572,8 +572,8 @@ TEST_F(OrderDuplicate, KeepingTheOrderHandsTheCopyToTheOperator) {
     const std::string notes = Copy->GetNotes();
     ASSERT_TRUE(Order->ShowForm(0));
     CallOnLine('A', kCallA, "84951234567", 3);
-    S.Office().Calls[kCallA].LineState = 2;
-    Connect(0);
+    S.Office().Calls[kCallA].LineState = plugin::kOnLine;
+    Connect(plugin::csReleased);
     S.Host.ClearRequests();
 
     EXPECT_EQ(Order->Duplicate(0), Copy);

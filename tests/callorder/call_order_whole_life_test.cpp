@@ -165,7 +165,7 @@ TEST_F(OrderWholeLife, FromCreationToArchiveTheOrdersMoneyIsTheOfficesAtEverySte
     Step(Exchange.Connect({"a", "b"}));
     const host::Connection* connection = Exchange.ConnectionOf(kHostRef);
     ASSERT_NE(connection, nullptr);
-    EXPECT_EQ(connection->State, host::ConnectionStates::kConnected);
+    EXPECT_EQ(connection->State, plugin::csConnected);
     EXPECT_TRUE(Order->GetServiceA()->IsRunning());
     EXPECT_TRUE(Order->GetServiceB()->IsRunning());
     ExpectSumsAgreeWithTheOffice("connected");
@@ -190,7 +190,7 @@ TEST_F(OrderWholeLife, FromCreationToArchiveTheOrdersMoneyIsTheOfficesAtEverySte
     EXPECT_EQ(Order->GetMaxDuration(error), talked);
     EXPECT_EQ(CallNamed("a").State, host::CallStates::kOutOfMoney);
     EXPECT_EQ(CallNamed("b").State, host::CallStates::kNoLine);
-    EXPECT_EQ(Exchange.ConnectionOf(kHostRef)->State, host::ConnectionStates::kReleased);
+    EXPECT_EQ(Exchange.ConnectionOf(kHostRef)->State, plugin::csReleased);
     ExpectSumsAgreeWithTheOffice("money spent");
     EXPECT_EQ(Stored("22"), std::to_string(talked));
 

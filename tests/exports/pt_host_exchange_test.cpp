@@ -119,7 +119,7 @@ TEST_F(ExchangeTest, IncomingCallsRingOnTheLowestFreeChannelsAndOutgoingOnesWait
     ASSERT_EQ(Switch.Ring("b", 'B', "8123456789", false), std::nullopt);
     ASSERT_EQ(Switch.Ring("c", 'A', "4957654321", true), std::nullopt);
     EXPECT_EQ(CallOf("a").State, CallStates::kRinging);
-    EXPECT_EQ(CallOf("a").LineState, LineStates::kUp);
+    EXPECT_EQ(CallOf("a").LineState, kv::plugin::kOnLine);
     EXPECT_EQ(CallOf("a").Ani, "4952345678");
     EXPECT_EQ(CallOf("a").Channel, 1);
     EXPECT_EQ(CallOf("b").State, CallStates::kIdle);
@@ -193,7 +193,7 @@ TEST_F(ExchangeTest, DialTakesTheNumberInItsOrderAndTheLineAnswersIdleOrBusy) {
         EXPECT_EQ(CallOf(id).Number, c.Dialled);
         EXPECT_EQ(CallOf(id).State, c.State);
         EXPECT_EQ(CallOf(id).Channel, c.Channel);
-        EXPECT_EQ(CallOf(id).LineState, c.Busy ? LineStates::kNone : LineStates::kSeized);
+        EXPECT_EQ(CallOf(id).LineState, c.Busy ? kv::plugin::kOffLine : kv::plugin::kSeized);
         ASSERT_TRUE(CallOf(id).DialAddress.has_value());
         EXPECT_EQ(CallOf(id).DialAddress->Number(), c.Dialled);
         ASSERT_EQ(Orders.Of(kOnCallStateChanged).size(), 1u);
@@ -229,7 +229,7 @@ TEST_F(ExchangeTest, PutThroughOnlyWhenTheOrderTakesTheCall) {
         ASSERT_EQ(Orders.Of(kOnCallConnected).size(), 1u);
         EXPECT_EQ(Orders.Of(kOnCallConnected)[0].Int(9), static_cast<std::int32_t>(HandleOf(id)));
         EXPECT_EQ(CallOf(id).State, agree ? CallStates::kAnswered : CallStates::kIdle);
-        EXPECT_EQ(CallOf(id).LineState, agree ? LineStates::kUp : LineStates::kNone);
+        EXPECT_EQ(CallOf(id).LineState, agree ? kv::plugin::kOnLine : kv::plugin::kOffLine);
         EXPECT_EQ(Orders.Of(kOnCallStateChanged).size(), agree ? 0u : 1u);
     }
     ASSERT_EQ(Switch.Ring("out", 'B', "8123456789", false), std::nullopt);
@@ -262,7 +262,7 @@ TEST_F(ExchangeTest, ConnectJoinsTheAnsweredCallsOfOneOrderWhenTheOrderAgrees) {
     ASSERT_EQ(Switch.Connect({"a", "b"}), std::nullopt);
     const Connection* connection = Switch.ConnectionOf(kOrder);
     ASSERT_NE(connection, nullptr);
-    EXPECT_EQ(connection->State, ConnectionStates::kConnected);
+    EXPECT_EQ(connection->State, kv::plugin::csConnected);
     EXPECT_EQ(connection->Calls, (std::vector<std::uint32_t>{HandleOf("a"), HandleOf("b")}));
     EXPECT_EQ(Orders.Of(kConnectSides).size(), 1u);
     EXPECT_EQ(Switch.Connect({"b"}), "call \"b\" is in a connection already");
@@ -297,7 +297,7 @@ TEST_F(ExchangeTest, TheTalkRunsBySecondsAndStopsAtTheAllowedDuration) {
     EXPECT_EQ(Orders.Of(kOnTalkEvent).size(), 2u);
     EXPECT_EQ(Switch.Talk(kOrder, 10), "the talk of this connection is over");
     // The connection stays until a call leaves it.
-    EXPECT_EQ(Switch.ConnectionOf(kOrder)->State, ConnectionStates::kConnected);
+    EXPECT_EQ(Switch.ConnectionOf(kOrder)->State, kv::plugin::csConnected);
 }
 
 TEST_F(ExchangeTest, ATalkWithoutLimitNeedsADurationAndATalkNeedsAConnection) {
@@ -324,7 +324,7 @@ TEST_F(ExchangeTest, TheModulesReleasesAndHangUpsChangeTheExchange) {
     };
     ASSERT_EQ(Switch.Talk(kOrder, 60), std::nullopt);
     EXPECT_EQ(Switch.ConnectionOf(kOrder)->TalkSeconds, 10);
-    EXPECT_EQ(Switch.ConnectionOf(kOrder)->State, ConnectionStates::kReleased);
+    EXPECT_EQ(Switch.ConnectionOf(kOrder)->State, kv::plugin::csReleased);
     ASSERT_EQ(Orders.Of(kOnTalkEnd).size(), 1u);
     EXPECT_EQ(Orders.Of(kOnTalkEnd)[0].Int(9), TalkEnds::kCleared);
 
@@ -333,7 +333,7 @@ TEST_F(ExchangeTest, TheModulesReleasesAndHangUpsChangeTheExchange) {
               1);
     EXPECT_EQ(CallOf("b").State, CallStates::kNoLine);
     EXPECT_EQ(CallOf("b").Channel, -1);
-    EXPECT_EQ(CallOf("b").LineState, LineStates::kNone);
+    EXPECT_EQ(CallOf("b").LineState, kv::plugin::kOffLine);
     EXPECT_EQ(HostSimulator::Callback(10, HandleOf("a"), kv::plugin::ToCode(rqCallHangUp), nullptr, nullptr),
               1);
     EXPECT_EQ(CallOf("a").State, CallStates::kIdle);
@@ -350,7 +350,7 @@ TEST_F(ExchangeTest, AModuleReleaseDuringTheTalkBreaksTheConnection) {
     };
     ASSERT_EQ(Switch.Talk(kOrder, 60), std::nullopt);
     EXPECT_EQ(Switch.ConnectionOf(kOrder)->TalkSeconds, 3);
-    EXPECT_EQ(Switch.ConnectionOf(kOrder)->State, ConnectionStates::kReleased);
+    EXPECT_EQ(Switch.ConnectionOf(kOrder)->State, kv::plugin::csReleased);
     EXPECT_EQ(Orders.Of(kOnTalkEnd).size(), 1u);
 }
 
@@ -367,7 +367,7 @@ TEST_F(ExchangeTest, HangingUpAndReleasingEndTheTalkThenTellTheOrder) {
     EXPECT_EQ(Orders.Sent[0].Int(9), TalkEnds::kCleared);
     EXPECT_EQ(Orders.Sent[1].Code, kOnCallStateChanged);
     EXPECT_EQ(CallOf("b").State, CallStates::kIdle);
-    EXPECT_EQ(Switch.ConnectionOf(kOrder)->State, ConnectionStates::kReleased);
+    EXPECT_EQ(Switch.ConnectionOf(kOrder)->State, kv::plugin::csReleased);
 
     Orders.Sent.clear();
     O.Sessions[0x5001].ActiveCall = HandleOf("a");
@@ -445,7 +445,7 @@ TEST_F(SideTalkTest, AnOrderWithoutSideBTalksOnCallAAloneUntilTheAllowedDuration
     // The talk was told over once: leaving the line tells nothing more of it.
     ASSERT_EQ(Switch.Release("a"), std::nullopt);
     EXPECT_EQ(Orders.Of(kOnTalkEnd).size(), 1u);
-    EXPECT_EQ(Switch.TalkOf(kOrder)->State, ConnectionStates::kReleased);
+    EXPECT_EQ(Switch.TalkOf(kOrder)->State, kv::plugin::csReleased);
 }
 
 // A talk given a duration goes on where it stopped; hanging up, or the
@@ -475,7 +475,7 @@ TEST_F(SideTalkTest, AModuleReleasingCallADuringTheTalkEndsItWithKindTwo) {
     };
     ASSERT_EQ(Switch.Talk(kOrder, 60), std::nullopt);
     EXPECT_EQ(Switch.TalkOf(kOrder)->TalkSeconds, 4);
-    EXPECT_EQ(Switch.TalkOf(kOrder)->State, ConnectionStates::kReleased);
+    EXPECT_EQ(Switch.TalkOf(kOrder)->State, kv::plugin::csReleased);
     ASSERT_EQ(Orders.Of(kOnTalkEnd).size(), 1u);
     EXPECT_EQ(Orders.Of(kOnTalkEnd)[0].Int(9), TalkEnds::kCleared);
 }
@@ -487,7 +487,7 @@ TEST_F(SideTalkTest, AnOrderRefusingTheTalkHasTheCallHungUp) {
     Orders.Agree = false;
     ASSERT_EQ(Switch.Talk(kOrder, 30), std::nullopt);
     EXPECT_EQ(CallOf("a").State, CallStates::kIdle);
-    EXPECT_EQ(CallOf("a").LineState, LineStates::kNone);
+    EXPECT_EQ(CallOf("a").LineState, kv::plugin::kOffLine);
     EXPECT_EQ(Switch.TalkOf(kOrder)->TalkSeconds, 1);
     EXPECT_TRUE(Orders.Of(kOnTalkCheck).empty());
     ASSERT_EQ(Orders.Of(kOnTalkEnd).size(), 1u);

@@ -339,7 +339,7 @@ TEST_F(CallOrderForm, TheFieldStatesFollowTheTalkTheCallsAndTheMoney) {
         std::function<void(tPricedEnquiry&)> Arrange;
         bool Category, Place, PhonesWritable, LocWritable, DateTime, Duration, Lists;
     };
-    const auto callB = [this](bool incoming, std::uint8_t line, bool special) {
+    const auto callB = [this](bool incoming, plugin::tLineState line, bool special) {
         AttachCall('B', kCallB, "88121234567");
         host::Call& call = S.Office().Calls[kCallB];
         call.Incoming = incoming;
@@ -355,12 +355,12 @@ TEST_F(CallOrderForm, TheFieldStatesFollowTheTalkTheCallsAndTheMoney) {
     };
     const Case cases[] = {
         {"fresh, with an account", [](tPricedEnquiry&) {}, true, true, true, true, true, true, true},
-        {"connection in state 0", [&](tPricedEnquiry&) { connection(0); }, true, true, true, false, true,
-         true, true},
-        {"connection in state 1", [&](tPricedEnquiry&) { connection(1); }, true, true, true, false, false,
-         false, false},
-        {"connection in state 2", [&](tPricedEnquiry&) { connection(2); }, true, true, true, false, false,
-         true, true},
+        {"released connection", [&](tPricedEnquiry&) { connection(plugin::csReleased); }, true, true, true,
+         false, true, true, true},
+        {"connected sides", [&](tPricedEnquiry&) { connection(plugin::csConnected); }, true, true, true,
+         false, false, false, false},
+        {"connection in a state of the host's own", [&](tPricedEnquiry&) { connection(2); }, true, true, true,
+         false, false, true, true},
         {"outgoing A call", [&](tPricedEnquiry&) { AttachCall('A', 0x6601, kPayer); }, true, true, true,
          false, true, true, true},
         {"talked", [](tPricedEnquiry& b) { b.SetTalkDuration(30); }, false, false, false, false, false, true,
@@ -369,14 +369,14 @@ TEST_F(CallOrderForm, TheFieldStatesFollowTheTalkTheCallsAndTheMoney) {
          true, true},
         {"side B cost", [](tPricedEnquiry& b) { b.SetSummB(Units(1)); }, true, false, false, false, true,
          true, true},
-        {"outgoing B call on the line", [&](tPricedEnquiry&) { callB(false, 1, false); }, true, false, false,
+        {"outgoing B call on the line", [&](tPricedEnquiry&) { callB(false, plugin::kSeized, false); }, true,
+         false, false, true, true, true, true},
+        {"outgoing B call off the line", [&](tPricedEnquiry&) { callB(false, plugin::kOffLine, false); },
+         true, true, false, true, true, true, true},
+        {"B call to a special number", [&](tPricedEnquiry&) { callB(false, plugin::kSeized, true); }, true,
+         true, true, true, true, true, true},
+        {"incoming B call", [&](tPricedEnquiry&) { callB(true, plugin::kSeized, false); }, true, true, true,
          true, true, true, true},
-        {"outgoing B call off the line", [&](tPricedEnquiry&) { callB(false, 0, false); }, true, true, false,
-         true, true, true, true},
-        {"B call to a special number", [&](tPricedEnquiry&) { callB(false, 1, true); }, true, true, true,
-         true, true, true, true},
-        {"incoming B call", [&](tPricedEnquiry&) { callB(true, 1, false); }, true, true, true, true, true,
-         true, true},
         {"not executable", [](tPricedEnquiry& b) { b.Executable = false; }, true, true, true, true, true,
          false, true},
     };

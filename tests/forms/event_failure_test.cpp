@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,8 @@ class TfmFailingTest : public TfmFieldsTest {
 public:
     using TfmFieldsTest::TfmFieldsTest;
     bool Failing = true;
+    // What the second field's exit handler does; nothing when not set.
+    std::function<void()> SecondExit;
     void ArchiveBlank() override {
         if (Failing) throw std::runtime_error("archive failed");
         TfmFieldsTest::ArchiveBlank();
@@ -30,6 +33,14 @@ public:
     void FormKeyDown(int& key, winsys::ShiftState state) override {
         if (Failing && key == kFailingKey) throw std::runtime_error("key failed");
         TfmFieldsTest::FormKeyDown(key, state);
+    }
+
+protected:
+    void BuildLayout() override {
+        TfmFieldsTest::BuildLayout();
+        RegisterExitHandler(*edSecond, [this](TControl&, std::int32_t, TControl*&) {
+            if (SecondExit) SecondExit();
+        });
     }
 };
 
@@ -45,10 +56,13 @@ protected:
     FormEventFailures() { log::StartLog(Host.Path("host.exe"), "/opt/module/pt_Kolvane.so"); }
     ~FormEventFailures() override { log::StopLog(); }
 
-    // Everything the module's log holds, whichever hour's file it is in.
+    // Everything the module's log holds, whichever hour's file it is in;
+    // empty while it has written nothing.
     std::string LogText() const {
         std::string text;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(Host.Path("Logs")))
+        const std::filesystem::path logs = Host.Path("Logs");
+        if (!std::filesystem::exists(logs)) return text;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(logs))
             if (entry.is_regular_file()) text += log::testing::ContentOf(entry.path().string());
         return text;
     }
@@ -92,6 +106,27 @@ TEST_F(FormEventFailures, AFailingKeyMenuCommandOrTimerLeavesTheDispatchAndTheLo
     EXPECT_EQ(Focused(), "edSecond");
     EXPECT_TRUE(Form->Visible());
     EXPECT_EQ(Form->CurrentBlank(), enquiry.get());
+}
+
+TEST_F(FormEventFailures, AFailingFieldExitIsLoggedAndTheFocusStillMoves) {
+    const auto enquiry = InSession();
+    enquiry->ShowForm(0);
+    const struct {
+        std::function<void()> Failure;
+        std::string_view Line;
+    } cases[] = {
+        {[] { throw std::runtime_error("exit failed"); }, "Form event -> FAIL Message:exit failed"},
+        {[] { throw 7; }, "Form event -> FAIL Message:an unknown exception"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        Form->SecondExit = c.Failure;
+        ASSERT_TRUE(Form->edSecond->SetFocus());
+        Press(keys::kTab);
+        EXPECT_EQ(Focused(), "edThird");
+        const std::string text = LogText();
+        EXPECT_EQ(Occurrences(text, c.Line), 1) << text;
+    }
 }
 
 } // namespace

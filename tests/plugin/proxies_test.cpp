@@ -218,7 +218,7 @@ TEST_F(RmtProxies, ConnectionOperations) {
     conn->Release();
     EXPECT_EQ(S.Office().Connections[kConn].Releases, 1);
     S.Host.AnswerFalseToAll();
-    EXPECT_EQ(conn->GetState(), -1);
+    EXPECT_EQ(conn->GetState(), csUnknown);
 }
 
 TEST_F(RmtProxies, SessionOperations) {

@@ -113,10 +113,15 @@ TEST(DateTimeDecode, ValuesOutsideTheYearsOneTo9999AreRefused) {
         EXPECT_THROW(kv::dayOfWeek(value), DateTimeError);
         EXPECT_THROW(kv::dateTimeToStamp(value), DateTimeError);
         EXPECT_THROW(kv::formatDateTime("'literal only'", value), DateTimeError);
+        EXPECT_EQ(kv::tryFormatDateTime("'literal only'", value), std::nullopt);
+        EXPECT_EQ(kv::tryDateTimeToStamp(value), std::nullopt);
     }
-    EXPECT_EQ(kv::formatDateTime("yyyy-mm-dd hh:nn:ss.zzz", 2958465 + 86'399'999.0 / 86'400'000),
-              "9999-12-31 23:59:59.999");
+    const double lastMillisecond = 2958465 + 86'399'999.0 / 86'400'000;
+    EXPECT_EQ(kv::formatDateTime("yyyy-mm-dd hh:nn:ss.zzz", lastMillisecond), "9999-12-31 23:59:59.999");
+    EXPECT_EQ(kv::tryFormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", lastMillisecond), "9999-12-31 23:59:59.999");
+    EXPECT_EQ(kv::tryDateTimeToStamp(lastMillisecond), "99991231235959");
     EXPECT_EQ(kv::formatDateTime("yyyy-mm-dd hh:nn", -693593.99999), "0001-01-01 23:59");
+    EXPECT_EQ(kv::tryFormatDateTime("yyyy-mm-dd hh:nn", -693593.99999), "0001-01-01 23:59");
 }
 
 TEST(Stamp, WritesFourteenDigitsAndDropsTheFractionOfASecond) {
