@@ -106,7 +106,7 @@ TEST_F(Controls, ListMouseDownComesAfterThePressSelectedTheItemUnderIt) {
 
 TEST_F(Controls, ItemTabsAdvanceToTheListsTabStops) {
     TListBox& list = Place<TListBox>(Form, 10, 10, 200, 100);
-    list.Font = {"Courier New", 13, kv::winsys::FontUnit::Pixels};
+    list.SetFont({"Courier New", 13, kv::winsys::FontUnit::Pixels});
     list.ParentFont = false;
     list.SetItems({"abc", "X", "abc\tX", "\tX", "abc\t\tX", "abc     X"});
     const int abc = list.ItemTextWidth(0);
@@ -129,10 +129,10 @@ TEST_F(Controls, PopupMenuByKeyboardAndMouseSkipsSeparatorsAndDisabledItems) {
     menu.Add("Открыть"_w, {}, [&](TMenuItem&) { ran += "open "; });
     menu.AddSeparator();
     TMenuItem& locked = menu.Add("Удалить"_w, {keys::kDel}, [&](TMenuItem&) { ran += "delete "; });
-    locked.Enabled = false;
+    locked.SetEnabled(false);
     TMenuItem& print = menu.Add("Печать"_w, {}, [&](TMenuItem&) { ran += "print "; });
-    print.Visible = false;
-    menu.OnPopup = [&](TPopupMenu&) { print.Visible = true; }; // set up before it shows
+    print.SetVisible(false);
+    menu.OnPopup = [&](TPopupMenu&) { print.SetVisible(true); }; // set up before it shows
     Form.PopupMenu = &menu;
     Form.Show();
 

@@ -47,7 +47,7 @@ TEST_F(Editing, CyrillicTypedEditedAndLimited) {
 TEST_F(Editing, ReadOnlyAndUpperCase) {
     TEdit& ro = Place<TEdit>(Form, 10, 10, 200, 21);
     TEdit& up = Place<TEdit>(Form, 10, 40, 200, 21);
-    ro.ReadOnly = true;
+    ro.SetReadOnly(true);
     ro.SetText("abc");
     up.CharCase = TEditCharCase::ecUpperCase;
     Form.Show();
