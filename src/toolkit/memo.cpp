@@ -43,13 +43,6 @@ std::vector<std::string> TMemo::Lines() const {
     return lines;
 }
 
-void TMemo::AddLine(std::string_view line) {
-    std::string text = FText;
-    if (!text.empty()) text += kLineBreak;
-    text += line;
-    SetText(text);
-}
-
 std::vector<TMemo::LineSpan> TMemo::LineSpans() const {
     std::vector<LineSpan> spans;
     std::size_t start = 0;
