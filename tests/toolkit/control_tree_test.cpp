@@ -38,6 +38,15 @@ TEST_F(ControlTree, NamesAndPlacesOnTheForm) {
     EXPECT_EQ(Edit.FormRect(), (Rect{30, 40, 130, 61}));
     EXPECT_EQ(Form.ControlAt({35, 45}), &Edit);
     EXPECT_EQ(Form.ControlAt({300, 150}), &Panel);
+    // A control's right and bottom edges lie just outside it.
+    struct Hit {
+        Point At;
+        TControl* Under;
+    };
+    for (const Hit& h :
+         {Hit{{30, 40}, &Edit}, Hit{{129, 60}, &Edit}, Hit{{130, 50}, &Panel}, Hit{{80, 61}, &Panel},
+          Hit{{389, 209}, &Panel}, Hit{{390, 100}, &Form}, Hit{{100, 210}, &Form}})
+        EXPECT_EQ(Form.ControlAt(h.At), h.Under) << h.At.x << "," << h.At.y;
 }
 
 TEST_F(ControlTree, AnchorsFollowTheParentsNewSize) {

@@ -9,6 +9,7 @@
 #include "toolkit/scripted/form_fixture.h"
 #include "toolkit/tab_set.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +71,52 @@ TEST_F(Controls, ListSelectionByKeysScrollsToKeepItInView) {
     list.Items.clear();
     list.SetItemIndex(3);
     EXPECT_EQ(list.ItemIndex(), -1) << "no item, no selection";
+}
+
+TEST_F(Controls, ListNeverScrollsPastItsLastFullRows) {
+    // Four whole rows and a part of a fifth: the last top index is 10 - 4.
+    TListBox& list = Place<TListBox>(Form, 10, 10, 200, 4 + 16 * 4 + 10);
+    for (int i = 0; i < 10; ++i)
+        list.Items.push_back("item " + std::to_string(i));
+    Form.Show();
+    ASSERT_EQ(list.VisibleRows(), 4);
+    struct Step {
+        const char* What;
+        std::function<void()> Act;
+        int Item;
+        int Top;
+    };
+    const Step steps[] = {
+        {"a top index past the end", [&] { list.SetTopIndex(9); }, -1, 6},
+        {"one past the last top", [&] { list.SetTopIndex(7); }, -1, 6},
+        {"before the start", [&] { list.SetTopIndex(-3); }, -1, 0},
+        {"PgDn", [&] { Press(keys::kPageDown); }, 3, 0},
+        {"PgDn again", [&] { Press(keys::kPageDown); }, 6, 3},
+        {"PgDn to the last", [&] { Press(keys::kPageDown); }, 9, 6},
+        {"PgDn at the last", [&] { Press(keys::kPageDown); }, 9, 6},
+        {"Up inside the view", [&] { Press(keys::kUp); }, 8, 6},
+        {"Home", [&] { Press(keys::kHome); }, 0, 0},
+        {"End", [&] { Press(keys::kEnd); }, 9, 6},
+        {"Down at the last", [&] { Press(keys::kDown); }, 9, 6},
+        {"the last item selected into view",
+         [&] {
+             list.SetTopIndex(0);
+             list.SetItemIndex(9);
+         },
+         9, 6},
+        {"fewer items than rows",
+         [&] {
+             list.SetItems({"a", "b", "c"});
+         },
+         -1, 0},
+        {"End among them", [&] { Press(keys::kEnd); }, 2, 0},
+        {"a top index among them", [&] { list.SetTopIndex(1); }, 2, 0},
+    };
+    for (const Step& s : steps) {
+        s.Act();
+        EXPECT_EQ(list.ItemIndex(), s.Item) << s.What;
+        EXPECT_EQ(list.TopIndex(), s.Top) << s.What;
+    }
 }
 
 TEST_F(Controls, NewItemsComeUnselectedAndUnticked) {
