@@ -244,8 +244,6 @@ void TPopupMenu::ItemChanged(bool rowsChanged) {
     if (FView) FView->ItemChanged(rowsChanged);
 }
 
-TPopupMenu::~TPopupMenu() = default;
-
 TMenuItem* TPopupMenu::Popup(TForm& owner, Point screen) {
     if (FView) return nullptr;
     if (OnPopup) OnPopup(*this);

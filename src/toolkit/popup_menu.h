@@ -55,8 +55,8 @@ private:
 
 class TPopupMenu {
 public:
+    // Its items know it, so it stays where it was made.
     TPopupMenu() = default;
-    ~TPopupMenu();
     TPopupMenu(const TPopupMenu&) = delete;
     TPopupMenu& operator=(const TPopupMenu&) = delete;
 

@@ -1,6 +1,8 @@
 // A control's and a menu item's properties show themselves: a value that
 // changes what is drawn repaints without the form asking, and setting the
-// value a property already has repaints nothing.
+// value a property already has repaints nothing. Counted on the headless
+// desktop, whose windows paint only what was asked of them, and looked at by
+// the pixel.
 #include "rtl/cp1251.h"
 #include "toolkit/edit.h"
 #include "toolkit/popup_menu.h"
