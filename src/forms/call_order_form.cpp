@@ -48,7 +48,7 @@ template <typename T>
 T& Place(TControl& parent, int left, int top, int width, int height, std::string name) {
     T& control = parent.Make<T>();
     control.SetBounds(left, top, width, height);
-    control.Name = std::move(name);
+    control.SetName(std::move(name));
     return control;
 }
 
@@ -58,17 +58,18 @@ TPanel& Section(TControl& parent, int top, int height, std::string name) {
     return panel;
 }
 
-winsys::Font BoldFont(int pixels) {
-    winsys::Font font{"MS Sans Serif", pixels, winsys::FontUnit::Pixels};
-    font.charset = winsys::charsets::kRussian;
-    font.bold = true;
-    return font;
+winsys::Font BoldFont(int pixels, Color color = winsys::colors::kBlack) {
+    return {.face = "MS Sans Serif",
+            .size = pixels,
+            .unit = winsys::FontUnit::Pixels,
+            .bold = true,
+            .color = color,
+            .charset = winsys::charsets::kRussian};
 }
 
 void Bold(TControl& control, Color color = winsys::colors::kBlack) {
     control.ParentFont = false;
-    control.Font = BoldFont(13);
-    control.Font.color = color;
+    control.SetFont(BoldFont(13, color));
 }
 
 template <typename T = TEdit>
@@ -77,8 +78,8 @@ T& Field(TControl& parent, int left, int top, int width, std::string name, int o
     edit.BorderStyle = toolkit::TBorderStyle::bsNone;
     edit.SetColor(kEditColor);
     edit.ParentFont = false;
-    edit.Font = BoldFont(16);
-    edit.TabOrder = order;
+    edit.SetFont(BoldFont(16));
+    edit.SetTabOrder(order);
     return edit;
 }
 
@@ -93,7 +94,7 @@ TLabel& CaptionFor(TControl& parent, int left, int top, int width, std::string_v
 TLabel& Separator(TControl& parent, int top, std::string name) {
     TLabel& label = Place<TLabel>(parent, 4, top, kPageWidth - 8, 10, std::move(name));
     label.SetCaption(kDashes);
-    label.Font.color = kHeadingColor;
+    label.SetFontColor(kHeadingColor);
     return label;
 }
 
@@ -122,14 +123,14 @@ void TfmCustomMTF5::BuildLayout() {
     // The base frame follows the wider window: the shadows keep to the
     // edges, the main panel, header and pages take the difference.
     using namespace toolkit;
-    pnlBShadow->Anchors = akLeft | akRight | akBottom;
-    pnlRShadow->Anchors = akTop | akRight | akBottom;
+    pnlBShadow->SetAnchors(akLeft | akRight | akBottom);
+    pnlRShadow->SetAnchors(akTop | akRight | akBottom);
     for (TControl* grows : {static_cast<TControl*>(MainPanel), static_cast<TControl*>(pcPages)})
-        grows->Anchors = akLeft | akTop | akRight | akBottom;
-    pnlHeader->Anchors = akLeft | akTop | akRight;
-    Panel6->Anchors = akLeft | akTop | akRight;
-    pnlHdrFreeSpace->Anchors = akTop | akRight;
-    tbsPages->Anchors = akLeft | akRight | akBottom;
+        grows->SetAnchors(akLeft | akTop | akRight | akBottom);
+    pnlHeader->SetAnchors(akLeft | akTop | akRight);
+    Panel6->SetAnchors(akLeft | akTop | akRight);
+    pnlHdrFreeSpace->SetAnchors(akTop | akRight);
+    tbsPages->SetAnchors(akLeft | akRight | akBottom);
     SetClientSize(kClientWidth, kClientHeight);
     // Laid out on pages without their own tabs, as they are shown.
     for (int i = 0; i < pcPages->PageCount(); ++i)
@@ -153,9 +154,9 @@ void TfmCustomMTF5::BuildLayout() {
     BuildAddFields();
 
     N30 = &BlankMenu.Add("-");
-    N30->Name = "N30";
+    N30->SetName("N30");
     miPrint = &BlankMenu.Add("Печать"_w);
-    miPrint->Name = "miPrint";
+    miPrint->SetName("miPrint");
     miPrint->OnClick = [this](TMenuItem&) { miPrintClick(); };
     InfoPanel = std::make_unique<TInfoPanel>(*imgAdditionalInfo, Library);
 }
@@ -165,15 +166,15 @@ void TfmCustomMTF5::BuildHeader() {
     pnlHdrFreeSpace->BevelOuter = toolkit::TBevelCut::bvLowered;
     const int width = pnlHdrFreeSpace->Width();
     edCategType = &Field(*pnlHdrFreeSpace, 50, 15, width - 56, "edCategType", 0);
-    edCategType->ReadOnly = true;
-    edCategType->TabStop = false;
+    edCategType->SetReadOnly(true);
+    edCategType->SetTabStop(false);
     lblCategType = &CaptionFor(*pnlHdrFreeSpace, 6, 15, 42, "&Катег."_w, edCategType, "lblCategType");
 }
 
 void TfmCustomMTF5::BuildCalledParty(TControl& parent, int top) {
     pnlCalledParty = &Section(parent, top, kCalledHeight, "pnlCalledParty");
     pnlCalledParty->SetColor(kCalledPartyColor);
-    pnlCalledParty->TabOrder = 0;
+    pnlCalledParty->SetTabOrder(0);
     TPanel& p = *pnlCalledParty;
     Label3 = &Heading(p,
                       "--Вызываемая сторона-------------------------------------------------"
@@ -195,13 +196,13 @@ void TfmCustomMTF5::BuildCalledParty(TControl& parent, int top) {
 
 void TfmCustomMTF5::BuildCallingParty(TControl& parent, int top) {
     pnlCallingParty = &Section(parent, top, kCallingHeight, "pnlCallingParty");
-    pnlCallingParty->TabOrder = 1;
+    pnlCallingParty->SetTabOrder(1);
     TPanel& p = *pnlCallingParty;
     lblCallingParty = &Heading(p, "", "lblCallingParty");
     pnlAuthorizeData = &Place<TPanel>(p, 0, 16, kPageWidth, 24, "pnlAuthorizeData");
-    pnlAuthorizeData->TabOrder = 0;
+    pnlAuthorizeData->SetTabOrder(0);
     pnlLocData = &Place<TPanel>(p, 0, 40, kPageWidth, 2 * kRowPitch, "pnlLocData");
-    pnlLocData->TabOrder = 1;
+    pnlLocData->SetTabOrder(1);
     for (TPanel* panel : {pnlAuthorizeData, pnlLocData})
         panel->ParentColor = true;
     edLocPhones = &Field(*pnlLocData, kFieldLeft, 2, kWideField, "edLocPhones", 0);
@@ -214,20 +215,20 @@ void TfmCustomMTF5::BuildCallingParty(TControl& parent, int top) {
     pnlAddInfo = &Place<TPanel>(p, 0, infoTop, kPageWidth, kCallingHeight - infoTop, "pnlAddInfo");
     pnlAddInfo->BevelOuter = toolkit::TBevelCut::bvNone;
     pnlAddInfo->ParentColor = true;
-    pnlAddInfo->TabOrder = 2;
+    pnlAddInfo->SetTabOrder(2);
     imgAdditionalInfo = &Place<toolkit::TImage>(*pnlAddInfo, 4, 1, kPageWidth - 8, pnlAddInfo->Height() - 3,
                                                 "imgAdditionalInfo");
 }
 
 void TfmCustomMTF5::BuildServices(TControl& parent, int top) {
     pnlServices = &Section(parent, top, kServicesHeight, "pnlServices");
-    pnlServices->TabOrder = 2;
+    pnlServices->SetTabOrder(2);
     TPanel& p = *pnlServices;
     lblServicesSeparator = &Separator(p, 0, "lblServicesSeparator");
     Panel5 = &Place<TPanel>(p, 0, 10, kPageWidth, 24, "Panel5");
     Panel5->BevelOuter = toolkit::TBevelCut::bvNone;
     Panel5->ParentColor = true;
-    Panel5->TabOrder = 0;
+    Panel5->SetTabOrder(0);
     meOrderDate = &Masked(*Panel5, 52, 96, "!99/99/9999;1; ", "meOrderDate", 0);
     meOrderDate->CharCase = toolkit::TEditCharCase::ecUpperCase;
     lblOrderDate = &CaptionFor(*Panel5, kLabelLeft, 2, 44, "&7.Дата"_w, meOrderDate, "lblOrderDate");
@@ -241,16 +242,16 @@ void TfmCustomMTF5::BuildServices(TControl& parent, int top) {
     const int half = (kPageWidth - 12) / 2;
     gbSLNotes = &Place<toolkit::TGroupBox>(p, 4, boxTop, half, boxHeight, "gbSLNotes");
     gbSLNotes->SetCaption("&Отметки"_w);
-    gbSLNotes->TabOrder = 1;
+    gbSLNotes->SetTabOrder(1);
     lbxSLNotes = &Place<toolkit::TListBox>(*gbSLNotes, 6, 16, half - 12, boxHeight - 22, "lbxSLNotes");
     gbServices =
         &Place<toolkit::TGroupBox>(p, 8 + half, boxTop, kPageWidth - 12 - half, boxHeight, "gbServices");
     gbServices->SetCaption("&Услуги"_w);
-    gbServices->TabOrder = 2;
+    gbServices->SetTabOrder(2);
     lbxServices = &Place<toolkit::TListBox>(*gbServices, 6, 16, gbServices->Width() - 12, boxHeight - 22,
                                             "lbxServices");
     for (toolkit::TListBox* list : {lbxSLNotes, lbxServices}) {
-        list->TabStop = true;
+        list->SetTabStop(true);
         list->Flat = true;
     }
 
@@ -269,7 +270,7 @@ void TfmCustomMTF5::BuildServices(TControl& parent, int top) {
 
 void TfmCustomMTF5::BuildPayment(TControl& parent, int top) {
     pnlPayment = &Section(parent, top, parent.Height() - top, "pnlPayment");
-    pnlPayment->TabOrder = 3;
+    pnlPayment->SetTabOrder(3);
     TPanel& p = *pnlPayment;
     lblPaymentSeparator = &Separator(p, 0, "lblPaymentSeparator");
     lblTalkInfo = &Place<TLabel>(p, 4, 10, 200, 14, "lblTalkInfo");
@@ -290,18 +291,20 @@ void TfmCustomMTF5::BuildAddFields() {
     constexpr int kAddFieldsHeight = 60;
     pnlAddFields = &Section(*tsAddFields, 0, kAddFieldsHeight, "pnlAddFields");
     pnlAddFields->SetBounds(0, 0, width, kAddFieldsHeight);
-    pnlAddFields->TabOrder = 0;
+    pnlAddFields->SetTabOrder(0);
     pnlText = &Section(*tsAddFields, kAddFieldsHeight, height - kAddFieldsHeight, "pnlText");
     pnlText->SetBounds(0, kAddFieldsHeight, width, height - kAddFieldsHeight);
-    pnlText->TabOrder = 1;
+    pnlText->SetTabOrder(1);
     gbNotes = &Place<toolkit::TGroupBox>(*pnlText, 4, 0, width - 8, pnlText->Height() - 4, "gbNotes");
     gbNotes->SetCaption("&Заметки"_w);
     mmNotes =
         &Place<toolkit::TMemo>(*gbNotes, 6, 16, gbNotes->Width() - 12, gbNotes->Height() - 22, "mmNotes");
     mmNotes->ParentFont = false;
-    mmNotes->Font = {"MS Sans Serif", 16, winsys::FontUnit::Pixels};
-    mmNotes->Font.charset = winsys::charsets::kRussian;
-    mmNotes->TabStop = true;
+    mmNotes->SetFont({.face = "MS Sans Serif",
+                      .size = 16,
+                      .unit = winsys::FontUnit::Pixels,
+                      .charset = winsys::charsets::kRussian});
+    mmNotes->SetTabStop(true);
 }
 
 void TfmCustomMTF5::FormCreate() {
@@ -339,7 +342,7 @@ void TfmCustomMTF5::Underline() {
 
 void TfmCustomMTF5::UnderlineEdit(TEdit& edit) {
     auto& line = edit.Parent()->Make<toolkit::TShape>();
-    line.Name = edit.Name + "Underline";
+    line.SetName(edit.Name() + "Underline");
     line.SetBounds(edit.Left(), edit.Top() + edit.Height() + 1, edit.Width(), 1);
     line.PenColor = kUnderlineColor;
     Underlines.push_back(&line);

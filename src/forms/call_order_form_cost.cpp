@@ -28,21 +28,21 @@ void TfmCustomMTF5::ShowCost() {
     const auto keepAlive = blank->weak_from_this().lock();
     ShowTalkLine(*blank);
     std::string sum = MoneyText(blank->GetFullSumm());
-    edFullSumm->ReadOnly = true;
+    edFullSumm->SetReadOnly(true);
     const bool hosted = blank->GetHostHandle() != 0;
     if (const Money total = blank->GetTotalCost(); total > Money()) {
         sum = MoneyText(total);
-        edFullSumm->Font.color = kBookedColor;
+        edFullSumm->SetFontColor(kBookedColor);
     } else if (hosted && !blank->GetDialNumberB().empty()) {
         sum = MoneyText(std::max(blank->GetDisplayCost(blank->GetTalkDuration()), Money()));
-        edFullSumm->Font.color = kExpectedColor;
+        edFullSumm->SetFontColor(kExpectedColor);
     }
     edFullSumm->SetText(sum);
 
     lblOrderPayment->SetCaption("");
     lblMaxDuration->SetCaption("");
     lblMaxDuration->SetColor(lblOrderPayment->EffectiveColor());
-    lblMaxDuration->Font.color = lblOrderPayment->Font.color;
+    lblMaxDuration->SetFontColor(lblOrderPayment->Font().color);
     if (!hosted || !blank->CanExecute()) return;
     if (Computes(*lblOrderPayment) && !blank->GetDialNumberB().empty()) ShowOrderCost(*blank);
     if (Computes(*lblMaxDuration) && !blank->GetDialNumberB().empty()) ShowMaxDuration(*blank);
@@ -60,7 +60,7 @@ void TfmCustomMTF5::ShowMaxDuration(tCustomMTF5& blank) {
     const TMaxDurationCaption caption = MaxDurationCaption(blank.GetMaxDuration(error));
     if (caption.Alarm) {
         lblMaxDuration->SetColor(winsys::colors::kRed);
-        lblMaxDuration->Font.color = winsys::colors::kWhite;
+        lblMaxDuration->SetFontColor(winsys::colors::kWhite);
     }
     lblMaxDuration->SetCaption(caption.Text);
 }

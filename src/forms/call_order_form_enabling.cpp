@@ -62,9 +62,8 @@ tOrderState StateOf(tCustomMTF5& blank) {
 }
 
 void SetReadOnly(toolkit::TEdit& edit, bool readOnly) {
-    edit.ReadOnly = readOnly;
-    edit.Font.color = readOnly ? kReadOnlyText : winsys::colors::kBlack;
-    edit.Invalidate();
+    edit.SetReadOnly(readOnly);
+    edit.SetFontColor(readOnly ? kReadOnlyText : winsys::colors::kBlack);
 }
 
 } // namespace
@@ -75,8 +74,8 @@ void TfmCustomMTF5::UpdateEnabling() {
     if (!blank) return;
     const auto keepAlive = blank->weak_from_this().lock();
     const bool printable = blank->GetCurOper() >= 0;
-    miPrint->Enabled = printable;
-    miPrint->Visible = printable;
+    miPrint->SetEnabled(printable);
+    miPrint->SetVisible(printable);
     const std::int32_t status = blank->GetStatus();
     if (blank == ViewBlank() || status == blank::stArchived || status == blank::stAnnulled) return;
     UpdateFieldStates(*blank);

@@ -41,7 +41,7 @@ void TfmCustomMTF5::PhonesEnter(const tPhoneFieldLink& link) {
 }
 
 void TfmCustomMTF5::PhonesKeyDown(const tPhoneFieldLink& link, int& key) {
-    if (!link.Field->ReadOnly) return;
+    if (!link.Field->ReadOnly()) return;
     if (key == winsys::keys::kBack) {
         tPhoneListField state = StateOf(*link.Field, *link.Kept);
         state.EraseBack();
@@ -51,7 +51,7 @@ void TfmCustomMTF5::PhonesKeyDown(const tPhoneFieldLink& link, int& key) {
 }
 
 void TfmCustomMTF5::PhonesKeyPress(const tPhoneFieldLink& link, char& typed) {
-    if (!link.Field->ReadOnly) return;
+    if (!link.Field->ReadOnly()) return;
     tPhoneListField state = StateOf(*link.Field, *link.Kept);
     if (state.Type(typed)) ShowState(*link.Field, state);
     typed = 0;

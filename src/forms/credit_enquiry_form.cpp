@@ -50,33 +50,35 @@ void TfmSpravkaCredit::BuildLayout() {
     const int buttonLeft = row.Width() - kRightMargin - kButtonWidth;
 
     edCliPhone = &row.Make<toolkit::TEdit>();
-    edCliPhone->Name = "edCliPhone";
+    edCliPhone->SetName("edCliPhone");
     edCliPhone->SetBounds(kFieldLeft, kFieldTop, buttonLeft - kGap - kFieldLeft, kFieldHeight);
     edCliPhone->BorderStyle = toolkit::TBorderStyle::bsNone;
     edCliPhone->SetColor(winsys::colors::kWhite);
     edCliPhone->ParentFont = false;
-    edCliPhone->Font = {"MS Sans Serif", 16, winsys::FontUnit::Pixels};
-    edCliPhone->Font.charset = winsys::charsets::kRussian;
-    edCliPhone->Font.bold = true;
+    edCliPhone->SetFont({.face = "MS Sans Serif",
+                         .size = 16,
+                         .unit = winsys::FontUnit::Pixels,
+                         .bold = true,
+                         .charset = winsys::charsets::kRussian});
     edCliPhone->CharCase = toolkit::TEditCharCase::ecUpperCase;
-    edCliPhone->TabOrder = 0;
+    edCliPhone->SetTabOrder(0);
     edCliPhone->OnChange = [this](toolkit::TEdit&) { edCliPhoneChange(); };
 
     lblCliPhone = &row.Make<toolkit::TLabel>();
-    lblCliPhone->Name = "lblCliPhone";
+    lblCliPhone->SetName("lblCliPhone");
     lblCliPhone->SetBounds(kLabelLeft, kFieldTop + 3, kFieldLeft - kLabelLeft - 4, 16);
     lblCliPhone->SetCaption("&3.Телефон"_w);
     lblCliPhone->FocusControl = edCliPhone;
 
     btnInfo = &row.Make<toolkit::TButton>();
-    btnInfo->Name = "btnInfo";
+    btnInfo->SetName("btnInfo");
     btnInfo->SetBounds(buttonLeft, 1, kButtonWidth, kButtonHeight);
     btnInfo->SetCaption("&Инфо"_w);
-    btnInfo->TabStop = false;
+    btnInfo->SetTabStop(false);
     btnInfo->OnClick = [this](toolkit::TButton&) { btnInfoClick(); };
 
     lblMaxDuration->SetBounds(lblMaxDuration->Left(), lblMaxDuration->Top(), lblMaxDuration->Width(), 1);
-    miAttachAsB->Visible = false;
+    miAttachAsB->SetVisible(false);
 }
 
 void TfmSpravkaCredit::FormCreate() {
@@ -100,10 +102,7 @@ void TfmSpravkaCredit::FormShow() {
         FocusControl(edCliPhone);
 }
 
-void TfmSpravkaCredit::edCliPhoneChange() {
-    edCliPhone->Font.color = winsys::colors::kBlack;
-    edCliPhone->Invalidate();
-}
+void TfmSpravkaCredit::edCliPhoneChange() { edCliPhone->SetFontColor(winsys::colors::kBlack); }
 
 void TfmSpravkaCredit::edCliPhoneExit(TControl&, std::int32_t, TControl*&) {
     if (!edCliPhone->Modified) return;
@@ -148,8 +147,7 @@ void TfmSpravkaCredit::LoadFromBlank() {
     edCliPhone->SetText(blank->GetCliPhone());
     // Loaded, not typed: as every field after a reload.
     edCliPhone->Modified = false;
-    edCliPhone->Font.color = blank->GetCliPhoneAlert() ? kAlertColor : kTrustedColor;
-    edCliPhone->Invalidate();
+    edCliPhone->SetFontColor(blank->GetCliPhoneAlert() ? kAlertColor : kTrustedColor);
 }
 
 void TfmSpravkaCredit::ClearFields() {
@@ -165,8 +163,8 @@ void TfmSpravkaCredit::CommitInput() {
 void TfmSpravkaCredit::UpdateEnabling() {
     TfmSpravkaMTF::UpdateEnabling();
     // Only the paying side A ever takes a call on a credit enquiry.
-    miAttachAsB->Visible = false;
-    miAttachAsB->Enabled = false;
+    miAttachAsB->SetVisible(false);
+    miAttachAsB->SetEnabled(false);
     tCreditSpravkaMTF* blank = CreditEnquiry();
     if (!blank) return;
     const auto keepAlive = blank->weak_from_this().lock();

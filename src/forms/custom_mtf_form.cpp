@@ -62,7 +62,7 @@ template <typename T>
 T& Place(TControl& parent, int left, int top, int width, int height, std::string name) {
     T& control = parent.Make<T>();
     control.SetBounds(left, top, width, height);
-    control.Name = std::move(name);
+    control.SetName(std::move(name));
     return control;
 }
 
@@ -74,7 +74,7 @@ TPanel& PlainPanel(TControl& parent, int left, int top, int width, int height, s
 }
 
 void DropRightAnchors(TControl& control) {
-    control.Anchors = (control.Anchors & ~toolkit::akRight) | toolkit::akLeft;
+    control.SetAnchors((control.Anchors() & ~toolkit::akRight) | toolkit::akLeft);
     for (int i = 0; i < control.ControlCount(); ++i)
         DropRightAnchors(control.Controls(i));
 }
@@ -155,23 +155,28 @@ void TfmCustomMTF::BuildLayout() {
     MainPanel->BorderWidth = 2;
     MainPanel->BorderStyle = toolkit::TBorderStyle::bsSingle;
     MainPanel->ParentFont = false;
-    MainPanel->Font = {"MS Sans Serif", 13, winsys::FontUnit::Pixels};
-    MainPanel->Font.charset = winsys::charsets::kRussian;
+    MainPanel->SetFont({.face = "MS Sans Serif",
+                        .size = 13,
+                        .unit = winsys::FontUnit::Pixels,
+                        .charset = winsys::charsets::kRussian});
 
     const int inner = mainWidth - 2 * kMainInset;
     pnlHeader = &PlainPanel(*MainPanel, kMainInset, kMainInset, inner, kHeaderHeight, "pnlHeader");
     lblSource = &Place<TLabel>(*pnlHeader, 0, 0, kSourceWidth, kHeaderHeight, "lblSource");
     lblSource->ParentFont = false;
-    lblSource->Font = {"Wingdings", 35, winsys::FontUnit::Pixels};
-    lblSource->Font.charset = winsys::charsets::kSymbol;
+    lblSource->SetFont({.face = "Wingdings",
+                        .size = 35,
+                        .unit = winsys::FontUnit::Pixels,
+                        .charset = winsys::charsets::kSymbol});
     lblSource->Alignment = toolkit::TAlignment::taCenter;
 
     Panel2 = &PlainPanel(*pnlHeader, kSourceWidth, 0, kTypeWidth, kHeaderHeight, "Panel2");
     lblDate = &Place<TLabel>(*Panel2, 4, 6, kTypeWidth - 4, 18, "lblDate");
     lblPaymType = &Place<TLabel>(*Panel2, 4, 26, kTypeWidth - 4, 18, "lblPaymType");
     lblPaymType->ParentFont = false;
-    lblPaymType->Font = MainPanel->Font;
-    lblPaymType->Font.bold = true;
+    toolkit::TFont typeFont = MainPanel->Font();
+    typeFont.bold = true;
+    lblPaymType->SetFont(typeFont);
 
     const int numberLeft = kSourceWidth + kTypeWidth;
     const int numberWidth = inner - numberLeft - kFreeSpaceWidth;
@@ -180,9 +185,11 @@ void TfmCustomMTF::BuildLayout() {
     lblNumberSign->SetCaption("№"_w);
     lblNOrder = &Place<TLabel>(*Panel6, 18, 14, numberWidth - 20, 22, "lblNOrder");
     lblNOrder->ParentFont = false;
-    lblNOrder->Font = {"MS Sans Serif", 16, winsys::FontUnit::Pixels};
-    lblNOrder->Font.charset = winsys::charsets::kRussian;
-    lblNOrder->Font.bold = true;
+    lblNOrder->SetFont({.face = "MS Sans Serif",
+                        .size = 16,
+                        .unit = winsys::FontUnit::Pixels,
+                        .bold = true,
+                        .charset = winsys::charsets::kRussian});
     pnlHdrFreeSpace = &PlainPanel(*pnlHeader, inner - kFreeSpaceWidth, 0, kFreeSpaceWidth, kHeaderHeight,
                                   "pnlHdrFreeSpace");
     pnlHdrFreeSpace->ParentColor = false;
@@ -198,7 +205,7 @@ void TfmCustomMTF::BuildLayout() {
     edHistory = &Place<toolkit::TRichEdit>(*tsHistory, 0, 0, page.width(), page.height(), "edHistory");
     edHistory->SetColor(kHistoryColor);
     edHistory->ReadOnly = true;
-    edHistory->Anchors = toolkit::akLeft | toolkit::akTop | toolkit::akRight | toolkit::akBottom;
+    edHistory->SetAnchors(toolkit::akLeft | toolkit::akTop | toolkit::akRight | toolkit::akBottom);
     mmHistory = &Place<toolkit::TMemo>(*tsHistory, 0, 0, 100, 40, "mmHistory");
     mmHistory->SetVisible(false);
 
@@ -212,7 +219,7 @@ void TfmCustomMTF::BuildLayout() {
     const auto item = [this](std::string name, std::string_view caption, toolkit::TShortCut shortcut,
                              void (TfmCustomMTF::*action)()) {
         toolkit::TMenuItem& added = BlankMenu.Add(caption, shortcut);
-        added.Name = std::move(name);
+        added.SetName(std::move(name));
         if (action) added.OnClick = [this, action](toolkit::TMenuItem&) { (this->*action)(); };
         return &added;
     };
@@ -438,7 +445,7 @@ void TfmCustomMTF::ShowSourceIcon() {
     if (!blank) return;
     const auto keepAlive = blank->weak_from_this().lock();
     const auto show = [this](char symbol, Color color) {
-        lblSource->Font.color = color;
+        lblSource->SetFontColor(color);
         lblSource->SetCaption(std::string(1, symbol));
     };
     if (blank->GetSession()) {
@@ -479,8 +486,8 @@ void TfmCustomMTF::UpdateEnabling() {
 
 void TfmCustomMTF::SetMenuItems(bool on) {
     for (int i = 0; i < BlankMenu.Count(); ++i) {
-        BlankMenu.Items(i).Visible = on;
-        BlankMenu.Items(i).Enabled = on;
+        BlankMenu.Items(i).SetVisible(on);
+        BlankMenu.Items(i).SetEnabled(on);
     }
 }
 

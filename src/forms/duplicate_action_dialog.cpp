@@ -46,7 +46,7 @@ int PanelInset(const TPanel& panel) {
 
 TPanel& AddPanel(toolkit::TControl& parent, std::string name, const Rect& bounds) {
     auto& panel = parent.Make<TPanel>();
-    panel.Name = std::move(name);
+    panel.SetName(std::move(name));
     panel.SetBounds(bounds.left, bounds.top, bounds.width(), bounds.height());
     return panel;
 }
@@ -62,12 +62,12 @@ TPanel& AddSpacer(toolkit::TControl& parent, std::string name, const Rect& bound
 
 TfmQueryDuplicateAction::TfmQueryDuplicateAction(toolkit::TApplication& application, toolkit::TForm* owner)
     : toolkit::TForm(application) {
-    Name = "fmQueryDuplicateAction";
+    SetName("fmQueryDuplicateAction");
     BorderStyle = toolkit::TFormBorderStyle::bsDialog;
     SetCaption("Дублирование"_w);
     SetClientSize(kClientWidth, kClientHeight);
     SetColor(kPaperColor);
-    Font = BoldPixels(16);
+    SetFont(BoldPixels(16));
     KeyPreview = true;
     CreateControls();
     FormCreate(owner);
@@ -98,12 +98,12 @@ void TfmQueryDuplicateAction::CreateControls() {
     pTop->BevelInner = toolkit::TBevelCut::bvRaised;
     pTop->SetColor(kMessageBarColor);
     lMsg = &pTop->Make<toolkit::TLabel>();
-    lMsg->Name = "lMsg";
+    lMsg->SetName("lMsg");
     const int barInset = PanelInset(*pTop);
     lMsg->SetBounds(barInset, barInset, pTop->Width() - 2 * barInset, pTop->Height() - 2 * barInset);
     lMsg->SetCaption("После дублирования, текущий бланк ..."_w);
     lMsg->ParentFont = false;
-    lMsg->Font = BoldPixels(13);
+    lMsg->SetFont(BoldPixels(13));
     lMsg->Alignment = toolkit::TAlignment::taCenter;
     lMsg->Layout = toolkit::TTextLayout::tlCenter;
     lMsg->Transparent = true;
@@ -116,12 +116,12 @@ void TfmQueryDuplicateAction::CreateControls() {
     pSep1 = &AddSpacer(*MainPanel, "pSep1", {left, bottom - kSeparatorHeight, right, bottom});
     lbDuplicateAction = &MainPanel->Make<toolkit::TListBox>();
     toolkit::TListBox& list = *lbDuplicateAction;
-    list.Name = "lbDuplicateAction";
+    list.SetName("lbDuplicateAction");
     list.SetBounds(left, listTop, right - left, pSep1->Top() - listTop);
     list.Border = false;
     list.ParentColor = true;
     list.ParentFont = false;
-    list.Font = BoldPixels(16);
+    list.SetFont(BoldPixels(16));
     list.Style = toolkit::TListBoxStyle::lbOwnerDrawFixed;
     list.Items = {std::string("Отложить"_w), std::string("Архивировать"_w), std::string("Аннулировать"_w)};
     list.OnDrawItem = [this](toolkit::TListBox& l, int index, toolkit::Canvas& canvas, const Rect& area,

@@ -91,10 +91,10 @@ void TfmSpravkaMTF::BuildLayout() {
 // The notes page keeps its fields, fitted to the smaller window.
 void TfmSpravkaMTF::FitAdditionalPage() {
     using namespace toolkit;
-    pnlAddFields->Anchors = akLeft | akTop | akRight;
+    pnlAddFields->SetAnchors(akLeft | akTop | akRight);
     for (TControl* grows :
          {static_cast<TControl*>(pnlText), static_cast<TControl*>(gbNotes), static_cast<TControl*>(mmNotes)})
-        grows->Anchors = akLeft | akTop | akRight | akBottom;
+        grows->SetAnchors(akLeft | akTop | akRight | akBottom);
 }
 
 void TfmSpravkaMTF::LayOutMainPage() {
@@ -177,21 +177,20 @@ void TfmSpravkaMTF::ShowCost() {
     lblTalkInfo->SetCaption("");
     lblTalkDate->SetCaption("");
     std::string sum = MoneyText(blank->GetFullSumm());
-    edFullSumm->ReadOnly = true;
+    edFullSumm->SetReadOnly(true);
     // An enquiry dials nothing: a blank of the host is enough to price it.
     if (const Money total = blank->GetTotalCost(); total > Money()) {
         sum = MoneyText(total);
-        edFullSumm->Font.color = kBookedColor;
+        edFullSumm->SetFontColor(kBookedColor);
     } else if (blank->GetHostHandle() != 0) {
         sum = MoneyText(std::max(blank->GetDisplayCost(blank->GetTalkDuration()), Money()));
-        edFullSumm->Font.color = kExpectedColor;
+        edFullSumm->SetFontColor(kExpectedColor);
     }
     edFullSumm->SetText(trimBlanks(sum));
-    edFullSumm->Invalidate();
     lblOrderPayment->SetCaption("");
     lblMaxDuration->SetCaption("");
     lblMaxDuration->SetColor(lblOrderPayment->EffectiveColor());
-    lblMaxDuration->Font.color = lblOrderPayment->Font.color;
+    lblMaxDuration->SetFontColor(lblOrderPayment->Font().color);
 }
 
 } // namespace kv::forms

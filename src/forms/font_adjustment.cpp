@@ -40,10 +40,15 @@ void AdjustFont(toolkit::TFont& font, bool shrink, const winsys::ScreenInfo& scr
 
 void AdjustFonts(toolkit::TControl& control, bool shrink, const winsys::ScreenInfo& screen) {
     if (IsStandardDpi(screen)) return;
-    AdjustFont(control.Font, false, screen);
+    const auto adjust = [&screen](toolkit::TControl& owner, bool shrinkIt) {
+        toolkit::TFont font = owner.Font();
+        AdjustFont(font, shrinkIt, screen);
+        owner.SetFont(font);
+    };
+    adjust(control, false);
     for (int i = 0; i < control.ControlCount(); ++i) {
         toolkit::TControl& child = control.Controls(i);
-        if (!child.ParentFont) AdjustFont(child.Font, shrink && !IsEditControl(child), screen);
+        if (!child.ParentFont) adjust(child, shrink && !IsEditControl(child));
         if (child.ControlCount() > 0) AdjustFonts(child, shrink, screen);
     }
 }

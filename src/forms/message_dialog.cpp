@@ -100,31 +100,33 @@ int GroupWidth(int count, const DialogMetrics& m) {
 }
 
 winsys::Size AverageCharSize(const toolkit::TForm& form) {
-    const winsys::Size letters = form.TextExtent(form.Font, kAverageLetters);
+    const winsys::Size letters = form.TextExtent(form.Font(), kAverageLetters);
     return {letters.width / static_cast<int>(kAverageLetters.size()), letters.height};
 }
 
 winsys::Size TextSize(toolkit::TForm& form, std::string_view text, int width) {
     winsys::Image scratch(1, 1);
     const auto canvas = form.Application().Desktop().imageCanvas(scratch);
-    canvas->setFont(form.Font);
+    canvas->setFont(form.Font());
     return canvas->textRect(text, width, winsys::text::kWordBreak | winsys::text::kExpandTabs);
 }
 
 void SetDialogFont(toolkit::TForm& form, const winsys::ScreenInfo& screen) {
     const int size = screen.width < kDesignScreenWidth ? MulDiv(kFontPoints, screen.width, kDesignScreenWidth)
                                                        : kFontPoints;
-    form.Font.face = "MS Sans Serif";
-    form.Font.charset = winsys::charsets::kRussian;
-    form.Font.size = size;
-    form.Font.unit = winsys::FontUnit::Points;
-    form.Font.color = winsys::colors::kBlack;
-    form.Font.bold = true;
+    toolkit::TFont font = form.Font();
+    font.face = "MS Sans Serif";
+    font.charset = winsys::charsets::kRussian;
+    font.size = size;
+    font.unit = winsys::FontUnit::Points;
+    font.color = winsys::colors::kBlack;
+    font.bold = true;
+    form.SetFont(font);
 }
 
 void AddIcon(toolkit::TForm& form, winsys::SystemIcon icon, const DialogMetrics& m) {
     auto& image = form.Make<toolkit::TImage>();
-    image.Name = "Image";
+    image.SetName("Image");
     image.SetBounds(m.HMargin, m.VMargin, kIconSide, kIconSide);
     if (const auto canvas = image.PictureCanvas()) canvas->drawIcon({0, 0}, icon);
 }
@@ -139,12 +141,12 @@ void AddButtons(TMessageForm& form, TMsgDlgButtons shown, int clientWidth, int t
         if (!(shown & flag)) continue;
         const ButtonKind& kind = kButtonKinds[bit];
         auto& button = form.Make<toolkit::TButton>();
-        button.Name = kind.Name;
+        button.SetName(std::string(kind.Name));
         button.SetCaption(kind.Caption);
         button.ModalResult = kind.Result;
         button.Default = flag == defaultButton;
         button.Cancel = flag == cancelButton;
-        button.TabOrder = static_cast<int>(bit);
+        button.SetTabOrder(static_cast<int>(bit));
         button.SetBounds(left, top, m.ButtonWidth, m.ButtonHeight);
         if (bit == kHelpBit) button.OnClick = [&form](toolkit::TButton&) { form.HelpButtonClick(); };
         // Enter answers the default button, whichever button the dialog opens on.
@@ -200,7 +202,7 @@ std::unique_ptr<TMessageForm> CreateMessageDialog(toolkit::TApplication& applica
 
     if (look.Icon) AddIcon(*form, *look.Icon, m);
     auto& message = form->Make<toolkit::TLabel>();
-    message.Name = "Message";
+    message.SetName("Message");
     message.WordWrap = true;
     message.SetCaption(text);
     message.SetBounds(iconTextWidth - textSize.width + m.HMargin, m.VMargin, textSize.width, textSize.height);

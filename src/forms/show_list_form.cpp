@@ -41,12 +41,12 @@ toolkit::TFont ListFont() {
 template <typename List>
 List& MakeList(toolkit::TForm& form, const char* name) {
     List& list = form.Make<List>();
-    list.Name = name;
+    list.SetName(name);
     list.SetBounds(0, 0, form.Width(), form.Height());
-    list.Anchors = toolkit::akLeft | toolkit::akTop | toolkit::akRight | toolkit::akBottom;
+    list.SetAnchors(toolkit::akLeft | toolkit::akTop | toolkit::akRight | toolkit::akBottom);
     list.SetColor(toolkit::kWindowColor);
     list.Flat = true;
-    list.Font = ListFont();
+    list.SetFont(ListFont());
     list.ParentFont = false;
     list.ItemHeight = kItemHeight;
     return list;
@@ -91,7 +91,7 @@ Rect ScreenRect(const toolkit::TControl& control, Rect withinControl) {
 TShowListForm::TShowListForm(toolkit::TApplication& application)
     : TForm(application), lbItems(MakeList<TListBox>(*this, "lbItems")),
       clbItems(MakeList<TCheckListBox>(*this, "clbItems")) {
-    Name = "ShowListForm";
+    SetName("ShowListForm");
     BorderStyle = toolkit::TFormBorderStyle::bsNone;
     KeyPreview = true;
     clbItems.SetVisible(false);

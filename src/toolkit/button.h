@@ -12,7 +12,7 @@ namespace kv::toolkit {
 
 class TButton : public TControl {
 public:
-    TButton() { TabStop = true; }
+    TButton() { SetTabStop(true); }
 
     bool Default = false;
     bool Cancel = false;

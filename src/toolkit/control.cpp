@@ -18,7 +18,7 @@ void TControl::Insert(std::unique_ptr<TControl> child) {
 TForm* TControl::OwnerForm() { return FParent ? FParent->OwnerForm() : nullptr; }
 
 TControl* TControl::FindComponent(std::string_view name) {
-    if (Name == name) return this;
+    if (FName == name) return this;
     for (const auto& child : FChildren)
         if (TControl* found = child->FindComponent(name)) return found;
     return nullptr;
@@ -36,14 +36,14 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 
 void TControl::ParentResized(int dw, int dh) {
     Rect r = FBounds;
-    if (Anchors & akRight) {
-        if (Anchors & akLeft)
+    if (FAnchors & akRight) {
+        if (FAnchors & akLeft)
             r.right += dw;
         else
             r = r.offset(dw, 0);
     }
-    if (Anchors & akBottom) {
-        if (Anchors & akTop)
+    if (FAnchors & akBottom) {
+        if (FAnchors & akTop)
             r.bottom += dh;
         else
             r = r.offset(0, dh);
@@ -97,8 +97,20 @@ void TControl::SetCaption(std::string_view caption) {
     Invalidate();
 }
 
+void TControl::SetFont(const TFont& font) {
+    if (FFont == font) return;
+    FFont = font;
+    Invalidate();
+}
+
+void TControl::SetFontColor(Color color) {
+    TFont font = FFont;
+    font.color = color;
+    SetFont(font);
+}
+
 const TFont& TControl::EffectiveFont() const {
-    return ParentFont && FParent ? FParent->EffectiveFont() : Font;
+    return ParentFont && FParent ? FParent->EffectiveFont() : FFont;
 }
 
 void TControl::SetColor(Color color) {
@@ -121,7 +133,9 @@ void TControl::ScaleBy(int multiplier, int divisor) {
         SetBounds(left, top, scale(Left() + Width()) - left, scale(Top() + Height()) - top);
     }
     FScaling = false;
-    Font.size = std::max(1, scale(Font.size));
+    TFont scaled = FFont;
+    scaled.size = std::max(1, scale(FFont.size));
+    SetFont(scaled);
     for (const auto& child : FChildren)
         child->ScaleBy(multiplier, divisor);
 }
@@ -154,7 +168,7 @@ void TControl::TabList(std::vector<TControl*>& out) {
     for (const auto& child : FChildren)
         ordered.push_back(child.get());
     std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const TControl* a, const TControl* b) { return a->TabOrder < b->TabOrder; });
+                     [](const TControl* a, const TControl* b) { return a->FTabOrder < b->FTabOrder; });
     for (TControl* child : ordered) {
         if (child->IsFocusable()) out.push_back(child);
         child->TabList(out);
@@ -170,8 +184,8 @@ TControl* TControl::FindNextControl(TControl* from, bool forward) {
     int start = at == order.end() ? (forward ? -1 : n) : static_cast<int>(at - order.begin());
     for (int step = 1; step <= n; ++step) {
         const int i = ((start + (forward ? step : -step)) % n + n) % n;
-        if (order[static_cast<std::size_t>(i)]->TabStop && order[static_cast<std::size_t>(i)]->CanFocus())
-            return order[static_cast<std::size_t>(i)];
+        TControl* candidate = order[static_cast<std::size_t>(i)];
+        if (candidate->FTabStop && candidate->CanFocus()) return candidate;
     }
     return nullptr;
 }

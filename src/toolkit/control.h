@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kv::toolkit {
@@ -57,7 +58,9 @@ public:
     // A control of this subtree by its name (this one included), or nothing.
     TControl* FindComponent(std::string_view name);
 
-    std::string Name;
+    // A name has no part in the picture: setting it repaints nothing.
+    void SetName(std::string name) { FName = std::move(name); }
+    const std::string& Name() const { return FName; }
 
     // Bounds relative to the parent's client area.
     void SetBounds(int left, int top, int width, int height);
@@ -68,7 +71,10 @@ public:
     int Height() const { return FBounds.height(); }
     // The bounds in the form's client coordinates.
     Rect FormRect() const;
-    TAnchors Anchors = akLeft | akTop;
+    // The anchors act on the parent's next resize, on the distances as they
+    // are then: setting them moves nothing now.
+    void SetAnchors(TAnchors anchors) { FAnchors = anchors; }
+    TAnchors Anchors() const { return FAnchors; }
 
     void SetVisible(bool visible);
     bool Visible() const { return FVisible; }
@@ -79,8 +85,11 @@ public:
     // Enabled, and so are its parents: a disabled panel disables its children.
     bool EffectivelyEnabled() const;
 
-    int TabOrder = 0;
-    bool TabStop = false;
+    // The tab order and the tab stop steer the keyboard only; neither shows.
+    void SetTabOrder(int order) { FTabOrder = order; }
+    int TabOrder() const { return FTabOrder; }
+    void SetTabStop(bool tabStop) { FTabStop = tabStop; }
+    bool TabStop() const { return FTabStop; }
     // Takes the keyboard at all (edits, lists, buttons; not labels or panels).
     virtual bool IsFocusable() const { return false; }
     bool CanFocus() const { return IsFocusable() && Showing() && EffectivelyEnabled(); }
@@ -91,7 +100,12 @@ public:
     void SetCaption(std::string_view caption);
     const std::string& Caption() const { return FCaption; }
 
-    TFont Font;
+    // Every size drawn from a font is measured as it is painted, so a new
+    // font needs a repaint only.
+    void SetFont(const TFont& font);
+    const TFont& Font() const { return FFont; }
+    // The font as it is, in another colour.
+    void SetFontColor(Color color);
     bool ParentFont = true;
     const TFont& EffectiveFont() const;
     void SetColor(Color color);
@@ -154,10 +168,15 @@ protected:
 private:
     TControl* FParent = nullptr;
     std::vector<std::unique_ptr<TControl>> FChildren;
+    std::string FName;
     Rect FBounds;
+    TAnchors FAnchors = akLeft | akTop;
     bool FVisible = true;
     bool FEnabled = true;
+    int FTabOrder = 0;
+    bool FTabStop = false;
     std::string FCaption;
+    TFont FFont;
 };
 
 // The character a caption's "&" marks (upper-cased), or 0.

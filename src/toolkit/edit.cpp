@@ -8,7 +8,7 @@
 namespace kv::toolkit {
 
 TEdit::TEdit() {
-    TabStop = true;
+    SetTabStop(true);
     FColor = kWindowColor;
 }
 
@@ -17,6 +17,12 @@ void TEdit::SetText(std::string_view text) {
     if (MaxLength > 0 && FText.size() > static_cast<std::size_t>(MaxLength))
         FText.resize(static_cast<std::size_t>(MaxLength));
     FCaret = FSelectionAnchor = 0;
+    Invalidate();
+}
+
+void TEdit::SetReadOnly(bool readOnly) {
+    if (FReadOnly == readOnly) return;
+    FReadOnly = readOnly;
     Invalidate();
 }
 
@@ -63,7 +69,7 @@ void TEdit::KeyDown(int& key, ShiftState shift) {
         MoveCaret(static_cast<int>(FText.size()), extend);
         break;
     case keys::kDel: {
-        if (ReadOnly) break;
+        if (FReadOnly) break;
         std::string text = FText;
         if (SelLength() > 0) {
             text.erase(static_cast<std::size_t>(SelStart()), static_cast<std::size_t>(SelLength()));
@@ -82,7 +88,7 @@ void TEdit::KeyDown(int& key, ShiftState shift) {
 
 void TEdit::KeyPress(char& typed) {
     const auto byte = static_cast<unsigned char>(typed);
-    if (ReadOnly || (byte < 0x20 && typed != '\b')) return;
+    if (FReadOnly || (byte < 0x20 && typed != '\b')) return;
     std::string text = FText;
     const int start = SelStart();
     if (typed == '\b') {

@@ -23,7 +23,10 @@ public:
     virtual void SetText(std::string_view text);
 
     int MaxLength = 0; // 0: no limit
-    bool ReadOnly = false;
+    // A change repaints the field: a form that gives read-only fields a look
+    // of their own asks for no repaint itself.
+    void SetReadOnly(bool readOnly);
+    bool ReadOnly() const { return FReadOnly; }
     bool Modified = false;
     TEditCharCase CharCase = TEditCharCase::ecNormal;
     TBorderStyle BorderStyle = TBorderStyle::bsSingle;
@@ -60,6 +63,7 @@ protected:
     int FSelectionAnchor = 0;
 
 private:
+    bool FReadOnly = false;
     std::vector<int> FOffsets;
 };
 

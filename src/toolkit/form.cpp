@@ -17,7 +17,9 @@ bool IsDialogKey(int key) {
 } // namespace
 
 TForm::TForm(TApplication& application) : FApplication(application) {
-    Font.charset = winsys::charsets::kRussian;
+    TFont russian = Font();
+    russian.charset = winsys::charsets::kRussian;
+    SetFont(russian);
     FApplication.AddForm(this);
 }
 

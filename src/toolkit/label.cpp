@@ -13,14 +13,6 @@ winsys::TextFlags TLabel::Flags() const {
     return flags;
 }
 
-void TLabel::AdjustBounds(Canvas& measuring) {
-    if (!AutoSize) return;
-    measuring.setFont(EffectiveFont());
-    const winsys::Size needed =
-        measuring.textRect(StripHotKey(Caption()), WordWrap ? Width() : 100000, Flags());
-    SetBounds(Left(), Top(), WordWrap ? Width() : needed.width, needed.height);
-}
-
 TControl* TLabel::HotKeyTarget(bool& acted) {
     (void)acted;
     return FocusControl && FocusControl->CanFocus() ? FocusControl : nullptr;

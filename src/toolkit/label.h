@@ -1,6 +1,6 @@
-// A label: a caption, wrapped or not, sized to its text or not; its "&"
-// hot key sends the keyboard to the control it names. It is greyed only when
-// disabled itself, not by a disabled parent.
+// A label: a caption, wrapped or not; its "&" hot key sends the keyboard to
+// the control it names. It is greyed only when disabled itself, not by a
+// disabled parent.
 #pragma once
 
 #include "toolkit/control.h"
@@ -19,15 +19,10 @@ public:
 
     TControl* FocusControl = nullptr;
     bool WordWrap = false;
-    bool AutoSize = false;
     bool Transparent = false;
     TAlignment Alignment = TAlignment::taLeftJustify;
     TTextLayout Layout = TTextLayout::tlTop;
     std::function<void(TLabel&, Point at, winsys::MouseButton button)> OnMouseDown;
-
-    // With AutoSize, fits the bounds to the caption (wrapped at the current
-    // width when WordWrap is set).
-    void AdjustBounds(Canvas& measuring);
 
     TControl* HotKeyTarget(bool& acted) override;
     void MouseDown(Point at, winsys::MouseButton button) override;

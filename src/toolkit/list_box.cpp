@@ -11,7 +11,7 @@ namespace kv::toolkit {
 namespace keys = winsys::keys;
 
 TListBox::TListBox() {
-    TabStop = true;
+    SetTabStop(true);
     FColor = kWindowColor;
 }
 

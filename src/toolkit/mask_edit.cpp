@@ -27,7 +27,7 @@ std::string TMaskEdit::ClearedSelection() const {
 void TMaskEdit::KeyDown(int& key, ShiftState shift) {
     if (FMask.Empty() || key != winsys::keys::kDel) return TEdit::KeyDown(key, shift);
     key = 0;
-    if (ReadOnly) return;
+    if (ReadOnly()) return;
     std::string text = ClearedSelection();
     if (SelLength() == 0 && FMask.IsEditable(FCaret))
         text[static_cast<std::size_t>(FCaret)] = FMask.BlankChar();
@@ -36,7 +36,7 @@ void TMaskEdit::KeyDown(int& key, ShiftState shift) {
 
 void TMaskEdit::KeyPress(char& typed) {
     if (FMask.Empty()) return TEdit::KeyPress(typed);
-    if (ReadOnly || typed == 0) return;
+    if (ReadOnly() || typed == 0) return;
     if (typed == '\b') {
         if (SelLength() > 0) return ChangeText(ClearedSelection(), SelStart());
         const int previous = FMask.PreviousEditable(FCaret);

@@ -43,13 +43,6 @@ std::vector<std::string> TMemo::Lines() const {
     return lines;
 }
 
-void TMemo::AddLine(std::string_view line) {
-    std::string text = FText;
-    if (!text.empty()) text += kLineBreak;
-    text += line;
-    SetText(text);
-}
-
 std::vector<TMemo::LineSpan> TMemo::LineSpans() const {
     std::vector<LineSpan> spans;
     std::size_t start = 0;
@@ -105,7 +98,7 @@ void TMemo::KeepOutOfLineBreaks() {
 }
 
 bool TMemo::EraseLineBreak(bool beforeCaret) {
-    if (ReadOnly || SelLength() > 0) return false;
+    if (ReadOnly() || SelLength() > 0) return false;
     const int at = beforeCaret ? FCaret - static_cast<int>(kLineBreak.size()) : FCaret;
     if (at < 0 || FText.compare(static_cast<std::size_t>(at), kLineBreak.size(), kLineBreak) != 0)
         return false;
@@ -163,7 +156,7 @@ void TMemo::KeyDown(int& key, ShiftState shift) {
 void TMemo::KeyPress(char& typed) {
     FKeptCaret = -1; // typing starts a new column to keep
     KeepOutOfLineBreaks();
-    if (ReadOnly) return;
+    if (ReadOnly()) return;
     std::string text = FText;
     const int start = SelStart();
     if (typed == '\r' && WantReturns) {

@@ -19,7 +19,6 @@ public:
 
     // The lines, split at CR LF.
     std::vector<std::string> Lines() const;
-    void AddLine(std::string_view line);
 
     // The caret as its column (x) in its line (y), both from 0.
     Point CaretPos() const;

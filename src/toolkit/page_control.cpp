@@ -11,7 +11,7 @@ namespace colors = winsys::colors;
 TTabSheet& TPageControl::AddPage(std::string_view caption, std::string name) {
     TTabSheet& page = Make<TTabSheet>();
     page.SetCaption(caption);
-    page.Name = std::move(name);
+    page.SetName(std::move(name));
     FPages.push_back(&page);
     if (!FActive) FActive = &page;
     LayoutPages();

@@ -7,7 +7,7 @@
 namespace kv::toolkit {
 
 TRichEdit::TRichEdit() {
-    TabStop = true;
+    SetTabStop(true);
     FColor = kWindowColor;
 }
 

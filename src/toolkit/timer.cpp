@@ -24,17 +24,16 @@ void TTimer::SetEnabled(bool enabled) {
 void TTimer::Start() {
     // An interval of 0 keeps the timer from running, as an enabled timer
     // with no interval never fires.
-    if (FInterval == 0 || FStarted) return;
+    if (FInterval == 0 || FRunning) return;
     FRunning = FApplication.StartTimer(std::chrono::milliseconds(FInterval), [this] {
         if (OnTimer) OnTimer(*this);
     });
-    FStarted = true;
 }
 
 void TTimer::Stop() {
-    if (!FStarted) return;
-    FApplication.StopTimer(FRunning);
-    FStarted = false;
+    if (!FRunning) return;
+    FApplication.StopTimer(*FRunning);
+    FRunning.reset();
 }
 
 } // namespace kv::toolkit

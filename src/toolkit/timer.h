@@ -1,10 +1,11 @@
-// A timer: OnTimer every Interval while enabled, from the application's
+// A timer: OnTimer every interval while enabled, from the application's
 // timer service inside a message loop.
 #pragma once
 
 #include "toolkit/application.h"
 
 #include <functional>
+#include <optional>
 
 namespace kv::toolkit {
 
@@ -18,7 +19,6 @@ public:
     std::function<void(TTimer&)> OnTimer;
 
     void SetInterval(int milliseconds);
-    int Interval() const { return FInterval; }
     void SetEnabled(bool enabled);
     bool Enabled() const { return FEnabled; }
 
@@ -29,8 +29,8 @@ private:
     TApplication& FApplication;
     int FInterval = 1000;
     bool FEnabled = false;
-    winsys::TimerId FRunning = 0;
-    bool FStarted = false;
+    // The application's timer while one runs for this one.
+    std::optional<winsys::TimerId> FRunning;
 };
 
 } // namespace kv::toolkit

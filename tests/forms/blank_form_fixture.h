@@ -73,8 +73,8 @@ protected:
         edThird = &Field("edThird", 70, 3);
         mmNotes = &tsMainFields->Make<toolkit::TMemo>();
         mmNotes->SetBounds(120, 100, 200, 60);
-        mmNotes->Name = "mmNotes";
-        mmNotes->TabOrder = 4;
+        mmNotes->SetName("mmNotes");
+        mmNotes->SetTabOrder(4);
         mmNotes->WantTabs = true;
         lblThird = &tsMainFields->Make<toolkit::TLabel>();
         lblThird->SetBounds(10, 70, 100, 18);
@@ -83,7 +83,7 @@ protected:
         for (TControl* field : {static_cast<TControl*>(edFirst), static_cast<TControl*>(edSecond),
                                 static_cast<TControl*>(edThird), static_cast<TControl*>(mmNotes)})
             RegisterExitHandler(*field, [this](TControl& control, std::int32_t reason, TControl*& next) {
-                Runs.push_back({control.Name, reason, ActiveControl() ? ActiveControl()->Name : ""});
+                Runs.push_back({control.Name(), reason, ActiveControl() ? ActiveControl()->Name() : ""});
                 if (&control != edFirst) return;
                 next = FirstRedirect;
                 if (FirstKeepsFocus) edFirst->SetFocus();
@@ -94,8 +94,8 @@ private:
     TEdit& Field(std::string name, int top, int order) {
         TEdit& edit = tsMainFields->Make<TEdit>();
         edit.SetBounds(120, top, 150, 21);
-        edit.Name = std::move(name);
-        edit.TabOrder = order;
+        edit.SetName(std::move(name));
+        edit.SetTabOrder(order);
         return edit;
     }
 };
@@ -140,7 +140,7 @@ protected:
     }
     int Count(host::RequestCode code) const { return static_cast<int>(S.Host.RequestsOf(code).size()); }
     host::Session& HostSession() { return S.Office().Sessions[kSession]; }
-    std::string Focused() const { return Form->ActiveControl() ? Form->ActiveControl()->Name : ""; }
+    std::string Focused() const { return Form->ActiveControl() ? Form->ActiveControl()->Name() : ""; }
 
     std::unique_ptr<winsys::Desktop> Desktop = winsys::makeDesktop();
     winsys::ScriptedInput& Screen = Desktop->scriptedInput();

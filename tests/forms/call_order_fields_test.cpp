@@ -34,7 +34,7 @@ protected:
     }
     // The operator's typing into a field: the field focused, its text replaced.
     void TypeInto(toolkit::TEdit& field, std::string_view text) {
-        ASSERT_TRUE(field.SetFocus()) << field.Name;
+        ASSERT_TRUE(field.SetFocus()) << field.Name();
         field.SelectAll();
         Screen.type(text);
         Screen.deliverInput();
@@ -236,7 +236,7 @@ TEST_F(CallOrderFields, AReadOnlyPhoneListOnlyGrows) {
     KnownDestination();
     Enquiry->SetDestPhones("123");
     Show();
-    ASSERT_TRUE(Form->edDestPhones->ReadOnly) << "call B dialled by the order fixes the numbers";
+    ASSERT_TRUE(Form->edDestPhones->ReadOnly()) << "call B dialled by the order fixes the numbers";
     ASSERT_TRUE(Form->edDestPhones->SetFocus());
     EXPECT_EQ(Form->edDestPhones->Text(), "123,");
     EXPECT_EQ(Form->GetDestPhonesKept(), 3);
@@ -267,7 +267,7 @@ TEST_F(CallOrderFields, LeavingAPhoneListDropsItsTrailingSeparator) {
     KnownDestination();
     Enquiry->SetLocPhones("4951234567");
     Show();
-    ASSERT_FALSE(Form->edLocPhones->ReadOnly);
+    ASSERT_FALSE(Form->edLocPhones->ReadOnly());
     ASSERT_TRUE(Form->edLocPhones->SetFocus());
     EXPECT_EQ(Form->edLocPhones->Text(), "4951234567,");
     Press(keys::kTab);

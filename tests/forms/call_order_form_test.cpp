@@ -63,7 +63,7 @@ TEST_F(CallOrderForm, LoadingShowsTheOrdersFieldsWithNothingModified) {
     for (const TEdit* edit :
          {static_cast<const TEdit*>(Form->edDestPlace), static_cast<const TEdit*>(Form->mmNotes),
           static_cast<const TEdit*>(Form->meZakDur)})
-        EXPECT_FALSE(edit->Modified) << edit->Name;
+        EXPECT_FALSE(edit->Modified) << edit->Name();
 }
 
 TEST_F(CallOrderForm, TheCallingSideWithoutAnInputZoneShowsQuestionMarks) {
@@ -246,11 +246,11 @@ TEST_F(CallOrderForm, TheSumShowsBookedMoneyRedAndExpectedMoneyGreen) {
         blank->DisplayCost = c.Display;
         blank->SetFullSumm(Units(7'500));
         if (!c.Dials) blank->SetDestPhones("");
-        Form->edFullSumm->Font.color = before;
+        Form->edFullSumm->SetFontColor(before);
         Form->BindBlank(blank.get());
         EXPECT_EQ(Form->edFullSumm->Text(), c.Shown);
-        EXPECT_EQ(Form->edFullSumm->Font.color, c.Color);
-        EXPECT_TRUE(Form->edFullSumm->ReadOnly);
+        EXPECT_EQ(Form->edFullSumm->Font().color, c.Color);
+        EXPECT_TRUE(Form->edFullSumm->ReadOnly());
         Form->BindBlank(nullptr);
     }
 }
@@ -297,7 +297,7 @@ TEST_F(CallOrderForm, TheLongestTalkIsRedWhenNothingCanBeTalkedAndUnlimitedAbove
         EXPECT_EQ(Form->lblMaxDuration->Caption(), cp1251::fromUtf8(c.Caption));
         EXPECT_EQ(Form->lblMaxDuration->EffectiveColor(),
                   c.Alarm ? winsys::colors::kRed : winsys::Color{0xFFFFB0});
-        EXPECT_EQ(Form->lblMaxDuration->Font.color,
+        EXPECT_EQ(Form->lblMaxDuration->Font().color,
                   c.Alarm ? winsys::colors::kWhite : winsys::colors::kBlack);
         Form->BindBlank(nullptr);
     }
@@ -391,10 +391,10 @@ TEST_F(CallOrderForm, TheFieldStatesFollowTheTalkTheCallsAndTheMoney) {
         EXPECT_EQ(Form->edCategType->Enabled(), c.Category);
         EXPECT_EQ(Form->edDestPlace->Enabled(), c.Place);
         EXPECT_EQ(Form->edDestCode->Enabled(), c.Place);
-        EXPECT_EQ(Form->edDestPhones->ReadOnly, !c.PhonesWritable);
-        EXPECT_EQ(Form->edDestPhones->Font.color,
+        EXPECT_EQ(Form->edDestPhones->ReadOnly(), !c.PhonesWritable);
+        EXPECT_EQ(Form->edDestPhones->Font().color,
                   c.PhonesWritable ? winsys::colors::kBlack : winsys::Color{0x808080});
-        EXPECT_EQ(Form->edLocPhones->ReadOnly, !c.LocWritable);
+        EXPECT_EQ(Form->edLocPhones->ReadOnly(), !c.LocWritable);
         EXPECT_EQ(Form->meOrderDate->Enabled(), c.DateTime);
         EXPECT_EQ(Form->meOrderTime->Enabled(), c.DateTime);
         EXPECT_EQ(Form->meZakDur->Enabled(), c.Duration);
@@ -424,14 +424,14 @@ TEST_F(CallOrderForm, AnArchivedOrderUpdatesOnlyThePrintItem) {
     EXPECT_FALSE(Form->tsMainFields->Enabled());
     EXPECT_FALSE(Form->edDestPlace->Enabled()) << "left as it was";
     EXPECT_TRUE(Form->meZakDur->Enabled()) << "left as it was";
-    EXPECT_TRUE(Form->miPrint->Visible);
-    EXPECT_TRUE(Form->miPrint->Enabled);
-    EXPECT_FALSE(Form->miDuplicate->Visible);
+    EXPECT_TRUE(Form->miPrint->Visible());
+    EXPECT_TRUE(Form->miPrint->Enabled());
+    EXPECT_FALSE(Form->miDuplicate->Visible());
 
     S.Office().NumberParams.erase(1);
     Form->UpdateEnabling();
-    EXPECT_FALSE(Form->miPrint->Visible) << "nobody to print for";
-    EXPECT_FALSE(Form->miPrint->Enabled);
+    EXPECT_FALSE(Form->miPrint->Visible()) << "nobody to print for";
+    EXPECT_FALSE(Form->miPrint->Enabled());
 }
 
 TEST_F(CallOrderForm, PrintingCommitsTheInputFirst) {

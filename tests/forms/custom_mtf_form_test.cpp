@@ -84,11 +84,11 @@ TEST_F(BlankForm, TheSourceIconAndTheLocksFollowTheBlanksState) {
         enquiry->SetStatus(c.Status);
         S.Office().Blanks[kHostRef].Connection = c.Connected ? 0x4401 : 0;
         if (c.Connected) S.Office().Connections[0x4401];
-        Form->lblSource->Font.color = winsys::colors::kBlack;
+        Form->lblSource->SetFontColor(winsys::colors::kBlack);
         Form->BindBlank(enquiry.get());
 
         EXPECT_EQ(Form->lblSource->Caption(), c.Icon ? std::string(1, c.Icon) : std::string());
-        EXPECT_EQ(Form->lblSource->Font.color, c.Color);
+        EXPECT_EQ(Form->lblSource->Font().color, c.Color);
         EXPECT_EQ(Form->pnlHeader->Enabled(), !c.Locked);
         EXPECT_EQ(Form->tsMainFields->Enabled(), !c.Locked);
         EXPECT_EQ(Form->tsAddFields->Enabled(), !c.Locked);
@@ -96,8 +96,8 @@ TEST_F(BlankForm, TheSourceIconAndTheLocksFollowTheBlanksState) {
         EXPECT_TRUE(Form->tbsPages->Enabled());
         EXPECT_TRUE(Form->pcPages->Enabled());
         for (int i = 0; i < Form->BlankMenu.Count(); ++i) {
-            EXPECT_EQ(Form->BlankMenu.Items(i).Visible, !c.Locked) << Form->BlankMenu.Items(i).Name;
-            EXPECT_EQ(Form->BlankMenu.Items(i).Enabled, !c.Locked) << Form->BlankMenu.Items(i).Name;
+            EXPECT_EQ(Form->BlankMenu.Items(i).Visible(), !c.Locked) << Form->BlankMenu.Items(i).Name();
+            EXPECT_EQ(Form->BlankMenu.Items(i).Enabled(), !c.Locked) << Form->BlankMenu.Items(i).Name();
         }
         Form->BindBlank(nullptr);
     }

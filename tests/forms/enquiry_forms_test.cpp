@@ -49,8 +49,8 @@ TEST_F(CreditEnquiryForm, TheFoldsLeaveTheCallingSideTheServicesAndTheMoney) {
     for (const TControl* folded :
          {static_cast<const TControl*>(Form->pnlCalledParty), static_cast<const TControl*>(Form->pnlLocData),
           static_cast<const TControl*>(Form->Panel5)}) {
-        EXPECT_EQ(folded->Height(), 1) << folded->Name;
-        EXPECT_FALSE(folded->Enabled()) << folded->Name;
+        EXPECT_EQ(folded->Height(), 1) << folded->Name();
+        EXPECT_FALSE(folded->Enabled()) << folded->Name();
     }
     EXPECT_FALSE(Form->pnlHdrFreeSpace->Visible());
     EXPECT_FALSE(Form->lblTalkInfo->Visible());
@@ -63,7 +63,7 @@ TEST_F(CreditEnquiryForm, TheFoldsLeaveTheCallingSideTheServicesAndTheMoney) {
     EXPECT_LT(Form->gbServices->Left(), Form->gbSLNotes->Left());
     EXPECT_LE(Form->gbSLNotes->FormRect().right, Form->Panel1->FormRect().right);
     EXPECT_LE(Form->mmNotes->FormRect().bottom, Form->tsAddFields->FormRect().bottom) << "notes page fitted";
-    EXPECT_FALSE(Form->btnInfo->TabStop);
+    EXPECT_FALSE(Form->btnInfo->TabStop());
     EXPECT_EQ(Form->edCliPhone->CharCase, toolkit::TEditCharCase::ecUpperCase);
 }
 
@@ -169,11 +169,11 @@ TEST_F(CreditEnquiryForm, TheMoneyLineShowsTheSumAndNothingOfTalkOrCost) {
         blank->SetTalkDuration(65);
         blank->SetTalkStart(At(2024, 3, 5, 10, 0, 0));
         if (c.Dials) blank->SetDestPhones("1234567"); // the call-order form would price the order
-        Form->edFullSumm->Font.color = before;
+        Form->edFullSumm->SetFontColor(before);
         Form->BindBlank(blank.get());
         EXPECT_EQ(Form->edFullSumm->Text(), c.Shown);
-        EXPECT_EQ(Form->edFullSumm->Font.color, c.Color);
-        EXPECT_TRUE(Form->edFullSumm->ReadOnly);
+        EXPECT_EQ(Form->edFullSumm->Font().color, c.Color);
+        EXPECT_TRUE(Form->edFullSumm->ReadOnly());
         EXPECT_EQ(Form->lblTalkInfo->Caption(), "");
         EXPECT_EQ(Form->lblTalkDate->Caption(), "");
         EXPECT_EQ(Form->lblOrderPayment->Caption(), "");
@@ -188,7 +188,7 @@ TEST_F(CreditEnquiryForm, ThePayingNumberIsLoadedRedWhenAlertedElseGreen) {
     ASSERT_TRUE(blank->GetCliPhoneAlert());
     Form->BindBlank(blank.get());
     EXPECT_EQ(Form->edCliPhone->Text(), kPayer);
-    EXPECT_EQ(Form->edCliPhone->Font.color, winsys::colors::kRed);
+    EXPECT_EQ(Form->edCliPhone->Font().color, winsys::colors::kRed);
     EXPECT_FALSE(Form->edCliPhone->Modified);
     EXPECT_TRUE(Form->btnInfo->Visible());
     Form->BindBlank(nullptr);
@@ -196,11 +196,11 @@ TEST_F(CreditEnquiryForm, ThePayingNumberIsLoadedRedWhenAlertedElseGreen) {
 
     blank->LoadFromText("99.1=4951234567\r\n10=1\r\n");
     Form->BindBlank(blank.get());
-    EXPECT_EQ(Form->edCliPhone->Font.color, winsys::Color{0x008000});
+    EXPECT_EQ(Form->edCliPhone->Font().color, winsys::Color{0x008000});
     // Typing turns it black until the blank has its say again.
     Form->edCliPhone->SetFocus();
     Type("7");
-    EXPECT_EQ(Form->edCliPhone->Font.color, winsys::colors::kBlack);
+    EXPECT_EQ(Form->edCliPhone->Font().color, winsys::colors::kBlack);
     Form->BindBlank(nullptr);
 
     const auto unknown = Priced(0);
@@ -301,7 +301,7 @@ TEST_F(CreditEnquiryForm, WithParameter105TheNumberBecomesTheCallingTelephone) {
 
 TEST_F(CreditEnquiryForm, OnlyTheFirstShowingOfABlankStartsAtThePayingNumber) {
     // The form's first field is elsewhere, as a reordered page would have it.
-    Form->pnlCallingParty->TabOrder = 9;
+    Form->pnlCallingParty->SetTabOrder(9);
     Enquiry->SetCliPhone(kPayer);
     Enquiry->ShowForm(0);
     EXPECT_EQ(Enquiry->GetDisplayCount(), 1);
@@ -378,8 +378,8 @@ TEST_F(CreditEnquiryForm, ThePayingNumberIsClosedOnceTheAccountIsInUse) {
         c.Arrange(*blank);
         Form->BindBlank(blank.get());
         EXPECT_EQ(Form->edCliPhone->Enabled(), c.Open);
-        EXPECT_FALSE(Form->miAttachAsB->Visible) << "only side A takes a call";
-        EXPECT_TRUE(Form->miAttachAsA->Visible);
+        EXPECT_FALSE(Form->miAttachAsB->Visible()) << "only side A takes a call";
+        EXPECT_TRUE(Form->miAttachAsA->Visible());
         Form->BindBlank(nullptr);
     }
 }

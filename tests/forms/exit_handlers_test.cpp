@@ -63,8 +63,8 @@ TEST(ExitHandlers, AHandlerReplacedWhileItRunsFinishesAndTheNewOneRunsNextTime) 
     handlers.Register(field, [&handlers, &runs, &redirect, state](TControl& control, std::int32_t reason,
                                                                   TControl*& next) {
         handlers.Register(control, [&runs](TControl&, std::int32_t, TControl*&) { runs.push_back("new"); });
-        control.Name = RunningHandlerState.expired() ? "freed while running" : "alive";
-        if (control.Name != "alive") return;
+        control.SetName(RunningHandlerState.expired() ? "freed while running" : "alive");
+        if (control.Name() != "alive") return;
         runs.push_back("old" + std::to_string(reason));
         next = &redirect;
     });
@@ -72,7 +72,7 @@ TEST(ExitHandlers, AHandlerReplacedWhileItRunsFinishesAndTheNewOneRunsNextTime) 
 
     TControl* next = nullptr;
     EXPECT_TRUE(handlers.Run(field, ExitByFocus, next));
-    EXPECT_EQ(field.Name, "alive");
+    EXPECT_EQ(field.Name(), "alive");
     EXPECT_TRUE(RunningHandlerState.expired()) << "the replaced handler is freed once it has run";
     EXPECT_EQ(next, &redirect);
     EXPECT_TRUE(handlers.Run(field, ExitByKey, next));

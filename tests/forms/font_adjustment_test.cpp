@@ -67,7 +67,7 @@ struct NestedControls {
              {static_cast<toolkit::TControl*>(&Outer), static_cast<toolkit::TControl*>(Inner),
               static_cast<toolkit::TControl*>(Label), static_cast<toolkit::TControl*>(Edit)}) {
             c->ParentFont = false;
-            c->Font = FontOf("MS Sans Serif", 12);
+            c->SetFont(FontOf("MS Sans Serif", 12));
         }
     }
 };
@@ -75,10 +75,10 @@ struct NestedControls {
 TEST(AdjustFonts, ReachesNestedControlsAndKeepsEditSizes) {
     NestedControls form;
     AdjustFonts(form.Outer, true, ScreenAt(120));
-    EXPECT_EQ(form.Outer.Font, FontOf("Arial", 12)); // the control's own font is never shrunk
-    EXPECT_EQ(form.Inner->Font, FontOf("Arial", 10));
-    EXPECT_EQ(form.Label->Font, FontOf("Arial", 10));
-    EXPECT_EQ(form.Edit->Font, FontOf("Arial", 12));
+    EXPECT_EQ(form.Outer.Font(), FontOf("Arial", 12)); // the control's own font is never shrunk
+    EXPECT_EQ(form.Inner->Font(), FontOf("Arial", 10));
+    EXPECT_EQ(form.Label->Font(), FontOf("Arial", 10));
+    EXPECT_EQ(form.Edit->Font(), FontOf("Arial", 12));
     // A label taking its parent's font shows the parent's change, shrunk once.
     EXPECT_EQ(form.Follower->EffectiveFont(), FontOf("Arial", 10));
 }
@@ -86,8 +86,8 @@ TEST(AdjustFonts, ReachesNestedControlsAndKeepsEditSizes) {
 TEST(AdjustFonts, LeavesEverythingAloneAtTheStandardResolution) {
     NestedControls form;
     AdjustFonts(form.Outer, true, ScreenAt(96));
-    EXPECT_EQ(form.Label->Font, FontOf("MS Sans Serif", 12));
-    EXPECT_EQ(form.Inner->Font, FontOf("MS Sans Serif", 12));
+    EXPECT_EQ(form.Label->Font(), FontOf("MS Sans Serif", 12));
+    EXPECT_EQ(form.Inner->Font(), FontOf("MS Sans Serif", 12));
     EXPECT_TRUE(IsStandardDpi(ScreenAt(96)));
     EXPECT_FALSE(IsStandardDpi(ScreenAt(120)));
 }
@@ -95,8 +95,8 @@ TEST(AdjustFonts, LeavesEverythingAloneAtTheStandardResolution) {
 TEST(AdjustFonts, WithoutShrinkingOnlySwapsTheFace) {
     NestedControls form;
     AdjustFonts(form.Outer, false, ScreenAt(144));
-    EXPECT_EQ(form.Label->Font, FontOf("Arial", 12));
-    EXPECT_EQ(form.Inner->Font, FontOf("Arial", 12));
+    EXPECT_EQ(form.Label->Font(), FontOf("Arial", 12));
+    EXPECT_EQ(form.Inner->Font(), FontOf("Arial", 12));
 }
 
 } // namespace

@@ -100,7 +100,7 @@ TEST_F(MessageDialog, ButtonsKeepTheirOrderNamesCaptionsAndAnswers) {
     ASSERT_EQ(shown.size(), std::size(table));
     for (std::size_t i = 0; i < shown.size(); ++i) {
         SCOPED_TRACE(table[i].Name);
-        EXPECT_EQ(shown[i]->Name, table[i].Name);
+        EXPECT_EQ(shown[i]->Name(), table[i].Name);
         EXPECT_EQ(shown[i]->Caption(), table[i].Caption);
         EXPECT_EQ(shown[i]->ModalResult, table[i].Result);
         EXPECT_EQ(shown[i]->Top(), shown[0]->Top());
@@ -139,8 +139,8 @@ TEST_F(MessageDialog, EnterPressesTheDefaultButtonAndEscTheCancelButton) {
             auto dialog = Make(c.Shown);
             const std::vector<TButton*> shown = Buttons(*dialog);
             for (TButton* b : shown) {
-                EXPECT_EQ(b->Default, b->Name == c.DefaultButton) << b->Name;
-                EXPECT_EQ(b->Cancel, b->Name == c.CancelButton) << b->Name;
+                EXPECT_EQ(b->Default, b->Name() == c.DefaultButton) << b->Name();
+                EXPECT_EQ(b->Cancel, b->Name() == c.CancelButton) << b->Name();
             }
             const TModalResult expected = key == keys::kEnter ? c.OnEnter : c.OnEscape;
             // With no button for the key, Enter goes to the button that has the

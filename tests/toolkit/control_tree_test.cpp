@@ -16,11 +16,11 @@ class ControlTree : public ::testing::Test {
 protected:
     ControlTree() {
         Form.SetClientSize(400, 300);
-        Panel.Name = "pnlMain";
+        Panel.SetName("pnlMain");
         Panel.SetBounds(10, 10, 380, 200);
-        Edit.Name = "edCliPhone";
+        Edit.SetName("edCliPhone");
         Edit.SetBounds(20, 30, 100, 21);
-        Label.Name = "lblPhone";
+        Label.SetName("lblPhone");
         Label.SetBounds(20, 5, 100, 16);
     }
     std::unique_ptr<kv::winsys::Desktop> Desktop = kv::winsys::makeDesktop();
@@ -38,15 +38,24 @@ TEST_F(ControlTree, NamesAndPlacesOnTheForm) {
     EXPECT_EQ(Edit.FormRect(), (Rect{30, 40, 130, 61}));
     EXPECT_EQ(Form.ControlAt({35, 45}), &Edit);
     EXPECT_EQ(Form.ControlAt({300, 150}), &Panel);
+    // A control's right and bottom edges lie just outside it.
+    struct Hit {
+        Point At;
+        TControl* Under;
+    };
+    for (const Hit& h :
+         {Hit{{30, 40}, &Edit}, Hit{{129, 60}, &Edit}, Hit{{130, 50}, &Panel}, Hit{{80, 61}, &Panel},
+          Hit{{389, 209}, &Panel}, Hit{{390, 100}, &Form}, Hit{{100, 210}, &Form}})
+        EXPECT_EQ(Form.ControlAt(h.At), h.Under) << h.At.x << "," << h.At.y;
 }
 
 TEST_F(ControlTree, AnchorsFollowTheParentsNewSize) {
     TEdit& stretched = Panel.Make<TEdit>();
     stretched.SetBounds(10, 100, 360, 21);
-    stretched.Anchors = akLeft | akTop | akRight;
+    stretched.SetAnchors(akLeft | akTop | akRight);
     TEdit& corner = Panel.Make<TEdit>();
     corner.SetBounds(300, 170, 70, 21);
-    corner.Anchors = akRight | akBottom;
+    corner.SetAnchors(akRight | akBottom);
     Panel.SetBounds(10, 10, 480, 250);
     EXPECT_EQ(stretched.BoundsRect(), (Rect{10, 100, 470, 121}));
     EXPECT_EQ(corner.BoundsRect(), (Rect{400, 220, 470, 241}));
@@ -55,14 +64,14 @@ TEST_F(ControlTree, AnchorsFollowTheParentsNewSize) {
 
 TEST_F(ControlTree, ScalingAWholeFormScalesBoundsFontsAndClientSize) {
     Edit.ParentFont = false;
-    Edit.Font.size = 8;
-    Panel.Anchors = akLeft | akTop | akRight | akBottom;
-    Edit.Anchors = akRight | akBottom;
+    Edit.SetFont({.size = 8});
+    Panel.SetAnchors(akLeft | akTop | akRight | akBottom);
+    Edit.SetAnchors(akRight | akBottom);
     Form.ScaleBy(3, 2);
     EXPECT_EQ(Form.Width(), 600);
     EXPECT_EQ(Panel.BoundsRect(), (Rect{15, 15, 585, 315}));
     EXPECT_EQ(Edit.BoundsRect(), (Rect{30, 45, 180, 76})) << "scaled once, not moved by its anchors as well";
-    EXPECT_EQ(Edit.Font.size, 12);
+    EXPECT_EQ(Edit.Font().size, 12);
     Form.ScaleBy(1, 0); // refused, not a division by zero
     EXPECT_EQ(Form.Width(), 600);
 }
@@ -89,7 +98,9 @@ TEST_F(ControlTree, ColoursAndFontsComeFromTheParentWhenAsked) {
     Panel.SetColor({0xFFFFB0});
     EXPECT_EQ(Label.EffectiveColor(), (Color{0xFFFFB0})) << "a label takes its parent's colour";
     EXPECT_EQ(Edit.EffectiveColor(), kv::winsys::colors::kWhite);
-    Form.Font.size = 16;
+    TFont large = Form.Font();
+    large.size = 16;
+    Form.SetFont(large);
     EXPECT_EQ(Label.EffectiveFont().size, 16);
     Label.ParentFont = false;
     EXPECT_EQ(Label.EffectiveFont().size, kv::winsys::Font{}.size);

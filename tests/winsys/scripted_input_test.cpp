@@ -101,6 +101,41 @@ TEST_F(Scripted, MouseGoesToTheTopmostWindowWhoseRegionHoldsThePoint) {
     EXPECT_TRUE(B.Take().empty());
 }
 
+// A window's right and bottom edges, and its region's, lie just outside it, as
+// every rectangle of the system keeps them.
+TEST_F(Scripted, AClickOnTheRightOrBottomEdgeMissesTheWindow) {
+    auto wb = Windows->createWindow({"", Border::None, {100, 100, 200, 180}, nullptr}, B);
+    wb->show();
+    if (wb->bounds().empty()) GTEST_SKIP() << "no display to make windows on";
+    struct Click {
+        Point At;
+        bool Hits;
+        const char* Where;
+    };
+    const auto clickEach = [&](std::initializer_list<Click> clicks) {
+        for (const Click& c : clicks) {
+            B.Take();
+            Screen.click(c.At);
+            Screen.deliverInput();
+            EXPECT_EQ(!MouseOnly(B).empty(), c.Hits) << c.Where;
+        }
+    };
+    clickEach({
+        {{100, 100}, true, "the top-left corner"},
+        {{199, 179}, true, "just inside the right and bottom edges"},
+        {{200, 150}, false, "on the right edge"},
+        {{150, 180}, false, "on the bottom edge"},
+        {{99, 150}, false, "left of the left edge"},
+    });
+    wb->setRegion({{{10, 10, 50, 40}}});
+    clickEach({
+        {{110, 110}, true, "the region's top-left corner"},
+        {{149, 139}, true, "just inside the region's right and bottom edges"},
+        {{150, 120}, false, "on the region's right edge"},
+        {{120, 140}, false, "on the region's bottom edge"},
+    });
+}
+
 } // namespace
 
 namespace {

@@ -45,8 +45,8 @@ TEST_F(CallOrderFormPicture, TheEmptyForm) {
     // Every underline is one grey line under its field, as wide as it.
     ASSERT_EQ(Form->Underlines.size(), 12u);
     for (const toolkit::TShape* line : Form->Underlines) {
-        EXPECT_EQ(line->Height(), 1) << line->Name;
-        EXPECT_EQ(Pixels(shot, *line, Color{0x808080}), line->Width()) << line->Name;
+        EXPECT_EQ(line->Height(), 1) << line->Name();
+        EXPECT_EQ(Pixels(shot, *line, Color{0x808080}), line->Width()) << line->Name();
     }
     EXPECT_GT(Pixels(shot, *Form->lblOrderPayment, Color{0xFFFFB0}), 0) << "the cost line's background";
 }

@@ -52,7 +52,7 @@ TEST_F(CreditEnquiryFormPicture, TheEmptyForm) {
 
     // The paying number's underline, as every field's.
     const toolkit::TShape* line = Form->Underlines.back();
-    EXPECT_EQ(line->Name, "edCliPhoneUnderline");
+    EXPECT_EQ(line->Name(), "edCliPhoneUnderline");
     EXPECT_EQ(Pixels(shot, *line, Color{0x808080}), line->Width());
     EXPECT_EQ(line->Width(), Form->edCliPhone->Width());
     EXPECT_GE(Pixels(shot, *Form->edCliPhone, winsys::colors::kWhite), (Form->edCliPhone->Width() - 1) * 20)

@@ -128,10 +128,10 @@ TEST_F(DuplicateActionPicture, ScaledOnNarrowScreensAndFontsAdjustedOffStandardR
     Desktop.setScreen(screen);
     TfmQueryDuplicateAction large(App, nullptr);
     // 16 pixels at 120 dots per inch are 10 points, shrunk to 8; 13 pixels stay.
-    EXPECT_EQ(large.lbDuplicateAction->Font.face, "Arial");
-    EXPECT_EQ(large.lbDuplicateAction->Font.size, 8);
-    EXPECT_EQ(large.lMsg->Font.face, "Arial");
-    EXPECT_EQ(large.lMsg->Font.size, 13);
+    EXPECT_EQ(large.lbDuplicateAction->Font().face, "Arial");
+    EXPECT_EQ(large.lbDuplicateAction->Font().size, 8);
+    EXPECT_EQ(large.lMsg->Font().face, "Arial");
+    EXPECT_EQ(large.lMsg->Font().size, 13);
 }
 
 } // namespace

@@ -72,15 +72,15 @@ TEST_F(MessageDialogLayout, ACountdownOfZeroOrLessNeverCloses) {
 TEST_F(MessageDialogLayout, OnAScreenNarrowerThan1024EverythingShrinks) {
     auto wide =
         CreateMessageDialog(App, "Архивировать бланк?"_w, TMsgDlgType::mtWarning, mbOK | mbCancel, 2, 10);
-    EXPECT_EQ(wide->Font.size, 11);
+    EXPECT_EQ(wide->Font().size, 11);
     SetScreenWidth(800, 600);
     auto narrow =
         CreateMessageDialog(App, "Архивировать бланк?"_w, TMsgDlgType::mtWarning, mbOK | mbCancel, 2, 10);
     // 11 points times 800/1024 is 8.59.
-    EXPECT_EQ(narrow->Font.size, 9);
-    EXPECT_EQ(narrow->Font.face, "MS Sans Serif");
-    EXPECT_TRUE(narrow->Font.bold);
-    EXPECT_EQ(narrow->Font.charset, winsys::charsets::kRussian);
+    EXPECT_EQ(narrow->Font().size, 9);
+    EXPECT_EQ(narrow->Font().face, "MS Sans Serif");
+    EXPECT_TRUE(narrow->Font().bold);
+    EXPECT_EQ(narrow->Font().charset, winsys::charsets::kRussian);
     // Margins and buttons follow the smaller font.
     const toolkit::TControl& wideOk = Named(*wide, "OK");
     const toolkit::TControl& narrowOk = Named(*narrow, "OK");
@@ -102,7 +102,7 @@ TEST_F(MessageDialogLayout, ALongTextWrapsInsideHalfTheScreen) {
         SetScreenWidth(width, 1024);
         auto dialog = CreateMessageDialog(App, text, TMsgDlgType::mtError, mbOK, 1, 0);
         const toolkit::TControl& message = Named(*dialog, "Message");
-        const int line = dialog->TextExtent(dialog->Font, "Б"_w).height;
+        const int line = dialog->TextExtent(dialog->Font(), "Б"_w).height;
         EXPECT_LE(message.Width(), width / 2);
         EXPECT_GT(message.Width(), width / 2 - 120) << "lines fill the width";
         EXPECT_GE(message.Height(), 3 * line);
@@ -123,7 +123,7 @@ TEST_F(MessageDialogLayout, PicturesOfAWarningAndAQuestion) {
 
     // Three lines of text beside the icon; the icon drawn in its place.
     const toolkit::TControl& message = Named(*question, "Message");
-    const int line = question->TextExtent(question->Font, "Б"_w).height;
+    const int line = question->TextExtent(question->Font(), "Б"_w).height;
     EXPECT_EQ(message.Height(), 3 * line);
     const winsys::Image shot = question->Picture();
     const winsys::Point client = question->Handle()->clientToScreen({});

@@ -25,7 +25,7 @@ protected:
         Main.SetScreenPosition({40, 40});
         Main.SetClientSize(420, 160);
         Field.SetBounds(20, 20, 250, 21);
-        Field.Name = "edDestName";
+        Field.SetName("edDestName");
         Field.SetText("ИВАНОВ"_w);
         Main.Show();
     }
@@ -101,14 +101,14 @@ TEST(ShowListScreen, ScaledDownOnANarrowScreen) {
     EXPECT_EQ(popup.Width(), 269 * 800 / 1024);
     EXPECT_EQ(popup.Height(), 207 * 800 / 1024);
     EXPECT_EQ(popup.lbItems.Width(), popup.Width());
-    EXPECT_LT(popup.lbItems.Font.size, 13);
+    EXPECT_LT(popup.lbItems.Font().size, 13);
 
     winsys::HeadlessDesktop wide;
     toolkit::TApplication wideApp{wide};
     TShowListForm design(wideApp);
     EXPECT_EQ(design.Width(), 269);
     EXPECT_EQ(design.Height(), 207);
-    EXPECT_EQ(design.lbItems.Font.size, 13);
+    EXPECT_EQ(design.lbItems.Font().size, 13);
 }
 
 } // namespace

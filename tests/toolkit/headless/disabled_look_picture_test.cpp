@@ -40,7 +40,7 @@ TEST_F(DisabledLook, FieldsOnADisabledPanelKeepTheirColours) {
     for (TEdit* edit : {&Sum, static_cast<TEdit*>(&Notes), &Off}) {
         edit->SetText("12.50");
         edit->ParentFont = false;
-        edit->Font.color = kv::winsys::colors::kRed;
+        edit->SetFontColor(kv::winsys::colors::kRed);
     }
     Panel.SetEnabled(false);
     Off.SetEnabled(false);

@@ -28,9 +28,7 @@ protected:
     TLabel& Red(TControl& parent, int top) {
         TLabel& label = Place<TLabel>(parent, 5, top, 60, 30);
         label.ParentFont = false;
-        label.Font.size = 20;
-        label.Font.bold = true;
-        label.Font.color = colors::kRed;
+        label.SetFont({.size = 20, .bold = true, .color = colors::kRed});
         label.SetCaption("XX");
         return label;
     }

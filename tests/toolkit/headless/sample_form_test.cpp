@@ -36,8 +36,10 @@ protected:
 TEST_F(SampleForm, EveryControlIsDrawnInTheClassicLook) {
     Form.SetCaption("Спр.Кредит — образец"_w);
     Form.SetClientSize(520, 420);
-    Form.Font.face = "MS Sans Serif";
-    Form.Font.size = 8;
+    TFont formFont = Form.Font();
+    formFont.face = "MS Sans Serif";
+    formFont.size = 8;
+    Form.SetFont(formFont);
 
     TPanel& header = Place<TPanel>(Form, 0, 0, 520, 44, "pnlHeader");
     header.BevelOuter = TBevelCut::bvRaised;
@@ -46,14 +48,14 @@ TEST_F(SampleForm, EveryControlIsDrawnInTheClassicLook) {
     header.SetColor({0xFFFFE0});
     TLabel& symbol = Place<TLabel>(header, 6, 4, 36, 36);
     symbol.ParentFont = false;
-    symbol.Font = {"Wingdings", 26, kv::winsys::FontUnit::Pixels};
-    symbol.Font.charset = kv::winsys::charsets::kSymbol;
+    symbol.SetFont({.face = "Wingdings",
+                    .size = 26,
+                    .unit = kv::winsys::FontUnit::Pixels,
+                    .charset = kv::winsys::charsets::kSymbol});
     symbol.SetCaption("\xF6");
     TLabel& title = Place<TLabel>(header, 46, 12, 400, 20);
     title.ParentFont = false;
-    title.Font.bold = true;
-    title.Font.size = 12;
-    title.Font.color = colors::kNavy;
+    title.SetFont({.size = 12, .bold = true, .color = colors::kNavy});
     title.SetCaption("Справка о кредите № 100234"_w);
     TImage& picture = Place<TImage>(header, 470, 6, 32, 32);
     {

@@ -9,6 +9,7 @@
 #include "toolkit/scripted/form_fixture.h"
 #include "toolkit/tab_set.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +73,52 @@ TEST_F(Controls, ListSelectionByKeysScrollsToKeepItInView) {
     EXPECT_EQ(list.ItemIndex(), -1) << "no item, no selection";
 }
 
+TEST_F(Controls, ListNeverScrollsPastItsLastFullRows) {
+    // Four whole rows and a part of a fifth: the last top index is 10 - 4.
+    TListBox& list = Place<TListBox>(Form, 10, 10, 200, 4 + 16 * 4 + 10);
+    for (int i = 0; i < 10; ++i)
+        list.Items.push_back("item " + std::to_string(i));
+    Form.Show();
+    ASSERT_EQ(list.VisibleRows(), 4);
+    struct Step {
+        const char* What;
+        std::function<void()> Act;
+        int Item;
+        int Top;
+    };
+    const Step steps[] = {
+        {"a top index past the end", [&] { list.SetTopIndex(9); }, -1, 6},
+        {"one past the last top", [&] { list.SetTopIndex(7); }, -1, 6},
+        {"before the start", [&] { list.SetTopIndex(-3); }, -1, 0},
+        {"PgDn", [&] { Press(keys::kPageDown); }, 3, 0},
+        {"PgDn again", [&] { Press(keys::kPageDown); }, 6, 3},
+        {"PgDn to the last", [&] { Press(keys::kPageDown); }, 9, 6},
+        {"PgDn at the last", [&] { Press(keys::kPageDown); }, 9, 6},
+        {"Up inside the view", [&] { Press(keys::kUp); }, 8, 6},
+        {"Home", [&] { Press(keys::kHome); }, 0, 0},
+        {"End", [&] { Press(keys::kEnd); }, 9, 6},
+        {"Down at the last", [&] { Press(keys::kDown); }, 9, 6},
+        {"the last item selected into view",
+         [&] {
+             list.SetTopIndex(0);
+             list.SetItemIndex(9);
+         },
+         9, 6},
+        {"fewer items than rows",
+         [&] {
+             list.SetItems({"a", "b", "c"});
+         },
+         -1, 0},
+        {"End among them", [&] { Press(keys::kEnd); }, 2, 0},
+        {"a top index among them", [&] { list.SetTopIndex(1); }, 2, 0},
+    };
+    for (const Step& s : steps) {
+        s.Act();
+        EXPECT_EQ(list.ItemIndex(), s.Item) << s.What;
+        EXPECT_EQ(list.TopIndex(), s.Top) << s.What;
+    }
+}
+
 TEST_F(Controls, NewItemsComeUnselectedAndUnticked) {
     TCheckListBox& notes = Place<TCheckListBox>(Form, 10, 10, 200, 4 + 16 * 2, "lbxSLNotes");
     notes.SetItems({"a", "b", "c", "d"});
@@ -106,7 +153,7 @@ TEST_F(Controls, ListMouseDownComesAfterThePressSelectedTheItemUnderIt) {
 
 TEST_F(Controls, ItemTabsAdvanceToTheListsTabStops) {
     TListBox& list = Place<TListBox>(Form, 10, 10, 200, 100);
-    list.Font = {"Courier New", 13, kv::winsys::FontUnit::Pixels};
+    list.SetFont({"Courier New", 13, kv::winsys::FontUnit::Pixels});
     list.ParentFont = false;
     list.SetItems({"abc", "X", "abc\tX", "\tX", "abc\t\tX", "abc     X"});
     const int abc = list.ItemTextWidth(0);
@@ -129,10 +176,10 @@ TEST_F(Controls, PopupMenuByKeyboardAndMouseSkipsSeparatorsAndDisabledItems) {
     menu.Add("Открыть"_w, {}, [&](TMenuItem&) { ran += "open "; });
     menu.AddSeparator();
     TMenuItem& locked = menu.Add("Удалить"_w, {keys::kDel}, [&](TMenuItem&) { ran += "delete "; });
-    locked.Enabled = false;
+    locked.SetEnabled(false);
     TMenuItem& print = menu.Add("Печать"_w, {}, [&](TMenuItem&) { ran += "print "; });
-    print.Visible = false;
-    menu.OnPopup = [&](TPopupMenu&) { print.Visible = true; }; // set up before it shows
+    print.SetVisible(false);
+    menu.OnPopup = [&](TPopupMenu&) { print.SetVisible(true); }; // set up before it shows
     Form.PopupMenu = &menu;
     Form.Show();
 

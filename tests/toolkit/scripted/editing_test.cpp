@@ -44,10 +44,48 @@ TEST_F(Editing, CyrillicTypedEditedAndLimited) {
     EXPECT_EQ(ed.CaretPos(), 8);
 }
 
+TEST_F(Editing, ShiftWithLeftAndRightExtendsAndShrinksTheSelection) {
+    TEdit& ed = Place<TEdit>(Form, 10, 10, 200, 21);
+    ed.SetText("abcdef");
+    Form.Show();
+    struct Step {
+        int Key;
+        kv::winsys::ShiftState Held;
+        const char* Selected;
+        int Caret;
+        const char* Why;
+    };
+    for (const Step& s : {
+             Step{keys::kEnd, shift::kNone, "", 6, "at the end"},
+             Step{keys::kLeft, shift::kShift, "f", 5, "Shift+Left selects leftwards"},
+             Step{keys::kLeft, shift::kShift, "ef", 4, "and extends"},
+             Step{keys::kRight, shift::kShift, "f", 5, "Shift+Right shrinks it back"},
+             Step{keys::kHome, shift::kNone, "", 0, "at the start"},
+             Step{keys::kLeft, shift::kShift, "", 0, "nothing left of the start to select"},
+             Step{keys::kRight, shift::kShift, "a", 1, "rightwards"},
+             Step{keys::kRight, shift::kShift, "ab", 2, ""},
+             Step{keys::kRight, shift::kShift, "abc", 3, ""},
+             Step{keys::kLeft, shift::kShift, "ab", 2, "Shift+Left shrinks a rightward selection"},
+             Step{keys::kLeft, shift::kShift, "a", 1, ""},
+             Step{keys::kLeft, shift::kShift, "", 0, "down to nothing at the start"},
+             Step{keys::kRight, shift::kNone, "", 1, ""},
+             Step{keys::kRight, shift::kNone, "", 2, ""},
+             Step{keys::kLeft, shift::kShift, "b", 1, ""},
+             Step{keys::kLeft, shift::kShift, "ab", 0, "a leftward selection reaching the start"},
+             Step{keys::kLeft, shift::kShift, "ab", 0, "kept at the start"},
+             Step{keys::kRight, shift::kShift, "b", 1, "and shrunk from there"},
+         }) {
+        Press(s.Key, s.Held);
+        EXPECT_EQ(ed.SelText(), s.Selected) << s.Why;
+        EXPECT_EQ(ed.CaretPos(), s.Caret) << s.Why;
+    }
+    EXPECT_EQ(ed.Text(), "abcdef") << "selecting changed nothing";
+}
+
 TEST_F(Editing, ReadOnlyAndUpperCase) {
     TEdit& ro = Place<TEdit>(Form, 10, 10, 200, 21);
     TEdit& up = Place<TEdit>(Form, 10, 40, 200, 21);
-    ro.ReadOnly = true;
+    ro.SetReadOnly(true);
     ro.SetText("abc");
     up.CharCase = TEditCharCase::ecUpperCase;
     Form.Show();

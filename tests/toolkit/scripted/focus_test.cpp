@@ -22,16 +22,16 @@ protected:
         : Panel(Place<TPanel>(Form, 0, 100, 300, 60, "pnl")), A(Place<TEdit>(Form, 10, 10, 100, 21, "a")),
           B(Place<TEdit>(Form, 10, 40, 100, 21, "b")), C(Place<TEdit>(Panel, 10, 10, 100, 21, "c")),
           D(Place<TEdit>(Form, 10, 70, 100, 21, "d")) {
-        A.TabOrder = 0;
-        Panel.TabOrder = 1;
-        B.TabOrder = 2;
-        D.TabOrder = 3;
+        A.SetTabOrder(0);
+        Panel.SetTabOrder(1);
+        B.SetTabOrder(2);
+        D.SetTabOrder(3);
     }
     std::string Walk(int steps, kv::winsys::ShiftState held) {
         std::string seen;
         for (int i = 0; i < steps; ++i) {
             Press(keys::kTab, held);
-            seen += Form.ActiveControl() ? Form.ActiveControl()->Name : "-";
+            seen += Form.ActiveControl() ? Form.ActiveControl()->Name() : "-";
         }
         return seen;
     }
@@ -56,7 +56,7 @@ TEST_F(Focus, DisabledHiddenAndNonTabStopControlsAreSkipped) {
     EXPECT_EQ(Walk(2, shift::kNone), "aa") << "a disabled panel disables its children; a is alone";
     EXPECT_FALSE(C.SetFocus());
     Panel.SetEnabled(true);
-    C.TabStop = false;
+    C.SetTabStop(false);
     EXPECT_EQ(Walk(1, shift::kNone), "a");
     EXPECT_TRUE(C.SetFocus()) << "out of the tab order, still focusable";
 }

@@ -31,7 +31,7 @@ protected:
     T& Place(TControl& parent, int left, int top, int width, int height, std::string name = {}) {
         T& control = parent.Make<T>();
         control.SetBounds(left, top, width, height);
-        control.Name = std::move(name);
+        control.SetName(std::move(name));
         return control;
     }
     // Typed and delivered now.

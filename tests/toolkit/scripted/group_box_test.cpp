@@ -20,7 +20,7 @@ class GroupBox : public test::FormFixture {
 protected:
     GroupBox() {
         Box.SetCaption("&Услуги"_w);
-        First.TabStop = true;
+        First.SetTabStop(true);
     }
     void Alt(char c) {
         Screen.typeAlt(c);

@@ -125,12 +125,12 @@ TEST_F(KeyRoute, AShortcutTakesOnlyItsOwnCharacter) {
 }
 
 TEST_F(KeyRoute, ADisabledOrHiddenItemsShortcutPassesOnWithoutActing) {
-    Print->Enabled = false;
+    Print->SetEnabled(false);
     Press(keys::kF1 + 1);
     EXPECT_EQ(Seen, "preview:113 control:113 preview-up:113 control-up:113 ");
     Seen.clear();
-    Print->Enabled = true;
-    Print->Visible = false;
+    Print->SetEnabled(true);
+    Print->SetVisible(false);
     Press(keys::kF1 + 1);
     EXPECT_EQ(Seen.find("menu:"), std::string::npos);
 }
@@ -173,7 +173,8 @@ TEST_F(KeyRoute, ControlEventsComeAfterThePreviewAndBeforeTheControl) {
 TEST_F(KeyRoute, EnterAndExitEventsFollowTheControlsOwnNotices) {
     RecordingEdit& other = Form.Make<RecordingEdit>();
     other.SetBounds(10, 40, 100, 21);
-    other.TabStop = Ed->TabStop = true;
+    other.SetTabStop(true);
+    Ed->SetTabStop(true);
     other.OnEnter = [](TControl& c) {
         auto& edit = static_cast<TEdit&>(c);
         Seen += "enter:" + std::to_string(edit.SelLength()) + " ";
