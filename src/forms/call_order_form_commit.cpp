@@ -5,12 +5,12 @@
 #include "callorder/call_order_form_input.h"
 #include "callorder/comma_list.h"
 #include "forms/call_order_form.h"
+#include "forms/call_order_form_text_fields.h"
 #include "forms/order_duration_text.h"
 #include "forms/order_time_text.h"
 #include "platform/clock.h"
 #include "rtl/date_time.h"
 #include "rtl/string_list.h"
-#include "rtl/text.h"
 
 #include <cmath>
 
@@ -53,13 +53,8 @@ void TfmCustomMTF5::CommitInput() {
 
     callorder::tCallOrderFormInput input;
     input.CategType = CategoryIndex(edCategType->Text());
-    input.DestPlace = edDestPlace->Text();
-    input.DestCode = edDestCode->Text();
-    input.DestPhones = trimBlanks(edDestPhones->Text());
-    input.DestName = edDestName->Text();
-    input.DestAddress = edDestAddress->Text();
-    input.LocPhones = edLocPhones->Text();
-    input.LocName = edLocName->Text();
+    for (const tTextField& field : TextFields())
+        input.*field.Commit = FieldText(field, (this->*field.Edit)->Text());
     input.OrderDuration = DurationToStore(EnteredDuration(), blank->GetTalkDuration());
     input.ProcTime = composeDateTime(date, time);
     input.InfoText = GetInfoPanelText();

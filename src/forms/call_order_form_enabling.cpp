@@ -2,6 +2,7 @@
 // the talk, the calls and connection, the money booked and the account.
 #include "callorder/call_order_blank.h"
 #include "forms/call_order_form.h"
+#include "forms/call_order_form_text_fields.h"
 #include "plugin/rmt_proxies.h"
 
 namespace kv::forms {
@@ -61,6 +62,20 @@ tOrderState StateOf(tCustomMTF5& blank) {
     return state;
 }
 
+bool IsFree(tFieldFreedom freedom, const tOrderState& s) {
+    switch (freedom) {
+    case tFieldFreedom::Always:
+        return true;
+    case tFieldFreedom::DestinationFree:
+        return s.NoTalk && (s.FreeB || (s.CallBExists && s.CallBOffLine)) && s.NoSummB;
+    case tFieldFreedom::DestPhonesFree:
+        return s.NoTalk && s.FreeB && s.NoSummB;
+    case tFieldFreedom::LocPhonesFree:
+        return s.NoTalk && s.NoConn && s.NoSummA && s.NoSummB && s.CallAFree;
+    }
+    return false;
+}
+
 void SetReadOnly(toolkit::TEdit& edit, bool readOnly) {
     edit.SetReadOnly(readOnly);
     edit.SetFontColor(readOnly ? kReadOnlyText : winsys::colors::kBlack);
@@ -84,13 +99,14 @@ void TfmCustomMTF5::UpdateEnabling() {
 void TfmCustomMTF5::UpdateFieldStates(tCustomMTF5& blank) {
     const tOrderState s = StateOf(blank);
     edCategType->SetEnabled(s.NoTalk);
-    const bool placeFree = s.NoTalk && (s.FreeB || (s.CallBExists && s.CallBOffLine)) && s.NoSummB;
-    edDestPlace->SetEnabled(placeFree);
-    edDestCode->SetEnabled(placeFree);
-    SetReadOnly(*edDestPhones, !(s.NoTalk && s.FreeB && s.NoSummB));
-    for (toolkit::TEdit* edit : {edDestName, edDestAddress, edLocName})
-        edit->SetEnabled(true);
-    SetReadOnly(*edLocPhones, !(s.NoTalk && s.NoConn && s.NoSummA && s.NoSummB && s.CallAFree));
+    for (const tTextField& field : TextFields()) {
+        toolkit::TEdit& edit = *(this->*field.Edit);
+        const bool changeable = IsFree(field.FreeWhen, s);
+        if (field.Lock == tFieldLock::ReadOnly)
+            SetReadOnly(edit, !changeable);
+        else
+            edit.SetEnabled(changeable);
+    }
     const bool timeFree = s.NoTalk && s.NoCost && s.ConnOpen;
     meOrderDate->SetEnabled(timeFree);
     meOrderTime->SetEnabled(timeFree);

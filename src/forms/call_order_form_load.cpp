@@ -3,16 +3,17 @@
 // flags every reload ends with.
 #include "callorder/call_order_blank.h"
 #include "forms/call_order_form.h"
+#include "forms/call_order_form_text_fields.h"
 #include "forms/order_duration_text.h"
 #include "forms/order_time_text.h"
 #include "forms/talk_line_text.h"
 #include "platform/clock.h"
 #include "rtl/cp1251.h"
 #include "rtl/string_list.h"
-#include "rtl/text.h"
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 
 namespace kv::forms {
@@ -54,6 +55,13 @@ std::string CallingPartyHeading(tCustomMTF5& blank) {
     return heading;
 }
 
+void LoadTextFields(TfmCustomMTF5& form, tCustomMTF5& blank, std::span<const tTextField> fields) {
+    for (const tTextField& field : fields) {
+        const std::string value = (blank.*field.Load)();
+        (form.*field.Edit)->SetText(FieldText(field, value));
+    }
+}
+
 std::string CategoryName(std::int32_t index) {
     const StringList& names = callorder::CategoryNames();
     if (index < 0 || static_cast<std::size_t>(index) >= names.count()) return {};
@@ -74,14 +82,9 @@ void TfmCustomMTF5::LoadFromBlank() {
     const auto keepAlive = blank->weak_from_this().lock();
     lblNOrder->SetCaption(std::to_string(blank->GetOrderNo()));
     edCategType->SetText(CategoryName(blank->GetCategType()));
-    edDestPlace->SetText(blank->GetDestPlace());
-    edDestCode->SetText(blank->GetDestCode());
-    edDestPhones->SetText(trimBlanks(blank->GetDestPhones()));
-    edDestName->SetText(blank->GetDestName());
-    edDestAddress->SetText(blank->GetDestAddress());
+    LoadTextFields(*this, *blank, CalledSideTextFields());
     lblCallingParty->SetCaption(CallingPartyHeading(*blank));
-    edLocName->SetText(blank->GetLocName());
-    edLocPhones->SetText(blank->GetLocPhones());
+    LoadTextFields(*this, *blank, CallingSideTextFields());
     const double ordered = blank->GetProcTime();
     meOrderDate->SetText(OrderDateText(ordered));
     meOrderTime->SetText(OrderClockText(ordered));
@@ -119,9 +122,9 @@ void TfmCustomMTF5::ShowTalkLine(tCustomMTF5& blank) {
 
 void TfmCustomMTF5::ClearFields() {
     TfmCustomMTF::ClearFields();
-    for (toolkit::TEdit* edit : {edCategType, edDestPlace, edDestCode, edDestPhones, edDestName,
-                                 edDestAddress, edLocPhones, edLocName})
-        edit->SetText("");
+    edCategType->SetText("");
+    for (const tTextField& field : TextFields())
+        (this->*field.Edit)->SetText("");
     const double now = platform::now();
     meOrderDate->SetText(OrderDateText(now));
     meOrderTime->SetText(OrderClockText(now));

@@ -400,7 +400,8 @@ TEST_F(CallOrderForm, TheFieldStatesFollowTheTalkTheCallsAndTheMoney) {
         EXPECT_EQ(Form->meZakDur->Enabled(), c.Duration);
         EXPECT_EQ(Form->lbxServices->Enabled(), c.Lists);
         EXPECT_EQ(Form->lbxSLNotes->Enabled(), c.Lists);
-        EXPECT_TRUE(Form->edDestName->Enabled());
+        for (const toolkit::TEdit* edit : {Form->edDestName, Form->edDestAddress, Form->edLocName})
+            EXPECT_TRUE(edit->Enabled()) << edit->Name();
         Form->BindBlank(nullptr);
     }
 }
