@@ -10,9 +10,10 @@ seconds="${1:-30}"
 # clang 14 crashes on some of the compile-time text conversions; 16 does not.
 scripts/install-deps.sh clang-16 libclang-rt-16-dev
 scripts/build.sh fuzz
-for fuzzer in fuzz_messages fuzz_host_answers fuzz_stored_texts fuzz_html_view; do
-    corpus="build/fuzz/corpus/$fuzzer"
-    findings="build/fuzz/findings/$fuzzer"
+# Each fuzzer runs on one core for its time: as many run at once as there are cores.
+fuzz_one() { # fuzzer seconds
+    local fuzzer="$1" seconds="$2"
+    local corpus="build/fuzz/corpus/$fuzzer" findings="build/fuzz/findings/$fuzzer"
     mkdir -p "$corpus" "$findings"
     cp -n fuzz/corpus/"$fuzzer"/* "$corpus"/ 2>/dev/null || true
     echo "fuzzing $fuzzer for ${seconds}s"
@@ -24,7 +25,10 @@ for fuzzer in fuzz_messages fuzz_host_answers fuzz_stored_texts fuzz_html_view; 
             cp "$finding" "fuzz/corpus/$fuzzer/"
             echo "kept fuzz/corpus/$fuzzer/$(basename "$finding")"
         done
-        exit 1
+        return 1
     fi
-    tail -n 1 build/fuzz/$fuzzer.log
-done
+    echo "$fuzzer: $(tail -n 1 build/fuzz/$fuzzer.log)"
+}
+export -f fuzz_one
+printf '%s\n' fuzz_messages fuzz_host_answers fuzz_stored_texts fuzz_html_view |
+    xargs -P "$(nproc)" -I{} bash -c 'fuzz_one "$@"' _ {} "$seconds"

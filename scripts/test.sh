@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test. Installs what is missing first.
+# Builds everything and runs every test. Installs what is missing first. Each step's time is printed at
+# the end, so a run that grows slower shows where.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
-scripts/check-format.sh
-scripts/check-layers.sh
-scripts/build.sh debug
-scripts/check-naming.sh build/debug
-ctest --preset debug
+timings=()
+timed() { # name command...
+    local name="$1" start=$SECONDS
+    shift
+    "$@"
+    timings+=("$name $((SECONDS - start))s")
+}
+trap 'echo "test timings: ${timings[*]}"' EXIT
 
-# The same tests with address and undefined-behaviour checks, then the fuzzers for a bounded time.
-scripts/build.sh sanitize
-ctest --preset sanitize
-scripts/fuzz.sh "${KV_FUZZ_SECONDS:-30}"
-scripts/test-windows.sh
+timed install scripts/install-deps.sh
+timed format scripts/check-format.sh
+timed layers scripts/check-layers.sh
+# Every test runs once, in the build with address and undefined-behaviour checks: what a plain debug
+# build would show, it shows too (`ctest --preset debug` runs the same tests without them).
+timed build scripts/build.sh sanitize
+timed naming scripts/check-naming.sh build/sanitize
+timed tests ctest --preset sanitize -j "$(nproc)"
+# The fuzzers for a bounded time, then the Windows builds and their tests under Wine.
+timed fuzz scripts/fuzz.sh "${KV_FUZZ_SECONDS:-30}"
+timed windows scripts/test-windows.sh
