@@ -18,11 +18,17 @@ public:
 };
 
 // The frame makes the module's form as PT_Initialize does, from the form
-// class, while it holds the host's window.
+// class, while it holds the host's window. The host's windows are real ones
+// (a system refuses to give a window an owner that does not exist), here
+// those of forms made without an owner.
 TEST(ModuleForm, TheFormRunsOnItsOwnWindowSystemOwnedByTheHostWindow) {
-    constexpr std::uint32_t kHostWindow = 0x00C0FFEE;
+    const auto hostForm = forms::tModuleForm<TfmOwnedTest>::Make(0);
+    const auto otherHostForm = forms::tModuleForm<TfmOwnedTest>::Make(0);
+    const auto hostWindow = static_cast<std::uint32_t>(hostForm->WindowHandle());
+    const std::uintptr_t otherHostWindow = otherHostForm->WindowHandle();
+    ASSERT_NE(hostWindow, 0U);
     ScopedModule frame(ScopedModule::kStarted, nullptr);
-    plugin::Descriptor().OwnerHandle = kHostWindow;
+    plugin::Descriptor().OwnerHandle = hostWindow;
     const forms::tModuleFormClass<TfmOwnedTest> formClass;
     plugin::Descriptor().Form = formClass.Create();
     auto* owned = dynamic_cast<TfmOwnedTest*>(plugin::Descriptor().Form.get());
@@ -33,12 +39,11 @@ TEST(ModuleForm, TheFormRunsOnItsOwnWindowSystemOwnedByTheHostWindow) {
     EXPECT_TRUE(owned->Library->CanDraw()) << "the drawing library beside the program is loaded";
     EXPECT_FALSE(owned->Visible());
     EXPECT_NE(owned->WindowHandle(), 0U);
-    EXPECT_EQ(owned->Application().Desktop().owner(), kHostWindow);
+    EXPECT_EQ(owned->Application().Desktop().owner(), hostWindow);
 
     // Another one beside it: a window system and an application of its own.
-    constexpr std::uintptr_t kOtherHostWindow = 0x00BEEF00;
-    auto madeFor = forms::tModuleForm<TfmOwnedTest>::Make(kOtherHostWindow);
-    EXPECT_EQ(madeFor->Application().Desktop().owner(), kOtherHostWindow);
+    auto madeFor = forms::tModuleForm<TfmOwnedTest>::Make(otherHostWindow);
+    EXPECT_EQ(madeFor->Application().Desktop().owner(), otherHostWindow);
     EXPECT_NE(&madeFor->Application().Desktop(), &owned->Application().Desktop());
     EXPECT_EQ(madeFor->Application().Forms().size(), 1U);
     EXPECT_EQ(owned->Application().Forms().size(), 1U);
