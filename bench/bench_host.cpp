@@ -47,7 +47,7 @@ std::uint32_t CreateBlank(std::uint32_t hostReference, std::string_view stored) 
     using namespace kv::plugin::CreateBlankRecord;
     Message create(kSize + stored.size());
     create.Put32(kHostReference, hostReference);
-    create.Put32(kTarSessionHigh, 3);
+    create.Put32(kTarSessionLow, 3);
     if (!stored.empty()) {
         create.Put32(kDataLength, static_cast<std::uint32_t>(stored.size()));
         create.Put32(kDataOffset, kSize);

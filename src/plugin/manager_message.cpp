@@ -37,7 +37,7 @@ bool CreateBlank(void* buffer, std::int32_t* result) {
         if (blankClass && registry)
             handle = registry->CreateBlank(
                 *blankClass, msg.get<std::uint32_t>(kHostReference), msg.get<std::uint32_t>(kSession),
-                msg.get<std::int32_t>(kTarSessionHigh), msg.get<std::int32_t>(kTarSessionLow), data.Chars(),
+                msg.get<std::int32_t>(kTarSessionLow), msg.get<std::int32_t>(kTarSessionHigh), data.Chars(),
                 msg.get<std::int32_t>(kDataLength));
         return true;
     });

@@ -14,8 +14,8 @@ namespace CreateBlankRecord {
 constexpr std::uint32_t kSize = 37;
 constexpr std::size_t kHostReference = 9;
 constexpr std::size_t kSession = 13;
-constexpr std::size_t kTarSessionHigh = 17;
-constexpr std::size_t kTarSessionLow = 21;
+constexpr std::size_t kTarSessionLow = 17;
+constexpr std::size_t kTarSessionHigh = 21;
 constexpr std::size_t kDataLength = 25;
 constexpr std::size_t kDataOffset = 29;
 constexpr std::size_t kHandle = 33; // out

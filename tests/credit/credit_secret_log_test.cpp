@@ -54,8 +54,8 @@ protected:
         using namespace plugin::CreateBlankRecord;
         MessageBuffer msg(kSize + text.size());
         msg.put<std::uint32_t>(kHostReference, kHostRef);
-        msg.put<std::int32_t>(kTarSessionHigh, 0x51);
-        msg.put<std::int32_t>(kTarSessionLow, 0x1234);
+        msg.put<std::int32_t>(kTarSessionLow, 0x51);
+        msg.put<std::int32_t>(kTarSessionHigh, 0x1234);
         msg.PutArea(kDataLength, kDataOffset, kSize, text);
         return Send(0, 2, msg) ? msg.get<std::uint32_t>(kHandle) : 0;
     }

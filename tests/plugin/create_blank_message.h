@@ -17,8 +17,8 @@ inline std::uint32_t CreateBlankThroughEntry(std::uint32_t reference) {
     MessageBuffer msg(kSize);
     msg.put<std::uint32_t>(kHostReference, reference);
     msg.put<std::uint32_t>(kSession, 77);
-    msg.put<std::int32_t>(kTarSessionHigh, 5);
-    msg.put<std::int32_t>(kTarSessionLow, 0);
+    msg.put<std::int32_t>(kTarSessionLow, 5);
+    msg.put<std::int32_t>(kTarSessionHigh, 0);
     std::int32_t result = -1;
     if (!plugin::ProcessMessage(0, 2, msg.data(), &result)) return 0;
     return msg.get<std::uint32_t>(kHandle);
