@@ -43,10 +43,11 @@ constexpr std::array kMacroHelp = {
 };
 
 // The text field whose print macro is `macro` and whose value is the field
-// as it stands; none for a macro with a value of its own.
+// as it stands; none for a macro with a value of its own, and for a name
+// that is no macro (fields without a macro have an empty one).
 const std::string tCustomMTF5::*PlainFieldOf(std::string_view macro) {
     for (const tCallOrderField& field : tCustomMTF5::Fields()) {
-        if (field.Macro != macro) continue;
+        if (field.Macro.empty() || field.Macro != macro) continue;
         if (const auto* member = std::get_if<std::string tCustomMTF5::*>(&field.Field)) return *member;
     }
     return nullptr;

@@ -183,6 +183,13 @@ TEST_F(CreditLifeTest, TheCallOnSideABringsThePayingNumberAndOpensItsAccountForV
     EXPECT_TRUE(otherTemplate.Ok);
     EXPECT_EQ(otherTemplate.Kind, kPresetKind);
     EXPECT_EQ(otherTemplate.Count, kRoom);
+    // A name that is no macro of the help, the empty one included, leaves it too.
+    for (const std::string_view notAMacro : {"", " ", "NOSUCHMACRO"}) {
+        const MacroValue none = Macro(order, notAMacro);
+        EXPECT_TRUE(none.Ok) << '"' << notAMacro << '"';
+        EXPECT_EQ(none.Kind, kPresetKind) << '"' << notAMacro << '"';
+        EXPECT_EQ(none.Count, kRoom) << '"' << notAMacro << '"';
+    }
 
     const MacroValue number = Macro(order, "NORDER");
     EXPECT_EQ(number.Kind, 2);
