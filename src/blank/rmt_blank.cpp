@@ -85,7 +85,8 @@ tRMTBlank::~tRMTBlank() {
 // Non-virtual operations.
 
 plugin::tTarSessionId tRMTBlank::GetTarSessionId() {
-    if (!TarSessionId.None()) return TarSessionId;
+    // A scratch blank (host handle 0) is no blank of the host's to ask about.
+    if (!TarSessionId.None() || HostHandle == 0) return TarSessionId;
     return plugin::rqBlankTarSessionId(HostHandle);
 }
 

@@ -152,6 +152,15 @@ void ExpectAccountRecord(const std::vector<std::uint8_t>& bytes, std::string_vie
     EXPECT_EQ(r.get<std::int32_t>(198), 0);
 }
 
+// The form made at start-up keeps a scratch blank for stored texts shown for
+// viewing; the host never made it and is asked nothing about it.
+TEST_F(CreditLifeTest, StartingUpAsksTheHostNothingAboutABlankItNeverMade) {
+    Steps("init\n");
+    for (const RecordedRequest& request : Host.Requests())
+        EXPECT_FALSE((request.Code & 0xFFFF0000U) == 0x30000U && request.Key == 0)
+            << "blank request 0x" << std::hex << request.Code << " about key 0";
+}
+
 TEST_F(CreditLifeTest, TheCallOnSideABringsThePayingNumberAndOpensItsAccountForViewing) {
     Steps("at 2026-12-14 10:00\ninit\ncreate order\ncall a ring A 4952345678\ncall a through order\nsave "
           "order\n");
