@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace kv::winsys {
@@ -30,8 +31,10 @@ struct Rect {
     static constexpr Rect fromSize(Point origin, winsys::Size extent) {
         return {origin.x, origin.y, origin.x + extent.width, origin.y + extent.height};
     }
-    constexpr int width() const { return right - left; }
-    constexpr int height() const { return bottom - top; }
+    // A rectangle may come from outside (a host's or a library's numbers): its
+    // extent is the difference saturated to the range of int, never an overflow.
+    constexpr int width() const { return extent(left, right); }
+    constexpr int height() const { return extent(top, bottom); }
     constexpr bool empty() const { return right <= left || bottom <= top; }
     constexpr bool contains(Point p) const {
         return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
@@ -45,6 +48,13 @@ struct Rect {
         return common.empty() ? Rect{} : common;
     }
     friend bool operator==(const Rect&, const Rect&) = default;
+
+private:
+    static constexpr int extent(int from, int to) {
+        const std::int64_t difference = std::int64_t{to} - from;
+        return static_cast<int>(std::clamp<std::int64_t>(difference, std::numeric_limits<int>::min(),
+                                                          std::numeric_limits<int>::max()));
+    }
 };
 
 // A window's visible shape: the union of its rectangles, in window
