@@ -9,6 +9,7 @@
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <utility>
 
 namespace kv::log {
 namespace {
@@ -18,12 +19,12 @@ namespace {
 constexpr std::string_view kNamePatternTemplate = R"("%sLogs\"YYYY"_"MM"_"DD"\"HH"_%s.log")";
 
 struct ModuleLogState {
-    // Writers share it; start and stop take it alone, so no line is written
-    // through a log that is being destroyed.
+    // Guards the pointer only. A writer takes its own reference to the log and
+    // writes without the lock, so the log-server client it calls may call the
+    // module back (write, or even stop the log) without deadlock; a stopped log
+    // is destroyed when its last writer lets go of it.
     std::shared_mutex Guard;
-    std::unique_ptr<tUniLog> ModuleLog;
-    std::string HostExeName;
-    std::string ModuleFileName;
+    std::shared_ptr<tUniLog> ModuleLog;
 
     // A log the host never stopped goes at unload without its client: the
     // client library may be finalized already, and calling into it then is
@@ -66,14 +67,19 @@ std::string LogServerSettings(std::string_view hostProgramPath, std::string_view
     return IniFile::load(platform::readFile(iniPath)).readString("Debug", moduleFileName, "");
 }
 
-void StartLogOrThrow(ModuleLogState& state, std::string_view hostProgramPath, std::string_view modulePath) {
-    state.HostExeName = FileNameOf(hostProgramPath);
-    state.ModuleFileName = FileNameOf(modulePath);
-    if (state.ModuleFileName.empty()) return;
-    tLogSource source{platform::extractFileDir(hostProgramPath), state.HostExeName, state.ModuleFileName};
-    std::string pattern = NamePattern(source.HostFolder, state.ModuleFileName);
-    const std::string settings = LogServerSettings(hostProgramPath, state.ModuleFileName);
-    state.ModuleLog = std::make_unique<tUniLog>(std::move(pattern), settings, std::move(source));
+// The log starts its client (foreign code) as it is made: made outside the lock.
+std::shared_ptr<tUniLog> MakeLog(std::string_view hostProgramPath, std::string_view modulePath) {
+    const std::string moduleFileName = FileNameOf(modulePath);
+    if (moduleFileName.empty()) return nullptr;
+    tLogSource source{platform::extractFileDir(hostProgramPath), FileNameOf(hostProgramPath), moduleFileName};
+    std::string pattern = NamePattern(source.HostFolder, moduleFileName);
+    const std::string settings = LogServerSettings(hostProgramPath, moduleFileName);
+    return std::make_shared<tUniLog>(std::move(pattern), settings, std::move(source));
+}
+
+std::shared_ptr<tUniLog> CurrentLog(ModuleLogState& state) {
+    const std::shared_lock guard(state.Guard);
+    return state.ModuleLog;
 }
 
 } // namespace
@@ -88,18 +94,22 @@ void StartLog() noexcept {
 void StartLog(std::string_view hostProgramPath, std::string_view modulePath) noexcept {
     ModuleLogState& state = State();
     try {
-        const std::unique_lock guard(state.Guard);
-        // The log is the last thing made: a failure before leaves none.
-        if (!state.ModuleLog) StartLogOrThrow(state, hostProgramPath, modulePath);
+        if (CurrentLog(state)) return;
+        // The log is the last thing made: a failure before leaves none. Of two
+        // started at once the first one installed stays.
+        std::shared_ptr<tUniLog> made = MakeLog(hostProgramPath, modulePath);
+        {
+            const std::unique_lock guard(state.Guard);
+            if (!state.ModuleLog) state.ModuleLog = std::exchange(made, nullptr);
+        }
     } catch (...) {
     }
 }
 
 bool LogWrite(std::string_view text) noexcept {
-    ModuleLogState& state = State();
     try {
-        const std::shared_lock guard(state.Guard);
-        return state.ModuleLog && state.ModuleLog->Write(text);
+        const std::shared_ptr<tUniLog> log = CurrentLog(State());
+        return log && log->Write(text);
     } catch (...) {
         return false;
     }
@@ -108,8 +118,14 @@ bool LogWrite(std::string_view text) noexcept {
 void StopLog() noexcept {
     ModuleLogState& state = State();
     try {
-        const std::unique_lock guard(state.Guard);
-        state.ModuleLog.reset();
+        std::shared_ptr<tUniLog> stopped;
+        {
+            const std::unique_lock guard(state.Guard);
+            stopped = std::move(state.ModuleLog);
+        }
+        // Here, or in the writer that still holds it: the client finalized
+        // outside the lock.
+        stopped.reset();
     } catch (...) {
     }
 }

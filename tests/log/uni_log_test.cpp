@@ -5,6 +5,7 @@
 #include "log/uni_log.h"
 #include "log_test_support.h"
 #include "platform/clock.h"
+#include "platform/platform.h"
 #include "rtl/cp1251.h"
 
 #include <cstdio>
@@ -105,6 +106,33 @@ TEST_F(LogClient, AClientThatTakesTheLinesLeavesNoFileAtAll) {
     const std::vector<std::string> expected{"load", "init|server=log1;send=1|500",
                                             "send|" + Printed(FNow) + "|host.exe|pt_Kolvane.dll||" + line,
                                             "done", "unload"};
+    EXPECT_EQ(Record(), expected);
+}
+
+// A client that calls the module back while it takes a line, writing a line
+// of its own and stopping the log, finds no lock held: the line it was given
+// returns, and the log goes (the client finalized) once that line is done.
+void WriteAndStopFromTheClient(const char* /*text*/) {
+    LogWrite("from the client");
+    StopLog();
+}
+
+TEST_F(LogClient, AClientMayCallTheLogBackWhileItTakesALine) {
+    InstallClient(kClient);
+    WriteSettings("[debug]\r\nPT_KOLVANE.DLL = send=1\r\n");
+    Start();
+    const auto client = platform::DynamicLibrary::open(FHost.Path(kLogClientLibrary));
+    ASSERT_NE(client, nullptr);
+    using tOnSend = void (*)(void (*)(const char*));
+    const auto onSend = client->entryPoint<tOnSend>("KvTestOnSend");
+    ASSERT_NE(onSend, nullptr);
+    onSend(&WriteAndStopFromTheClient);
+
+    EXPECT_TRUE(LogWrite("outer"));
+    EXPECT_FALSE(LogWrite("after the stop"));
+    const std::string sent = "send|" + Printed(FNow) + "|host.exe|pt_Kolvane.dll||";
+    const std::vector<std::string> expected{"load", "init|send=1|500", sent + "outer",
+                                            sent + "from the client", "done"};
     EXPECT_EQ(Record(), expected);
 }
 

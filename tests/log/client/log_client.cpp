@@ -11,6 +11,10 @@
 // The settings text decides its answers: "send=N" makes DLL_MessageToLogServer
 // answer the byte N (0 by default); DLL_Initialize answers 1.
 //
+// KvTestOnSend(callback) makes every DLL_MessageToLogServer call `callback`
+// with the line (not again from inside it), as a client that calls back into
+// its host while it sends would.
+//
 // Built with KV_LOG_CLIENT_WITHOUT_FINALIZE it lacks DLL_Finalize, as a broken
 // or foreign library would.
 #include "platform/calling_convention.h"
@@ -33,6 +37,10 @@ namespace {
 constexpr const char* kRecordName = "log_client_record.txt";
 
 std::uint8_t SendAnswer = 0;
+
+using OnSend = void (*)(const char* text);
+OnSend SendCallback = nullptr;
+bool InCallback = false;
 
 // The record file: the folder of this library's own file plus kRecordName.
 bool RecordPath(char* path, std::size_t size) {
@@ -99,5 +107,12 @@ KV_CLIENT_EXPORT std::uint8_t KV_STDCALL DLL_MessageToLogServer(double dateTime,
     std::snprintf(line, sizeof line, "send|%.17g|%s|%s|%s|%s", dateTime, OrEmpty(hostName),
                   OrEmpty(moduleName), OrEmpty(prefix), OrEmpty(text));
     Record(line);
+    if (SendCallback && !InCallback) {
+        InCallback = true;
+        SendCallback(OrEmpty(text));
+        InCallback = false;
+    }
     return SendAnswer;
 }
+
+KV_CLIENT_EXPORT void KvTestOnSend(OnSend callback) { SendCallback = callback; }
