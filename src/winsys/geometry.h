@@ -53,7 +53,7 @@ private:
     static constexpr int extent(int from, int to) {
         const std::int64_t difference = std::int64_t{to} - from;
         return static_cast<int>(std::clamp<std::int64_t>(difference, std::numeric_limits<int>::min(),
-                                                          std::numeric_limits<int>::max()));
+                                                         std::numeric_limits<int>::max()));
     }
 };
 
