@@ -66,3 +66,23 @@ TEST_F(ExportsTest, MessagesRoundTripThroughTheExports) {
 
     EXPECT_EQ(Module.Finalize(nullptr) & 0xFF, 1);
 }
+
+// A host may unload its modules and load them again at will. The module
+// draws in each session (the form shown with a stored text draws its pages),
+// and what it drew with must still be there in the next one.
+TEST(ExportsReload, TheModuleDrawsInEverySessionOfRepeatedLoads) {
+    for (int session = 0; session < 4; ++session) {
+        SCOPED_TRACE(session);
+        LoadedModule module = LoadedModule::Load();
+        ASSERT_TRUE(module.Complete());
+        std::int32_t result = -1;
+        ASSERT_EQ(module.Initialize(0, nullptr, nullptr, nullptr, &result) & 0xFF, 1);
+        const std::string text = "0=0\r\n1=12345\r\n";
+        MessageBuffer show(21 + text.size());
+        show.PutArea(13, 17, 21, text);
+        EXPECT_EQ(module.ProcessMessage(0, 0x50001, show.data(), &result) & 0xFF, 1);
+        EXPECT_NE(show.get<std::uint32_t>(9), 0U) << "the form's window";
+        EXPECT_EQ(module.ProcessMessage(0, 0x50002, nullptr, &result) & 0xFF, 1);
+        ASSERT_EQ(module.Finalize(&result) & 0xFF, 1);
+    }
+}
