@@ -59,9 +59,15 @@ ScopedClockOverride::ScopedClockOverride(double start) : time_(start) {
     hook().active = this;
 }
 
+// An override may go before the ones made after it (a form retired while it
+// is busy outlives the one that replaced it): it leaves the chain wherever it
+// stands in it, and the others keep theirs.
 ScopedClockOverride::~ScopedClockOverride() {
     const std::lock_guard guard(hook().lock);
-    hook().active = previous_;
+    ScopedClockOverride** link = &hook().active;
+    while (*link && *link != this)
+        link = &(*link)->previous_;
+    if (*link) *link = previous_;
 }
 
 double ScopedClockOverride::time() const {

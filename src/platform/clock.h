@@ -12,8 +12,8 @@ namespace kv::platform {
 double now();
 
 // While it lives, `now()` answers its time instead of the system's. Overrides
-// nest: destroying one brings back the one it replaced, so destroy them in
-// the reverse order of creation. Any thread may call `now()` meanwhile.
+// nest: the newest live one counts, and destroying one (in any order) brings
+// back the newest of those left. Any thread may call `now()` meanwhile.
 class ScopedClockOverride {
 public:
     explicit ScopedClockOverride(double start);

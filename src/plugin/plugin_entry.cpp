@@ -12,6 +12,8 @@ namespace {
 
 using namespace kv::literals;
 
+void ReleaseForm() noexcept;
+
 // Every later message arrives through the descriptor; the form is the one
 // instance every blank is shown in.
 void SetUp(std::uint32_t hostWindow, std::int32_t* paymentType, const char** typeName,
@@ -23,6 +25,9 @@ void SetUp(std::uint32_t hostWindow, std::int32_t* paymentType, const char** typ
     if (typeName) *typeName = d.BlankClass->GetTypeName();
     d.HostCallback = callback;
     if (d.FormClass) {
+        // Started again without a stop: the old form goes before the new one
+        // takes over what there is one of (the screen lent to the host, its clock).
+        ReleaseForm();
         d.Form = d.FormClass->Create();
         if (d.Form) d.Form->Hide();
         // Room to keep it for later is made now, when running out of memory

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 
 using kv::platform::ScopedClockOverride;
@@ -50,4 +51,23 @@ TEST(Clock, OverridesFixAndMoveTimeAndNest) {
     }
     // The system clock again: surely not 6 March 2024 any more.
     EXPECT_GT(kv::platform::now(), start + 2);
+}
+
+// An override that goes before a newer one (as a busy form retired after its
+// replacement was made) leaves the newer one counting, and nothing of it is
+// read once it is gone.
+TEST(Clock, OverridesMayGoInAnyOrder) {
+    auto older = std::make_unique<ScopedClockOverride>(10.0);
+    auto middle = std::make_unique<ScopedClockOverride>(20.0);
+    {
+        const ScopedClockOverride newest(30.0);
+        middle.reset();
+        EXPECT_EQ(kv::platform::now(), 30.0);
+    }
+    EXPECT_EQ(kv::platform::now(), 10.0);
+    middle = std::make_unique<ScopedClockOverride>(20.0);
+    older.reset();
+    EXPECT_EQ(kv::platform::now(), 20.0);
+    middle.reset();
+    EXPECT_GT(kv::platform::now(), 40000.0) << "the system's clock again";
 }
