@@ -15,20 +15,39 @@ inline constexpr std::size_t kSizeField = 0;
 inline constexpr std::size_t kResultField = 4;
 inline constexpr std::size_t kSuccessField = 8;
 
+// Every result code a message answers: one list makes the enum and the table
+// a caller checks an answer against.
+#define KV_RESULT_CODES(X)                                                                                   \
+    X(rcOk, 0)                                                                                               \
+    X(rcFailed, 1)                                                                                           \
+    X(rcInvalid, 2)                                                                                          \
+    X(rcUnknownCode, 3)                                                                                      \
+    X(rcNoObject, 4)                                                                                         \
+    X(rcProperty, 6)                                                                                         \
+    X(rcTooSmall, 7)                                                                                         \
+    X(rcNoHost, 10)                                                                                          \
+    X(rcShowFailed, 101)                                                                                     \
+    X(rcHideFailed, 102)                                                                                     \
+    X(rcCreateFailed, 201)                                                                                   \
+    X(rcMacroFailed, 601)
+
 enum ResultCode : std::int32_t {
-    rcOk = 0,
-    rcFailed = 1,
-    rcInvalid = 2,
-    rcUnknownCode = 3,
-    rcNoObject = 4,
-    rcProperty = 6,
-    rcTooSmall = 7,
-    rcNoHost = 10,
-    rcShowFailed = 101,
-    rcHideFailed = 102,
-    rcCreateFailed = 201,
-    rcMacroFailed = 601,
+#define KV_RESULT_CODE_ENUMERATOR(name, value) name = value,
+    KV_RESULT_CODES(KV_RESULT_CODE_ENUMERATOR)
+#undef KV_RESULT_CODE_ENUMERATOR
 };
+
+inline constexpr ResultCode kResultCodes[] = {
+#define KV_RESULT_CODE_ROW(name, value) name,
+    KV_RESULT_CODES(KV_RESULT_CODE_ROW)
+#undef KV_RESULT_CODE_ROW
+};
+
+constexpr bool IsResultCode(std::int32_t code) {
+    for (const ResultCode known : kResultCodes)
+        if (known == code) return true;
+    return false;
+}
 
 // The signature of PT_ProcessMessage, of the descriptor's MessageHandler and of
 // every message group.
