@@ -104,17 +104,22 @@ protected:
     std::unique_ptr<kv::winsys::Desktop> HostDesktop = kv::winsys::makeDesktop();
     TApplication HostApp{*HostDesktop};
     TForm HostForm{HostApp};
+    // The modal form ends on a timer's tick, after what the tick does meanwhile.
+    void EndOnTick(std::function<void()> meanwhile = {}) {
+        Timer.SetInterval(50);
+        Timer.OnTimer = [this, meanwhile](TTimer& t) {
+            if (meanwhile) meanwhile();
+            Form.ModalResult = mrOk;
+            t.SetEnabled(false);
+        };
+        Timer.SetEnabled(true);
+    }
     TEdit* Field = nullptr;
     TPopupMenu Menu;
+    TTimer Timer{App};
 };
 
 TEST_F(ModalOverHostOwnedForm, EveryWayOfClosingGivesTheFormItsActivationAndFocusBack) {
-    TTimer timer(App);
-    timer.SetInterval(50);
-    timer.OnTimer = [&](TTimer& t) {
-        Form.ModalResult = mrOk;
-        t.SetEnabled(false);
-    };
     const auto clickOk = [&](TForm&) {
         const Rect r = Ok->FormRect();
         Screen.click(Form.ClientToScreen({r.left + 5, r.top + 5}));
@@ -123,53 +128,35 @@ TEST_F(ModalOverHostOwnedForm, EveryWayOfClosingGivesTheFormItsActivationAndFocu
         const Point below = Main.ClientToScreen({Field->Left(), Field->Top() + Field->Height()});
         Screen.click({below.x + 30, below.y + 10});
     };
+    const auto press = [this](int key) { return [this, key] { Screen.pressKey(key); }; };
+    // What the operator or a timer does; then the modal form or the menu runs.
     struct Case {
         const char* Way;
-        std::function<void()> Run;
+        std::function<void()> Before;
+        bool Menu = false;
     };
-    const auto modal = [&] { (void)Form.ShowModal(); };
     const Case cases[] = {
-        {"Enter",
-         [&] {
-             Screen.pressKey(keys::kEnter);
-             modal();
-         }},
-        {"Esc",
-         [&] {
-             Screen.pressKey(keys::kEscape);
-             modal();
-         }},
-        {"a click",
-         [&] {
-             Form.OnShow = clickOk;
-             modal();
-             Form.OnShow = nullptr;
-         }},
-        {"a timer",
-         [&] {
-             timer.SetEnabled(true);
-             modal();
-         }},
-        {"the menu's Esc",
-         [&] {
-             Screen.pressKey(keys::kEscape);
-             PopUp();
-         }},
+        {"Enter", press(keys::kEnter)},
+        {"Esc", press(keys::kEscape)},
+        {"a click", [&] { Form.OnShow = clickOk; }},
+        {"a timer", [&] { EndOnTick(); }},
+        {"the menu's Esc", press(keys::kEscape), true},
         {"the menu's Enter",
          [&] {
              Screen.pressKey(keys::kDown);
              Screen.pressKey(keys::kEnter);
-             PopUp();
-         }},
-        {"a click on the menu",
-         [&] {
-             clickMenu();
-             PopUp();
-         }},
+         },
+         true},
+        {"a click on the menu", clickMenu, true},
     };
     for (const Case& c : cases) {
         Field->SetText("");
-        c.Run();
+        c.Before();
+        if (c.Menu)
+            PopUp();
+        else
+            (void)Form.ShowModal();
+        Form.OnShow = nullptr;
         EXPECT_FALSE(Form.Handle() && Form.Handle()->visible()) << c.Way;
         EXPECT_FALSE(Menu.Showing()) << c.Way;
         EXPECT_TRUE(Main.Handle()->active()) << c.Way;
@@ -181,15 +168,8 @@ TEST_F(ModalOverHostOwnedForm, EveryWayOfClosingGivesTheFormItsActivationAndFocu
 }
 
 TEST_F(ModalOverHostOwnedForm, AFormHiddenMeanwhileIsNotShownOrActivatedAgain) {
-    TTimer timer(App);
-    timer.SetInterval(50);
-    timer.OnTimer = [&](TTimer& t) {
-        Main.Hide();
-        Form.ModalResult = mrCancel;
-        t.SetEnabled(false);
-    };
-    timer.SetEnabled(true);
-    EXPECT_EQ(Form.ShowModal(), mrCancel);
+    EndOnTick([this] { Main.Hide(); });
+    EXPECT_EQ(Form.ShowModal(), mrOk);
     EXPECT_FALSE(Main.Handle()->visible());
     EXPECT_FALSE(Main.Handle()->active());
 }
