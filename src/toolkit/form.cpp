@@ -2,7 +2,9 @@
 
 #include "rtl/cp1251.h"
 #include "toolkit/button.h"
+#include "toolkit/focus_return.h"
 #include "toolkit/popup_menu.h"
+#include "winsys/window_messages.h"
 
 namespace kv::toolkit {
 
@@ -76,6 +78,7 @@ void TForm::Hide() {
 
 TModalResult TForm::ShowModal() {
     ModalResult = mrNone;
+    TFocusReturn back(FApplication);
     std::vector<winsys::Window*> disabled;
     for (TForm* other : FApplication.Forms()) {
         winsys::Window* w = other->FWindow.get();
@@ -89,9 +92,11 @@ TModalResult TForm::ShowModal() {
     const winsys::LoopEnd end =
         FApplication.Desktop().runLoop([this] { return ModalResult != mrNone || !FWindow->visible(); });
     FModal = false;
+    const bool keptActivation = FWindow->active();
     for (winsys::Window* w : disabled)
         w->setEnabled(true);
     Hide();
+    back.Restore(keptActivation);
     if (end != winsys::LoopEnd::Done) return mrNone;
     return ModalResult == mrNone ? mrCancel : ModalResult;
 }
@@ -186,8 +191,10 @@ TControl* TForm::FindHotKeyTarget(TControl& within, char typed, bool& acted) {
 }
 
 bool TForm::WndMessage(std::uint32_t message, std::intptr_t wparam, std::intptr_t lparam) {
-    (void)message, (void)wparam, (void)lparam;
-    return false;
+    (void)lparam;
+    if (message != winsys::messages::kSysChar) return false;
+    WMSysChar(winsys::messages::characterOf(static_cast<std::uintptr_t>(wparam)));
+    return true;
 }
 
 winsys::Image TForm::Picture() {
@@ -303,6 +310,11 @@ void TForm::onMouseDoubleClick(const winsys::MouseEvent& mouse) {
 void TForm::onActivate(bool active) {
     if (active && OnActivate) OnActivate(*this);
     if (!active && OnDeactivate) OnDeactivate(*this);
+}
+
+// A host's message to the window goes the way of the toolkit's own calls.
+bool TForm::onMessage(std::uint32_t number, std::uintptr_t wparam, std::intptr_t lparam) {
+    return Perform(number, static_cast<std::intptr_t>(wparam), lparam);
 }
 
 void TForm::onCloseRequest() {

@@ -48,7 +48,8 @@ public:
     // until the button is released, as when its caption is dragged.
     void BeginWindowMove();
     // Shows the form and runs the desktop's loop until ModalResult is set or
-    // the form is hidden; the module's other forms are disabled meanwhile.
+    // the form is hidden; the module's other forms are disabled meanwhile,
+    // and the form that was active gets the activation and its focus back.
     // mrNone when the loop ended without the form's say (nothing left to
     // happen, or the system quitting).
     [[nodiscard]] TModalResult ShowModal();
@@ -71,7 +72,9 @@ public:
     virtual void FormKeyPress(char& typed) { (void)typed; }
     // A character typed with Alt; by default the hot-key search over the captions.
     virtual void WMSysChar(char typed);
-    // A window message by number; answers whether it was handled.
+    // A window message by number, from the toolkit's own calls or sent or
+    // posted by a host to the window; answers whether it was handled. By
+    // default a character typed with Alt (its UTF-16 unit) goes to WMSysChar.
     virtual bool WndMessage(std::uint32_t message, std::intptr_t wparam, std::intptr_t lparam);
     bool Perform(std::uint32_t message, std::intptr_t wparam, std::intptr_t lparam) {
         return WndMessage(message, wparam, lparam);
@@ -109,6 +112,7 @@ private:
     void onMouseDoubleClick(const winsys::MouseEvent& mouse) override;
     void onActivate(bool active) override;
     void onCloseRequest() override;
+    bool onMessage(std::uint32_t number, std::uintptr_t wparam, std::intptr_t lparam) override;
     bool DefaultDialogKey(int key, ShiftState shift);
     TButton* FindButton(bool defaultButton);
 

@@ -1,6 +1,7 @@
 #include "toolkit/popup_menu.h"
 
 #include "toolkit/classic_look.h"
+#include "toolkit/focus_return.h"
 #include "toolkit/form.h"
 
 #include <algorithm>
@@ -55,10 +56,13 @@ public:
 
     // Until an item is chosen or the menu dismissed; the chosen item, or nothing.
     TMenuItem* Run() {
+        TFocusReturn back(FOwner.Application());
         FWindow->show();
         // A menu whose form goes away goes with it.
         (void)Desktop().runLoop([&] { return FClosed || !FOwner.Handle()->visible(); });
+        const bool keptActivation = FWindow->active();
         FWindow->hide();
+        back.Restore(keptActivation);
         return FChosen;
     }
 

@@ -14,6 +14,7 @@
 #include "winsys/window.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string_view>
 
@@ -24,10 +25,20 @@ enum class InputKind {
     KeyUp,
     Character,
     AltCharacter,
+    PostedMessage, // a host's message to a window, queued as input is
+    SentMessage,   // one handled at once, ahead of the queue
     MouseDown,
     MouseUp,
     MouseMove,
     MouseDoubleClick, // the second press of a double click
+};
+
+// A message by number to the window a host knows by its handle.
+struct WindowMessage {
+    std::uintptr_t window = 0;
+    std::uint32_t number = 0;
+    std::uintptr_t wparam = 0;
+    std::intptr_t lparam = 0;
 };
 
 struct InputEvent {
@@ -39,6 +50,7 @@ struct InputEvent {
     // A character the system made of the key-down before it: it goes to the
     // window that took that key-down, or nowhere if that window is gone.
     bool translated = false;
+    WindowMessage message; // of a posted or sent message
     bool mouse() const { return kind >= InputKind::MouseDown; }
 };
 
@@ -66,6 +78,12 @@ public:
     void click(Point screen, MouseButton button = MouseButton::Left);
     // Two clicks in quick succession: down, up, the double click, up.
     void doubleClick(Point screen, MouseButton button = MouseButton::Left);
+    // A message by number to a window handle, as a host posts it (queued
+    // behind the input before it) or sends it (handled now, whatever is
+    // queued). Whether the window's code sees it is the system's rule
+    // (`messages::forWindow`); a handle of no window takes nothing.
+    void postMessage(const WindowMessage& message);
+    void sendMessage(const WindowMessage& message);
 
     std::size_t pendingInput() const { return input_.size(); }
     // Delivers every queued event now, and what the windows make of each

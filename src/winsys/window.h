@@ -52,6 +52,13 @@ public:
     // The close box, Alt+F4 or the system asked the window to close; the
     // window stays until its owner hides or destroys it.
     virtual void onCloseRequest() {}
+    // A message by number that the window's code handles itself (see
+    // `messages::forWindow`), as a host sends or posts it to the window's
+    // handle; answers whether it was handled. The system keeps the others.
+    virtual bool onMessage(std::uint32_t number, std::uintptr_t wparam, std::intptr_t lparam) {
+        (void)number, (void)wparam, (void)lparam;
+        return false;
+    }
 };
 
 enum class Border { Dialog, None };

@@ -4,8 +4,11 @@
 // keyboard's field-exit protocol.
 #include "forms/blank_form_fixture.h"
 #include "plugin/host_request_records.h"
+#include "winsys/window_messages.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace kv::testing {
 namespace {
@@ -399,17 +402,45 @@ TEST_F(BlankForm, PauseOpensTheMenuUnderTheHeader) {
     EXPECT_EQ(Count(RequestCode::rqHostKey), 0);
 }
 
+// However the message comes: the toolkit's own call, or the host's, posted
+// or sent to the window's handle.
 TEST_F(BlankForm, TheNextPageMessageTurnsThePagesRoundBothWays) {
     Enquiry->ShowForm(0);
+    const std::uintptr_t window = Form->WindowHandle();
+    using Send = std::function<void(std::uintptr_t direction)>;
+    const std::pair<const char*, Send> ways[] = {
+        {"performed",
+         [&](std::uintptr_t d) {
+             EXPECT_TRUE(Form->Perform(forms::kNextPageMessage, static_cast<std::intptr_t>(d), 0));
+         }},
+        {"posted",
+         [&](std::uintptr_t d) {
+             Screen.postMessage({window, forms::kNextPageMessage, d, 0});
+             Screen.deliverInput();
+         }},
+        {"sent",
+         [&](std::uintptr_t d) {
+             Screen.sendMessage({window, forms::kNextPageMessage, d, 0});
+         }},
+    };
     struct Step {
-        std::intptr_t Direction;
+        std::uintptr_t Direction;
         int Tab;
     };
-    for (const Step step : {Step{0, 1}, Step{0, 2}, Step{0, 0}, Step{1, 2}, Step{1, 1}}) {
-        EXPECT_TRUE(Form->Perform(forms::kNextPageMessage, step.Direction, 0));
-        EXPECT_EQ(Form->tbsPages->TabIndex(), step.Tab);
-        EXPECT_EQ(Form->pcPages->ActivePageIndex(), step.Tab);
-    }
+    for (const auto& [way, send] : ways)
+        for (const Step step : {Step{0, 1}, Step{0, 2}, Step{0, 0}, Step{1, 2}, Step{1, 1}, Step{7, 0}}) {
+            send(step.Direction);
+            EXPECT_EQ(Form->tbsPages->TabIndex(), step.Tab) << way;
+            EXPECT_EQ(Form->pcPages->ActivePageIndex(), step.Tab) << way;
+        }
+}
+
+TEST_F(BlankForm, ACharacterTypedWithAltThatTheHostPostsReachesTheHotKeys) {
+    Enquiry->ShowForm(0);
+    ASSERT_NE(Form->ActiveControl(), Form->edThird);
+    Screen.postMessage({Form->WindowHandle(), winsys::messages::kSysChar, '3', 0});
+    Screen.deliverInput();
+    EXPECT_EQ(Form->ActiveControl(), Form->edThird) << "the label's hot key focuses its field";
 }
 
 TEST_F(BlankForm, TheHostFindsTheFormsWindowAndItsContent) {

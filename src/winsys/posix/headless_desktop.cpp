@@ -1,6 +1,7 @@
 #include "winsys/posix/headless_desktop.h"
 
 #include "winsys/posix/cairo_canvas.h"
+#include "winsys/window_messages.h"
 
 #include <algorithm>
 #include <utility>
@@ -212,12 +213,23 @@ void HeadlessDesktop::setActive(HeadlessWindow* target) {
     }
 }
 
+// As the system does when the active window closes: its owner takes the
+// activation. A window made without an owner of its own is owned by the
+// desktop's owner, the host's window, which lives outside this desktop: the
+// activation then leaves the module's windows. Only a window without any
+// owner, or an owner that cannot take it, hands it to the topmost window
+// that can.
 void HeadlessDesktop::activateNext(HeadlessWindow* leaving) {
     const auto canTake = [leaving](const HeadlessWindow* w) {
         return w != leaving && w->visible() && w->enabled();
     };
-    if (auto* owner = dynamic_cast<HeadlessWindow*>(leaving->owner()); owner && canTake(owner)) {
-        setActive(owner);
+    if (auto* owner = dynamic_cast<HeadlessWindow*>(leaving->owner())) {
+        if (canTake(owner)) {
+            setActive(owner);
+            return;
+        }
+    } else if (owner_ != 0) {
+        setActive(nullptr);
         return;
     }
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
@@ -227,6 +239,13 @@ void HeadlessDesktop::activateNext(HeadlessWindow* leaving) {
         }
     }
     setActive(nullptr);
+}
+
+HeadlessWindow* HeadlessDesktop::byHandle(std::uintptr_t handle) const {
+    const auto found = std::find_if(windows_.begin(), windows_.end(), [handle](const HeadlessWindow* w) {
+        return w->nativeHandle() == handle;
+    });
+    return found == windows_.end() ? nullptr : *found;
 }
 
 std::vector<Window*> HeadlessDesktop::zOrder() const {
@@ -296,6 +315,10 @@ void HeadlessDesktop::deliver(const InputEvent& event) {
 }
 
 void HeadlessDesktop::deliverTo(const InputEvent& event) {
+    if (event.kind == InputKind::PostedMessage || event.kind == InputKind::SentMessage) {
+        deliverMessage(event.message);
+        return;
+    }
     if (event.mouse()) {
         deliverMouse(event);
         return;
@@ -322,6 +345,19 @@ void HeadlessDesktop::deliverTo(const InputEvent& event) {
     default:
         break;
     }
+}
+
+// What the system's window procedure makes of a message: characters typed
+// with Alt as such, the window's own numbers to its code, the rest the
+// system's (nothing here). A disabled window takes messages too.
+void HeadlessDesktop::deliverMessage(const WindowMessage& message) {
+    HeadlessWindow* window = byHandle(message.window);
+    if (!window) return;
+    WindowEvents& target = window->events();
+    if (message.number == messages::kSysChar)
+        target.onAltChar(messages::characterOf(message.wparam));
+    else if (messages::forWindow(message.number))
+        (void)target.onMessage(message.number, message.wparam, message.lparam);
 }
 
 // Timers and loops.

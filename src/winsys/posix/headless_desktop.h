@@ -72,6 +72,7 @@ private:
     void deliver(const InputEvent& event) override;
     void deliverTo(const InputEvent& event);
     void deliverMouse(const InputEvent& event);
+    void deliverMessage(const WindowMessage& message);
     void startMove(HeadlessWindow* target);
     // Moves the window being dragged with the mouse; the release ends the move.
     void followMove(const InputEvent& event);
@@ -81,6 +82,7 @@ private:
     void setActive(HeadlessWindow* target);
     void activateNext(HeadlessWindow* leaving);
     HeadlessWindow* targetAt(Point screen) const;
+    HeadlessWindow* byHandle(std::uintptr_t handle) const;
     // The timer falling due first, or none.
     Timer* nextTimer();
     void fire(Timer& due);

@@ -4,6 +4,7 @@
 #include "rtl/cp1251.h"
 #include "winsys/win32/gdi_canvas.h"
 #include "winsys/win32/input_messages.h"
+#include "winsys/window_messages.h"
 
 #include <algorithm>
 #include <utility>
@@ -23,13 +24,7 @@ ShiftState currentShift() {
     return state;
 }
 
-// The Windows-1251 byte of a UTF-16 character; '?' where the code page has none.
-char toCp1251(WPARAM character) {
-    const auto unit = static_cast<char32_t>(character);
-    for (int byte = 0; byte < 256; ++byte)
-        if (cp1251::toUnicode(static_cast<char>(byte)) == unit) return static_cast<char>(byte);
-    return '?';
-}
+using messages::characterOf;
 
 LRESULT CALLBACK windowProcedure(HWND handle, UINT message, WPARAM wparam, LPARAM lparam);
 
@@ -108,7 +103,7 @@ public:
         const int copied = ::GetWindowTextW(handle_, wide.data(), length + 1);
         std::string out;
         for (int i = 0; i < copied; ++i)
-            out.push_back(toCp1251(wide[static_cast<std::size_t>(i)]));
+            out.push_back(characterOf(wide[static_cast<std::size_t>(i)]));
         return out;
     }
 
@@ -200,10 +195,10 @@ public:
             if (message == WM_SYSKEYUP) break;
             return 0;
         case WM_CHAR:
-            events_.onChar(toCp1251(wparam));
+            events_.onChar(characterOf(wparam));
             return 0;
         case WM_SYSCHAR:
-            events_.onAltChar(toCp1251(wparam));
+            events_.onAltChar(characterOf(wparam));
             return 0;
         case WM_LBUTTONDOWN:
             events_.onMouseDown(mouse(lparam, MouseButton::Left));
@@ -248,6 +243,7 @@ public:
             events_.onCloseRequest();
             return 0;
         default:
+            if (messages::forWindow(message) && events_.onMessage(message, wparam, lparam)) return 0;
             break;
         }
         return ::DefWindowProcW(handle_, message, wparam, lparam);
@@ -430,6 +426,10 @@ Win32Window* Win32Desktop::windowAt(Point screen) const {
 }
 
 void Win32Desktop::deliver(const InputEvent& event) {
+    if (event.kind == InputKind::PostedMessage || event.kind == InputKind::SentMessage) {
+        deliverMessage(event);
+        return;
+    }
     Win32Window* target = event.mouse()      ? windowAt(event.position)
                           : event.translated ? windowOf(keyTarget_)
                                              : windowOf(::GetFocus());
@@ -448,6 +448,19 @@ void Win32Desktop::deliver(const InputEvent& event) {
     }
     const ScopedShiftState held(event);
     if (::PostMessageW(target->handle(), posted.message, posted.wparam, posted.lparam)) pumpMessages();
+}
+
+// Straight to the handle, as a host does: the window procedure sorts out
+// what the window's code sees, and a disabled window takes messages too.
+void Win32Desktop::deliverMessage(const InputEvent& event) {
+    const WindowMessage& m = event.message;
+    const auto target = reinterpret_cast<HWND>(m.window);
+    const auto lparam = static_cast<LPARAM>(m.lparam);
+    if (event.kind == InputKind::SentMessage) {
+        ::SendMessageW(target, m.number, m.wparam, lparam);
+        return;
+    }
+    if (::PostMessageW(target, m.number, m.wparam, lparam)) pumpMessages();
 }
 
 Image Win32Desktop::picture() {

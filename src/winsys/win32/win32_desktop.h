@@ -37,6 +37,7 @@ public:
 
 private:
     void deliver(const InputEvent& event) override;
+    void deliverMessage(const InputEvent& event);
     // Our topmost visible window whose visible shape holds the point.
     Win32Window* windowAt(Point screen) const;
 

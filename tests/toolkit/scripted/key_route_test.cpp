@@ -4,6 +4,7 @@
 #include "toolkit/form.h"
 #include "toolkit/popup_menu.h"
 #include "toolkit/scripted/form_fixture.h"
+#include "winsys/window_messages.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -146,6 +147,22 @@ TEST_F(KeyRoute, WindowMessagesByNumberReachTheForm) {
     EXPECT_TRUE(Form.Perform(0x07E8, 0, 0));
     EXPECT_FALSE(Form.Perform(0x0400, 1, 0));
     EXPECT_EQ(Seen, "message:2024/0 message:1024/1 ");
+}
+
+// As a host sends or posts them to the handle it keeps: the window's own
+// numbers reach the form, a character typed with Alt its hot keys, a
+// system number only the system; a disabled window takes them too.
+TEST_F(KeyRoute, AHostsMessagesToTheWindowReachTheFormAndTheSystemKeepsItsOwn) {
+    const std::uintptr_t window = Form.Handle()->nativeHandle();
+    Screen.postMessage({window, 0x07E8, 1, 0});
+    Screen.postMessage({window, 0x0000, 2, 0}); // the system's null message
+    Screen.postMessage({window, kv::winsys::messages::kSysChar, '7', 0});
+    Screen.postMessage({window, 0xC123, 3, 0}); // a number registered by name
+    Screen.deliverInput();
+    Form.Handle()->setEnabled(false);
+    Screen.sendMessage({window, 0x8001, 4, 0});
+    EXPECT_EQ(Seen, "message:2024/1 syschar:7 message:49443/3 message:32769/4 ");
+    Form.Handle()->setEnabled(true);
 }
 
 } // namespace
