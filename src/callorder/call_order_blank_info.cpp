@@ -137,13 +137,38 @@ tInfoMacro FindInfoMacro(std::string_view text) {
 
 namespace {
 
-// The template with each macro replaced by what `value` answers for it.
+// A value as the page's text: the account's names and notes come from the
+// office and from stored orders, and a "<" or "&" in them must show as
+// written instead of changing the page round it.
+void AppendHtmlText(std::string& page, std::string_view text) {
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            page += "&amp;";
+            break;
+        case '<':
+            page += "&lt;";
+            break;
+        case '>':
+            page += "&gt;";
+            break;
+        case '"':
+            page += "&quot;";
+            break;
+        default:
+            page += c;
+        }
+    }
+}
+
+// The template, which is HTML, with each macro replaced by what `value`
+// answers for it, as text: the macro's format included, for it shapes a value.
 template <class Value>
 std::string ExpandInfoTemplate(std::string_view rest, Value&& value) {
     std::string result;
     for (tInfoMacro macro = FindInfoMacro(rest); macro.Position > 0; macro = FindInfoMacro(rest)) {
         result += rest.substr(0, macro.Position - 1);
-        result += value(macro);
+        AppendHtmlText(result, value(macro));
         rest.remove_prefix(std::min(rest.size(), macro.Position + macro.Length));
     }
     result += rest;

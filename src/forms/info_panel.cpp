@@ -1,8 +1,11 @@
 #include "forms/info_panel.h"
 
+#include "log/module_log.h"
 #include "rtl/string_list.h"
 #include "rtl/text.h"
 #include "toolkit/form.h"
+
+#include <string>
 
 namespace kv::forms {
 
@@ -24,6 +27,18 @@ constexpr int kExtraWidth = 10;
 constexpr int kExtraHeight = 15;
 constexpr int kLead = 3;
 
+// The page the panel draws for the text: cut at its bound, which the log
+// tells when `report` (once for each text, not on every redraw of it).
+std::string DrawnPage(std::string_view text, bool report) {
+    std::string html = InfoPanelHtml(text);
+    if (html.size() <= kMaxInfoPanelPage) return html;
+    if (report)
+        log::LogWrite("Info panel -> page of " + std::to_string(html.size()) + " bytes cut at " +
+                      std::to_string(kMaxInfoPanelPage) + " bytes");
+    html.resize(kMaxInfoPanelPage);
+    return html;
+}
+
 } // namespace
 
 std::string InfoPanelHtml(std::string_view text) {
@@ -41,8 +56,9 @@ std::string InfoPanelHtml(std::string_view text) {
 }
 
 void TInfoPanel::RenderInfoPanel(std::string_view text) {
+    const bool changed = trimBlanks(text) != InfoPanelText;
     InfoPanelText = std::string(trimBlanks(text));
-    const std::string html = InfoPanelHtml(text);
+    const std::string html = DrawnPage(text, changed);
     const int width = Image.Width();
     const int height = Image.Height();
     // The picture is kept between redraws, which come after every edit; a

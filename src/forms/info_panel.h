@@ -6,6 +6,7 @@
 #include "forms/html_library.h"
 #include "toolkit/image.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,12 @@ namespace kv::forms {
 // is not blank; else the frame's head, each line of the trimmed text trimmed
 // and followed by "<br>", and the frame's tail.
 std::string InfoPanelHtml(std::string_view text);
+
+// The most of a page the panel draws. The module's own templates are about
+// a kilobyte and a filled one a few more; a page far beyond that comes from a
+// template file or a host gone wrong, and drawing it all would hold the
+// host's window for seconds on every redraw. Past this, the page is cut.
+inline constexpr std::size_t kMaxInfoPanelPage = 256 * 1024;
 
 inline constexpr std::string_view kHtmlLibraryMissing = "Error:Pirvex.dll do not found!!!";
 

@@ -23,6 +23,8 @@ struct LayoutEnvironment {
 struct LayoutSink {
     HtmlLayout* layout = nullptr;
 
+    bool measuring() const { return layout == nullptr; }
+
     std::size_t reserveBox(winsys::Color color) {
         if (!layout) return 0;
         layout->boxes.push_back({{}, color});

@@ -33,14 +33,22 @@ void Flow::addWord(std::string_view word, const TextStyle& style) {
         space = 0;
     }
     spacePending_ = false;
-    while (breakWords_ && line_.empty() && extent.width > width() && word.size() > 1) {
+    if (breakWords_ && line_.empty() && extent.width > width()) extent = breakLongWord(word, style);
+    place(word, extent, space, style);
+}
+
+// Whether the rest of the word fits its line is learnt from the search for
+// the break, which measures no more than twice what fits: measuring the whole
+// rest after every line would make a long word cost the square of its length.
+winsys::Size Flow::breakLongWord(std::string_view& word, const TextStyle& style) {
+    while (word.size() > 1) {
         const std::size_t fits = fittingLength(word, style);
+        if (fits == word.size()) break;
         place(word.substr(0, fits), env_.measure.measure(style, word.substr(0, fits)), 0, style);
         finishLine();
         word.remove_prefix(fits);
-        extent = env_.measure.measure(style, word);
     }
-    place(word, extent, space, style);
+    return env_.measure.measure(style, word);
 }
 
 void Flow::lineBreak(const TextStyle& style) {
@@ -93,15 +101,15 @@ void Flow::place(std::string_view word, winsys::Size extent, int space, const Te
     x_ += space + extent.width;
 }
 
-// How many of the word's first characters fit a line (at least one): the
-// prefix grows by doubling, so a long word costs in proportion to the part
-// that fits, not to its whole length.
+// How many of the word's first characters fit a line (at least one; all of
+// them when the whole word fits): the prefix grows by doubling, so a long
+// word costs in proportion to the part that fits, not to its whole length.
 std::size_t Flow::fittingLength(std::string_view word, const TextStyle& style) {
     const auto fits = [&](std::size_t length) {
         return env_.measure.measure(style, word.substr(0, length)).width <= width();
     };
     std::size_t good = 1;
-    std::size_t bad = word.size(); // the whole word does not fit
+    std::size_t bad = word.size() + 1; // the least length known not to fit
     while (good * 2 < bad && fits(good * 2))
         good *= 2;
     bad = std::min(bad, good * 2);

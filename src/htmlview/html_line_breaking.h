@@ -49,6 +49,10 @@ public:
 private:
     void startContent();
     void place(std::string_view word, winsys::Size extent, int space, const TextStyle& style);
+    // Lays out a word too wide for its line a line's width at a time; leaves
+    // in `word` its last piece, which fits a line or is one character, and
+    // answers that piece's extent.
+    winsys::Size breakLongWord(std::string_view& word, const TextStyle& style);
     std::size_t fittingLength(std::string_view word, const TextStyle& style);
     void finishLine();
 

@@ -266,6 +266,15 @@ public:
         const int width = tableWidth();
         const int left = tableLeft(width);
         LayoutSink sink = flow_.sink();
+        // While a cell round the table is only measured, the table's width
+        // is all that counts: placing its rows would lay its cells out a
+        // third time at every level of nesting.
+        if (sink.measuring()) {
+            flow_.blockBreak();
+            flow_.placeBlock(0);
+            flow_.noteWidth(left + width);
+            return;
+        }
         const std::size_t tableBox = frame_.background ? sink.reserveBox(*frame_.background) : 0;
         flow_.blockBreak();
         const int top = flow_.placeBlock(0);

@@ -115,7 +115,7 @@ TEST_F(InfoPanel, FillsTheAccountMacrosAndKeepsTheirValuesByTheirWrittenName) {
 
     EXPECT_EQ(Build("%Account_Summ[0.000] %account_currency %Account_Currency[%1:d] 100% %Unknown."),
               "12.500 RUB 3 100 .");
-    EXPECT_EQ(Build("%Account_Status[<%s>] %Account_Type"), "<ПРОСМОТР> КРЕДИТ"_w);
+    EXPECT_EQ(Build("%Account_Status[<%s>] %Account_Type"), "&lt;ПРОСМОТР&gt; КРЕДИТ"_w);
     // A format that asks for what is not there gives the empty value, and
     // the expansion goes on.
     EXPECT_EQ(Build("[%Account_Type[%d]][%Account_Currency[%5:s]]%Account_Summ"), "[][]12.50");
@@ -163,6 +163,21 @@ TEST_F(InfoPanel, WithoutTheHostThePanelIsTheStoredValues) {
     InfoOrder hosted(kHostRef);
     hosted.SetInfoText("given");
     EXPECT_EQ(hosted.GetInfoText(), "given");
+}
+
+TEST_F(InfoPanel, ValuesGoIntoThePageAsTextAndAreKeptAsWritten) {
+    const std::string written = "<b>R&amp;\"B\"</b>";
+    const std::string_view shown = "<i>&lt;b&gt;R&amp;amp;&quot;B&quot;&lt;/b&gt;</i>";
+    Order->GetCurrencies()->clear();
+    Order->GetCurrencies()->add(written, 3);
+    EXPECT_EQ(Build("<i>%Account_Currency</i>"), shown);
+    EXPECT_EQ(Order->GetInfoValues().value("Account_Currency"), written);
+
+    // A stored order's values, read back without the host, are text again.
+    auto stored = std::make_shared<InfoOrder>();
+    stored->LoadFromText(Order->SaveToText());
+    stored->PutTemplate("<i>%Account_Currency</i>");
+    EXPECT_EQ(stored->GetInfoText(), shown);
 }
 
 TEST_F(InfoPanel, AShownBlankHandsItsPanelTextToTheForm) {

@@ -1,9 +1,12 @@
 #include "forms/info_panel.h"
+#include "log/log_test_support.h"
+#include "log/module_log.h"
 #include "platform/platform.h"
 #include "rtl/cp1251.h"
 #include "toolkit/panel.h"
 #include "toolkit/scripted/form_fixture.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace kv::forms {
@@ -94,6 +97,34 @@ TEST_F(InfoPanelTest, KeepsItsPictureBetweenRedrawsUntilThePanelsSizeChanges) {
     panel.RenderInfoPanel("third");
     EXPECT_EQ(Image->Picture().width(), 210);
     EXPECT_EQ(Image->Picture().height(), 75);
+}
+
+TEST_F(InfoPanelTest, APageBeyondItsBoundIsCutAndTheLogSaysSoOnce) {
+    log::testing::TempFolder host;
+    log::StartLog(host.Path("host.exe"), "/opt/module/pt_Kolvane.so");
+    const auto library = THtmlLibrary::LoadBesideModule(App.Desktop());
+    TInfoPanel panel(*Image, library.get());
+    const std::string head = "<body bgcolor=\"#FFFFC0\" topmargin=0 leftmargin=0>";
+    const std::string tail = "x</body>";
+    const auto textDrawn = [&](std::size_t blanks) {
+        panel.RenderInfoPanel(head + std::string(blanks, ' ') + tail);
+        return !Image->Picture().boundsOfNot(winsys::Color{0xFFFFC0}).empty();
+    };
+    const std::size_t within = kMaxInfoPanelPage - head.size() - tail.size();
+    EXPECT_TRUE(textDrawn(within)) << "a page of the bound is drawn whole";
+    // Its "x" the first character past the bound.
+    EXPECT_FALSE(textDrawn(within + tail.size())) << "the text at its end is cut off";
+    EXPECT_FALSE(textDrawn(within + tail.size())) << "and on every redraw";
+    log::StopLog();
+
+    std::string logged;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(host.Path("Logs")))
+        if (entry.is_regular_file()) logged += log::testing::ContentOf(entry.path().string());
+    const std::string line = "Info panel -> page of " + std::to_string(kMaxInfoPanelPage + tail.size()) +
+                             " bytes cut at " + std::to_string(kMaxInfoPanelPage) + " bytes";
+    const std::size_t at = logged.find(line);
+    EXPECT_NE(at, std::string::npos) << logged;
+    EXPECT_EQ(logged.find(line, at + 1), std::string::npos) << "one line for the text, not one a redraw";
 }
 
 TEST_F(InfoPanelTest, WithoutTheLibraryShowsTheErrorLine) {

@@ -96,6 +96,13 @@ TEST(LayoutHtml, AWordWiderThanTheRoomStandsAloneOnItsLine) {
     EXPECT_EQ(RunOf(layout, "b").origin.y, 32);
 }
 
+TEST(LayoutHtml, EscapedMarkupShowsAsWritten) {
+    const HtmlLayout layout =
+        LayOut("<body leftmargin=0 topmargin=0>&lt;b&gt;R&amp;amp;&quot;B&quot;&lt;/b&gt;", 300);
+    ASSERT_EQ(Texts(layout), (std::vector<std::string>{"<b>R&amp;\"B\"</b>"}));
+    EXPECT_FALSE(layout.runs[0].style.bold);
+}
+
 TEST(LayoutHtml, InlineStylesNest) {
     const HtmlLayout layout =
         LayOut("<font size=+1 color=red face='sans-serif'>big <i>it<u>und</u></i></font><b>bold</b>"
