@@ -10,14 +10,20 @@ seconds="${1:-30}"
 # clang 14 crashes on some of the compile-time text conversions; 16 does not.
 scripts/install-deps.sh clang-16 libclang-rt-16-dev
 scripts/build.sh fuzz
-# Each fuzzer runs on one core for its time: as many run at once as there are cores.
+# fontconfig, under the drawing library's measure, keeps its caches for the life of the process.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
+# Each fuzzer runs on one core for its time: as many run at once as there are cores. Messages, answers
+# and stored texts are short; the drawing library's pages run to the size the panel cuts a page at, so
+# that a cost that grows faster than the page shows. An input that takes longer than the timeout fails
+# as a slow unit.
 fuzz_one() { # fuzzer seconds
-    local fuzzer="$1" seconds="$2"
+    local fuzzer="$1" seconds="$2" length=4096
+    [[ "$fuzzer" == fuzz_html_view ]] && length=262144
     local corpus="build/fuzz/corpus/$fuzzer" findings="build/fuzz/findings/$fuzzer"
     mkdir -p "$corpus" "$findings"
     cp -n fuzz/corpus/"$fuzzer"/* "$corpus"/ 2>/dev/null || true
     echo "fuzzing $fuzzer for ${seconds}s"
-    if ! build/fuzz/bin/$fuzzer -max_total_time="$seconds" -max_len=4096 -rss_limit_mb=2048 \
+    if ! build/fuzz/bin/$fuzzer -max_total_time="$seconds" -max_len="$length" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=0 -artifact_prefix="$findings/" "$corpus" >build/fuzz/$fuzzer.log 2>&1; then
         tail -n 40 build/fuzz/$fuzzer.log
         for finding in "$findings"/*; do
@@ -27,7 +33,7 @@ fuzz_one() { # fuzzer seconds
         done
         return 1
     fi
-    echo "$fuzzer: $(tail -n 1 build/fuzz/$fuzzer.log)"
+    echo "$fuzzer: $(grep -E "^Done" build/fuzz/$fuzzer.log | tail -n 1)"
 }
 export -f fuzz_one
 printf '%s\n' fuzz_messages fuzz_host_answers fuzz_stored_texts fuzz_html_view |
