@@ -154,6 +154,12 @@ void TListBox::Paint(Canvas& canvas, const Rect& area) {
             DrawItem(canvas, i, row, selected);
         if (selected && Focused()) DrawFocusRect(canvas, row.inflate(1, 1));
     }
+    // With nothing selected in view (an empty list among them) the focus is
+    // on the top row all the same, and shows there, as the classic list does:
+    // a focused control is never invisible.
+    const bool selectionShown = FItemIndex >= FTopIndex && FItemIndex < last;
+    if (Focused() && !selectionShown)
+        DrawFocusRect(canvas, ItemRect(FTopIndex).offset(area.left, area.top).inflate(1, 1));
     canvas.popClip();
 }
 
