@@ -136,6 +136,10 @@ void TfmSpravkaMTF::LayOutServices(int top, int height) {
     const int boxHeight = height - boxTop - 3;
     PlaceList(*gbServices, *lbxServices, kBoxGap, boxTop, kServicesWidth, boxHeight);
     PlaceList(*gbSLNotes, *lbxSLNotes, 2 * kBoxGap + kServicesWidth, boxTop, kSLNotesWidth, boxHeight);
+    // The sides swapped, the keyboard follows the screen: the left list first.
+    const int firstList = std::min(gbServices->TabOrder(), gbSLNotes->TabOrder());
+    gbServices->SetTabOrder(firstList);
+    gbSLNotes->SetTabOrder(firstList + 1);
     MoveTo(*Panel11, boxTop + boxHeight + 1);
     Flatten(*Panel11);
     Flatten(*lblOrderPayment);

@@ -299,6 +299,25 @@ TEST_F(CreditEnquiryForm, WithParameter105TheNumberBecomesTheCallingTelephone) {
     }
 }
 
+// Tab walks the page as the operator sees it: the paying number, then the
+// services on the left, then the service notes on the right, and Shift+Tab
+// back the same way.
+TEST_F(CreditEnquiryForm, TabWalksTheListsInTheirOrderOnTheScreen) {
+    Enquiry->SetCliPhone(kPayer);
+    Enquiry->ShowForm(0);
+    ASSERT_EQ(Focused(), "edCliPhone");
+    ASSERT_LT(Form->gbServices->Left(), Form->gbSLNotes->Left()) << "the services are on the left";
+    std::vector<std::string> forward{Focused()};
+    for (int i = 0; i < 2; ++i) {
+        Press(keys::kTab);
+        forward.push_back(Focused());
+    }
+    EXPECT_EQ(forward, (std::vector<std::string>{"edCliPhone", "lbxServices", "lbxSLNotes"}));
+    Press(keys::kTab, shift::kShift);
+    EXPECT_EQ(Focused(), "lbxServices");
+    Form->BindBlank(nullptr);
+}
+
 TEST_F(CreditEnquiryForm, OnlyTheFirstShowingOfABlankStartsAtThePayingNumber) {
     // The form's first field is elsewhere, as a reordered page would have it.
     Form->pnlCallingParty->SetTabOrder(9);
@@ -309,7 +328,7 @@ TEST_F(CreditEnquiryForm, OnlyTheFirstShowingOfABlankStartsAtThePayingNumber) {
     Form->BindBlank(nullptr);
     Enquiry->ShowForm(0);
     EXPECT_EQ(Enquiry->GetDisplayCount(), 2);
-    EXPECT_EQ(Focused(), "lbxSLNotes") << "the second time, the form's own first field";
+    EXPECT_EQ(Focused(), "lbxServices") << "the second time, the form's own first field (the left list)";
 }
 
 // Info commits the input and, with no account open, opens it; a refresh
