@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Windows half of the tests. Builds the module for i686 (the production
-# target) and x86_64 with MinGW-w64, with the library that draws its panel,
-# checks what each DLL exports and imports, and runs the x86_64 test programs
-# under Wine, in a fresh Wine prefix that is removed afterwards. Installs what
-# is missing first.
+# target, optimized, as it ships) and both architectures' test programs with
+# MinGW-w64, with the library that draws its panel; checks what each DLL
+# exports and imports, and that the i686 DLLs keep the standard-call contract;
+# then runs each architecture's test programs under its own Wine (32-bit Wine
+# for i686, wine64 for x86_64), side by side, each in a fresh Wine prefix of its
+# own that is removed afterwards. Installs what is missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +14,11 @@ readonly html_library_exports="DrawHTMLEx"
 # DLLs every Windows installation has; the module may import nothing else.
 readonly system_dlls=(advapi32 comctl32 comdlg32 gdi32 imm32 kernel32 msimg32 msvcrt ole32 oleaut32 shell32
     shlwapi user32 uxtheme version winmm)
+
+# Each architecture: the build of its test programs, its Wine loader and the kind of prefix that loader makes.
+declare -rA tests_preset=([i686]=mingw32-tests [x86_64]=mingw64)
+declare -rA wine_loader=([i686]=/usr/lib/wine/wine [x86_64]=/usr/lib/wine/wine64)
+declare -rA wine_arch=([i686]=win32 [x86_64]=win64)
 
 timings=()
 timed() { # name command...
@@ -22,8 +29,15 @@ timed() { # name command...
 }
 
 install_packages() {
+    # 32-bit Wine is a package of the i386 architecture, which a fresh machine does not list yet.
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        local sudo=""
+        [ "$(id -u)" -eq 0 ] || sudo="sudo"
+        $sudo dpkg --add-architecture i386
+        $sudo apt-get update -qq
+    fi
     scripts/install-deps.sh g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 \
-        googletest wine wine64
+        googletest wine wine64 wine32:i386
 }
 
 build() { # preset
@@ -70,45 +84,121 @@ check_module() { # preset objdump
     check_binary "build/$1/bin/Pirvex.dll" "$2" "$html_library_exports"
 }
 
+# Every architecture's prefix lies under one folder, removed at the end.
+wine_root="$(mktemp -d "${TMPDIR:-/tmp}/kolvane-wine.XXXXXX")"
+export WINEDEBUG=-all
+# The window-system tests make real windows, headless: Wine's desktop process
+# runs its null display driver. Nor is the .NET or HTML runtime offered for
+# installation, nor are menu entries made.
+export WINEDLLOVERRIDES="winemenubuilder.exe,mscoree,mshtml=d"
+unset DISPLAY WAYLAND_DISPLAY
+
+# in_wine ARCH COMMAND...: runs the command with the architecture's Wine prefix
+# (and so its own wineserver and desktop); `wine` there is its loader.
+in_wine() {
+    local arch="$1"
+    shift
+    WINEPREFIX="$wine_root/$arch" WINEARCH="${wine_arch[$arch]}" WINELOADER="${wine_loader[$arch]}" "$@"
+}
+
+stop_server() { # arch
+    in_wine "$1" wineserver -k >/dev/null 2>&1 || true
+    in_wine "$1" wineserver -w >/dev/null 2>&1 || true
+}
+
+# start_wine ARCH: makes the architecture's prefix and starts its server and
+# desktop, as every test program there expects them.
 start_wine() {
-    WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/kolvane-wine.XXXXXX")"
-    export WINEPREFIX WINEDEBUG=-all
-    # The window-system tests make real windows, headless: Wine's desktop
-    # process runs its null display driver. Nor is the .NET or HTML runtime
-    # offered for installation, nor are menu entries made.
-    export WINEDLLOVERRIDES="winemenubuilder.exe,mscoree,mshtml=d"
-    unset DISPLAY WAYLAND_DISPLAY
-    trap stop_wine EXIT
-    wineserver -p </dev/null >/dev/null 2>&1
-    # Creating the prefix names a 32-bit helper that 64-bit Wine lacks; that message is harmless.
-    /usr/lib/wine/wine64 wineboot --init </dev/null >/dev/null 2>&1
-    /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
+    local arch="$1" wine="${wine_loader[$1]}"
+    mkdir -p "$wine_root/$arch"
+    in_wine "$arch" wineserver -p </dev/null >/dev/null 2>&1
+    # Creating a 64-bit prefix names a 32-bit helper that 64-bit Wine lacks; that message is harmless.
+    in_wine "$arch" "$wine" wineboot --init </dev/null >/dev/null 2>&1
+    in_wine "$arch" "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
     # The desktop process started with the prefix found no driver: a fresh
     # server starts it again with the null one, once, for every test program
     # (a persistent server spares each program its start-up).
-    wineserver -k >/dev/null 2>&1 || true
-    wineserver -w >/dev/null 2>&1 || true
-    wineserver -p </dev/null >/dev/null 2>&1
+    stop_server "$arch"
+    in_wine "$arch" wineserver -p </dev/null >/dev/null 2>&1
     # The system's services and the desktop process are started here, with
     # nothing of ours as their output: started by the first test program, they
     # would keep its output pipe open and ctest would wait for them to end.
-    /usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1
-    /usr/lib/wine/wine64 rundll32 user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 || true
+    in_wine "$arch" "$wine" wineboot </dev/null >/dev/null 2>&1
+    in_wine "$arch" "$wine" rundll32 user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 || true
 }
 
 stop_wine() {
-    wineserver -k >/dev/null 2>&1 || true
-    wineserver -w >/dev/null 2>&1 || true
-    rm -rf "$WINEPREFIX"
+    local arch
+    for arch in "${!wine_arch[@]}"; do
+        [ ! -d "$wine_root/$arch" ] || stop_server "$arch"
+    done
+    rm -rf "$wine_root"
+}
+trap stop_wine EXIT
+
+# run_tests ARCH: the architecture's test programs in its prefix, as many at once as there are cores.
+run_tests() {
+    in_wine "$1" ctest --preset "${tests_preset[$1]}" -j "$(nproc)"
+}
+
+# test_architecture ARCH: its prefix, then its tests, each line of their output
+# marked with the architecture (the two run side by side); ends with the time each took.
+test_architecture() {
+    local arch="$1" start=$SECONDS
+    {
+        start_wine "$arch"
+        local prefix_time=$((SECONDS - start))
+        run_tests "$arch"
+        echo "timings: wine prefix ${prefix_time}s tests $((SECONDS - start - prefix_time))s"
+    } 2>&1 | sed -u "s/^/$arch: /"
+}
+
+# Whether this machine's kernel runs 32-bit programs (some have no 32-bit
+# emulation): a tiny i686 program under 32-bit Wine answers, in the i686
+# prefix, which it creates. A loader the kernel refuses fails as a program
+# that cannot be executed (126); any other failure is Wine's, and an error.
+runs_32bit_programs() {
+    local probe="$wine_root/probe.exe" answer status=0
+    i686-w64-mingw32-gcc -o "$probe" -x c - <<<'#include <stdio.h>
+int main(void) { printf("%u\n", (unsigned)(sizeof(void*) * 8)); return 0; }'
+    mkdir -p "$wine_root/i686"
+    answer="$(in_wine i686 "${wine_loader[i686]}" "$probe" 2>&1 </dev/null)" || status=$?
+    stop_server i686
+    [ "$status" -ne 126 ] || return 1
+    if [ "$status" -ne 0 ] || ! grep -qx 32 <<<"${answer//$'\r'/}"; then
+        echo "an i686 program under 32-bit Wine failed (status $status): $answer" >&2
+        exit 1
+    fi
+}
+
+# test_i686: the i686 tests where the kernel runs 32-bit programs; elsewhere one line says why not.
+test_i686() {
+    if runs_32bit_programs; then
+        test_architecture i686
+    else
+        echo "i686: this machine's kernel runs no 32-bit programs: the i686 test programs are built, not run"
+    fi
 }
 
 timed install install_packages
 timed "build i686" build mingw32
+timed "build i686 tests" build mingw32-tests
 timed "build x86_64" build mingw64
 # The Windows-only sources keep the naming rules too; only a MinGW build folder reaches them.
 timed "naming" scripts/check-naming.sh build/mingw64
 check_module mingw32 i686-w64-mingw32-objdump
 check_module mingw64 x86_64-w64-mingw32-objdump
-timed "wine prefix" start_wine
-timed "tests under wine" ctest --preset mingw64
+timed "standard call" scripts/check-stdcall.sh build/mingw32
+# The two architectures' prefixes have a server and a desktop each: their tests run side by side.
+run_side_by_side() {
+    local i686_job x86_64_job status=0
+    test_i686 &
+    i686_job=$!
+    test_architecture x86_64 &
+    x86_64_job=$!
+    wait "$i686_job" || status=1
+    wait "$x86_64_job" || status=1
+    return "$status"
+}
+timed "tests under wine" run_side_by_side
 echo "windows timings: ${timings[*]}"

@@ -3,6 +3,7 @@
 #include "credit/credit_enquiry_blank.h"
 #include "plugin/create_blank_message.h"
 #include "plugin/descriptor.h"
+#include "plugin/host_callback.h"
 #include "plugin/module_fixture.h"
 #include "plugin/plugin_entry.h"
 #include "rtl/cp1251.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace kv::plugin;
+using kv::testing::AsHostCallback;
 using kv::testing::CreateBlankThroughEntry;
 using kv::testing::ScopedModule;
 
@@ -34,14 +36,15 @@ TEST(CreditEntry, AHostThatStopsTheModuleWhileABlankIsMadeCausesNoHarm) {
     ScopedModule registration(&kv::credit::tCreditSpravkaMTFClass::Class());
     static bool stopped;
     stopped = false;
-    tHostCallback stopping = [](int32_t, uint32_t, uint32_t, void*, int32_t*) -> int32_t {
-        if (!stopped) {
-            stopped = true;
-            std::int32_t ignored;
-            Finalize(&ignored);
-        }
-        return 0;
-    };
+    const tHostCallback stopping =
+        AsHostCallback([](int32_t, uint32_t, uint32_t, void*, int32_t*) -> int32_t {
+            if (!stopped) {
+                stopped = true;
+                std::int32_t ignored;
+                Finalize(&ignored);
+            }
+            return 0;
+        });
     std::int32_t result = -1;
     ASSERT_TRUE(Initialize(1, nullptr, nullptr, stopping, &result));
     CreateBlankThroughEntry(5); // the new blank asks the host for its operator

@@ -1,3 +1,4 @@
+#include "host_callback.h"
 #include "message_buffer.h"
 #include "module_fixture.h"
 #include "plugin/frame.h"
@@ -9,6 +10,7 @@
 
 using namespace kv::plugin;
 using kv::ByteView;
+using kv::testing::AsHostCallback;
 using kv::testing::MessageBuffer;
 
 TEST(Frame, CheckSizeComparesTheSizeFieldUnsigned) {
@@ -126,11 +128,11 @@ TEST_F(RouteMessageTest, AHostRequestCountsItselfOnTheProxyItIsAbout) {
     static std::int32_t lockDuringRequest;
     lockDuringRequest = -1;
     const auto call = ObjectManager()->CallFor(77);
-    Descriptor().HostCallback = [](std::int32_t, std::uint32_t key, std::uint32_t, void*,
-                                   std::int32_t*) -> std::int32_t {
-        lockDuringRequest = ObjectManager()->FindObject(key)->GetLockCount();
-        return 1;
-    };
+    Descriptor().HostCallback = AsHostCallback(
+        [](std::int32_t, std::uint32_t key, std::uint32_t, void*, std::int32_t*) -> std::int32_t {
+            lockDuringRequest = ObjectManager()->FindObject(key)->GetLockCount();
+            return 1;
+        });
     std::int32_t result = -1;
     EXPECT_TRUE(kv::plugin::HostRequest(77, 0x20003, nullptr, &result));
     EXPECT_EQ(lockDuringRequest, 1);

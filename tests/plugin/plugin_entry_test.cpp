@@ -1,4 +1,5 @@
 #include "create_blank_message.h"
+#include "host_callback.h"
 #include "module_fixture.h"
 #include "plugin/descriptor.h"
 #include "plugin/headless_form.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace kv::plugin;
+using kv::testing::AsHostCallback;
 using kv::testing::CreateBlankThroughEntry;
 using kv::testing::FakeBlankClass;
 using kv::testing::ScopedModule;
@@ -31,10 +33,11 @@ TEST(PluginEntry, FinalizeFreesLeftoverBlanksWithoutCallingTheHost) {
     ScopedModule registration(&blanks);
     static int hostCalls;
     hostCalls = 0;
-    tHostCallback countingHost = [](int32_t, uint32_t, uint32_t, void*, int32_t*) -> int32_t {
-        ++hostCalls;
-        return 0;
-    };
+    const tHostCallback countingHost =
+        AsHostCallback([](int32_t, uint32_t, uint32_t, void*, int32_t*) -> int32_t {
+            ++hostCalls;
+            return 0;
+        });
     std::int32_t result = -1;
     ASSERT_TRUE(Initialize(1, nullptr, nullptr, countingHost, &result));
     for (std::uint32_t ref : {101u, 102u, 103u})
@@ -128,9 +131,10 @@ TEST(PluginEntry, AHostThatStopsTheModuleWhileAnsweringItLeavesTheFormToTheNextE
     FakeBlankClass blanks;
     LifeFormClass forms;
     ScopedModule registration(&blanks, &forms);
-    tHostCallback stoppingHost = [](int32_t, uint32_t, uint32_t, void*, int32_t* result) -> int32_t {
-        return Finalize(result) ? 1 : 0;
-    };
+    const tHostCallback stoppingHost =
+        AsHostCallback([](int32_t, uint32_t, uint32_t, void*, int32_t* result) -> int32_t {
+            return Finalize(result) ? 1 : 0;
+        });
     std::int32_t result = -1;
     ASSERT_TRUE(Initialize(1, nullptr, nullptr, stoppingHost, &result));
     EXPECT_TRUE(HostRequest(0, 1, nullptr, &result));
