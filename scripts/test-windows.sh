@@ -111,4 +111,5 @@ check_module mingw32 i686-w64-mingw32-objdump
 check_module mingw64 x86_64-w64-mingw32-objdump
 timed "wine prefix" start_wine
 timed "tests under wine" ctest --preset mingw64
+timed "scenarios under wine" scripts/windows-scenarios.sh build/mingw64 /usr/lib/wine/wine64
 echo "windows timings: ${timings[*]}"
