@@ -2,23 +2,7 @@
 
 #include <array>
 
-namespace {
-// The one screen of this program's one loaded module.
-const KvScreenLink* Attached = nullptr;
-} // namespace
-
-#if !defined(_WIN32)
-// Windows has a screen of its own; elsewhere the module's headless desktop
-// looks for this entry point in the program that loaded it.
-extern "C" __attribute__((visibility("default"))) void KvAttachScreen(const KvScreenLink* link) {
-    // A table older than the fields this program calls is not used.
-    Attached = link && link->size >= sizeof(KvScreenLink) ? link : nullptr;
-}
-#endif
-
 namespace kv::host {
-
-const KvScreenLink* ModuleScreen() { return Attached; }
 
 std::vector<ScreenWindow> ScreenWindows(const KvScreenLink& screen) {
     std::vector<ScreenWindow> windows;

@@ -1,5 +1,6 @@
 #include "host/scenario_runner.h"
 
+#include "host/module_screen.h"
 #include "host/scenario_steps.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
@@ -18,7 +19,6 @@
 namespace kv::host {
 namespace {
 
-constexpr std::uint32_t kHostWindow = 0x10;
 // The high word of a tariff session id whose base index (its low 4 bits) is
 // 15: the session names no tariff base.
 constexpr std::int32_t kNoTariffBaseWord = 15;
@@ -169,8 +169,8 @@ std::optional<std::string> ScenarioRunner::Init() {
     const char* typeName = nullptr;
     std::int32_t result = -1;
     const bool ok =
-        (Module.Initialize(kHostWindow, &paymentType, &typeName, &HostSimulator::Callback, &result) & 0xFF) ==
-        1;
+        (Module.Initialize(HostWindow(), &paymentType, &typeName, &HostSimulator::Callback, &result) &
+         0xFF) == 1;
     LastResult = result;
     Out << "  PT_Initialize -> " << (ok ? "true" : "false") << ", result " << result << '\n';
     if (ok) {

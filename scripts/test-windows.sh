@@ -139,6 +139,8 @@ trap stop_wine EXIT
 # run_tests ARCH: the architecture's test programs in its prefix, as many at once as there are cores.
 run_tests() {
     in_wine "$1" ctest --preset "${tests_preset[$1]}" -j "$(nproc)"
+    # The repository's scenarios through that architecture's pt-host.exe, at the module's real windows.
+    in_wine "$1" scripts/windows-scenarios.sh "build/${tests_preset[$1]}" "${wine_loader[$1]}"
 }
 
 # test_architecture ARCH: its prefix, then its tests, each line of their output

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Runs every repository scenario (host/scenarios/) through one Windows build's
+# pt-host.exe and its module under Wine, with the expectations the Linux build's
+# tests have: each passes, and the one in failing/ fails at its line with the
+# message tests/CMakeLists.txt names. Reports each. The caller sets up the
+# Wine prefix (WINEPREFIX) and its server.
+#   scripts/windows-scenarios.sh BUILD_DIR WINE_COMMAND
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build="$(realpath "$1")"
+wine="$2"
+pt_host="$build/bin/pt-host.exe"
+output="$build/scenario-output"
+arch="$(basename "$build")"
+export WINEDEBUG="${WINEDEBUG:--all}"
+# A module window left waiting on input the script does not give ends pt-host
+# itself; this is for a Wine that hangs.
+readonly limit=300
+
+# The failing scenario's expected message, as the Linux test states it (a CMake string there).
+expected="$(sed -n 's/.*"-DEXPECTED=\(.*\)"$/\1/p' tests/CMakeLists.txt | sed 's/\\\\/\\/g')"
+[ -n "$expected" ] || {
+    echo "no expectation for the failing scenario found in tests/CMakeLists.txt" >&2
+    exit 1
+}
+
+# The source icon's symbol font has no glyphs in a fresh prefix: the prefix
+# draws it in the font the Linux desktop maps it to (src/winsys/posix/font_map.cpp).
+"$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Wingdings /d "DejaVu Sans" /f </dev/null >/dev/null 2>&1
+
+rm -rf "$output"
+mkdir -p "$output"
+failures=0
+
+# run NAME FILE: pt-host's output in OUTPUT/NAME.log, its status returned.
+run() {
+    (cd "$output" && timeout "$limit" "$wine" "$pt_host" --quiet --store "store/$1" run "$(realpath "$OLDPWD/$2")" \
+        </dev/null >"$1.log" 2>&1)
+}
+
+fail() { # name why
+    echo "scenario $1 ($arch): FAILED: $2"
+    tail -n 20 "$output/$1.log" | sed 's/^/    /'
+    failures=$((failures + 1))
+}
+
+for scenario in host/scenarios/*.txt; do
+    name="$(basename "$scenario" .txt)"
+    if run "$name" "$scenario"; then
+        echo "scenario $name ($arch): passed"
+    else
+        fail "$name" "exit status $?"
+    fi
+done
+
+for scenario in host/scenarios/failing/*.txt; do
+    name="failing.$(basename "$scenario" .txt)"
+    if run "$name" "$scenario"; then
+        fail "$name" "it passed; it should have failed with: $expected"
+    elif grep -qE "$expected" "$output/$name.log"; then
+        echo "scenario $name ($arch): failed as expected"
+    else
+        fail "$name" "it did not fail with: $expected"
+    fi
+done
+
+if ((failures)); then
+    echo "windows scenarios ($arch): $failures failed"
+    exit 1
+fi
+echo "windows scenarios ($arch): all passed"
