@@ -20,13 +20,7 @@ declare -rA tests_preset=([i686]=mingw32-tests [x86_64]=mingw64)
 declare -rA wine_loader=([i686]=/usr/lib/wine/wine [x86_64]=/usr/lib/wine/wine64)
 declare -rA wine_arch=([i686]=win32 [x86_64]=win64)
 
-timings=()
-timed() { # name command...
-    local name="$1" start=$SECONDS
-    shift
-    "$@"
-    timings+=("$name $((SECONDS - start))s")
-}
+source scripts/timed.sh
 
 install_packages() {
     # 32-bit Wine is a package of the i386 architecture, which a fresh machine does not list yet.

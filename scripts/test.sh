@@ -4,13 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-timings=()
-timed() { # name command...
-    local name="$1" start=$SECONDS
-    shift
-    "$@"
-    timings+=("$name $((SECONDS - start))s")
-}
+source scripts/timed.sh
 trap 'echo "test timings: ${timings[*]}"' EXIT
 
 timed install scripts/install-deps.sh
