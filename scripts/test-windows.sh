@@ -31,7 +31,7 @@ install_packages() {
         $sudo apt-get update -qq
     fi
     scripts/install-deps.sh g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 \
-        googletest wine wine64 wine32:i386
+        googletest wine wine64 wine32:i386 python3-fonttools xvfb netpbm file
 }
 
 build() { # preset
@@ -80,6 +80,8 @@ check_module() { # preset objdump
 
 # Every architecture's prefix lies under one folder, removed at the end.
 wine_root="$(mktemp -d "${TMPDIR:-/tmp}/kolvane-wine.XXXXXX")"
+# The equivalent of the symbol face that every prefix gets, made once.
+symbol_font="$wine_root/kolvane-symbol.ttf"
 export WINEDEBUG=-all
 # The window-system tests make real windows, headless: Wine's desktop process
 # runs its null display driver. Nor is the .NET or HTML runtime offered for
@@ -109,6 +111,8 @@ start_wine() {
     # Creating a 64-bit prefix names a 32-bit helper that 64-bit Wine lacks; that message is harmless.
     in_wine "$arch" "$wine" wineboot --init </dev/null >/dev/null 2>&1
     in_wine "$arch" "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
+    # A fresh prefix has no symbol face: the source icon would show a letter.
+    cp "$symbol_font" "$wine_root/$arch/drive_c/windows/Fonts/"
     # The desktop process started with the prefix found no driver: a fresh
     # server starts it again with the null one, once, for every test program
     # (a persistent server spares each program its start-up).
@@ -169,11 +173,20 @@ int main(void) { printf("%u\n", (unsigned)(sizeof(void*) * 8)); return 0; }'
 
 # test_i686: the i686 tests where the kernel runs 32-bit programs; elsewhere one line says why not.
 test_i686() {
-    if runs_32bit_programs; then
+    if [ "$i686_runs" = yes ]; then
         test_architecture i686
     else
         echo "i686: this machine's kernel runs no 32-bit programs: the i686 test programs are built, not run"
     fi
+}
+
+# window_picture: the credit enquiry's window on the real Win32 desktop, at a
+# virtual X screen, by the production architecture where the kernel runs it.
+window_picture() {
+    local build=build/mingw32-tests
+    [ "$i686_runs" = yes ] || build=build/mingw64
+    scripts/window-picture.sh windows "$build" "$build/pictures/credit_on_a_call_window.png" 2>&1 |
+        sed -u "s/^/picture: /"
 }
 
 timed install install_packages
@@ -185,15 +198,22 @@ timed "naming" scripts/check-naming.sh build/mingw64
 check_module mingw32 i686-w64-mingw32-objdump
 check_module mingw64 x86_64-w64-mingw32-objdump
 timed "standard call" scripts/check-stdcall.sh build/mingw32
+scripts/make-symbol-font.py "$symbol_font"
+i686_runs=no
+if runs_32bit_programs; then i686_runs=yes; fi
 # The two architectures' prefixes have a server and a desktop each: their tests run side by side.
 run_side_by_side() {
-    local i686_job x86_64_job status=0
+    local jobs=() job status=0
     test_i686 &
-    i686_job=$!
+    jobs+=($!)
     test_architecture x86_64 &
-    x86_64_job=$!
-    wait "$i686_job" || status=1
-    wait "$x86_64_job" || status=1
+    jobs+=($!)
+    # Its own prefix and display: no desktop shared with the tests.
+    window_picture &
+    jobs+=($!)
+    for job in "${jobs[@]}"; do
+        wait "$job" || status=1
+    done
     return "$status"
 }
 timed "tests under wine" run_side_by_side

@@ -25,10 +25,6 @@ expected="$(sed -n 's/.*"-DEXPECTED=\(.*\)"$/\1/p' tests/CMakeLists.txt | sed 's
     exit 1
 }
 
-# The source icon's symbol font has no glyphs in a fresh prefix: the prefix
-# draws it in the font the Linux desktop maps it to (src/winsys/posix/font_map.cpp).
-"$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Wingdings /d "DejaVu Sans" /f </dev/null >/dev/null 2>&1
-
 rm -rf "$output"
 mkdir -p "$output"
 failures=0

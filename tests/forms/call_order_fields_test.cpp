@@ -1,8 +1,10 @@
 // The call-order form's field handlers as the operator meets them: places,
 // codes and subscribers looked up in the office's directories as fields are
 // left, the pick lists, the telephone lists that may only grow once the
-// order is under way, and the service lists with their check list.
+// order is under way, the service lists with their check list, and where the
+// focus is when one of the module's modal windows closes.
 #include "forms/call_order_form_fixture.h"
+#include "toolkit/form.h"
 
 #include <gtest/gtest.h>
 
@@ -476,6 +478,80 @@ TEST_F(CallOrderItemLists, AnOrderFreedWhileTheCheckListIsOpenTakesNothingFromIt
     ASSERT_TRUE(freed);
     EXPECT_TRUE(Form->lbxServices->Items.empty());
     EXPECT_TRUE(watched.expired()) << "freed once the handler let it go";
+}
+
+// ---- the form after the module's modal windows ----
+
+// The module's windows owned by the host's window (another program's: here a
+// window of a desktop of its own), which the system activates when a modal
+// window of the module closes: the form takes the activation and the focus
+// back, to the list that opened the window.
+class CallOrderModalFocus : public CallOrderItemLists {
+protected:
+    // The host's window is up before the form is shown, which activates the form.
+    CallOrderModalFocus() {
+        HostForm.SetClientSize(200, 100);
+        HostForm.Show();
+        App.ReplaceOwner(HostForm.Handle()->nativeHandle());
+    }
+    // A key as the keyboard sends it: Space types its blank while held.
+    void Key(int key) {
+        if (key != keys::kSpace) return Screen.pressKey(key);
+        Screen.keyDown(key);
+        Screen.type(" ");
+        Screen.keyUp(key);
+    }
+    std::unique_ptr<winsys::Desktop> HostDesktop = winsys::makeDesktop();
+    toolkit::TApplication HostApp{*HostDesktop};
+    toolkit::TForm HostForm{HostApp};
+};
+
+TEST_F(CallOrderModalFocus, EveryModalWindowGivesTheFormItsActivationAndFocusBack) {
+    // The keys that open a window from the services list, then close it.
+    const struct {
+        const char* Window;
+        std::vector<int> Keys;
+    } cases[] = {
+        {"the check list, taken", {keys::kSpace, keys::kSpace, keys::kEnter}},
+        {"the check list, cancelled", {keys::kSpace, keys::kEscape}},
+        {"the archive question, cancelled", {keys::kEnd, keys::kEscape}},
+        {"the archive question, cancelled on its Cancel button", {keys::kEnd, keys::kTab, keys::kSpace}},
+        {"the duplicate-action choice, cancelled", {keys::kInsert, keys::kEscape}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Form->lbxServices->SetFocus()) << c.Window;
+        for (const int key : c.Keys)
+            Key(key);
+        Screen.deliverInput();
+        EXPECT_EQ(App.Forms().size(), 1u) << c.Window << ": the modal window is gone";
+        EXPECT_TRUE(Form->Handle()->active()) << c.Window;
+        EXPECT_EQ(App.Desktop().focusWindow(), Form->Handle()) << c.Window;
+        EXPECT_EQ(Focused(), "lbxServices") << c.Window;
+        EXPECT_EQ(Enquiry->GetStatus(), blank::stNew) << c.Window << ": nothing was done";
+    }
+}
+
+// The host frees the order while the archive question is open: the form,
+// hidden with it, is neither shown nor activated again when the question
+// closes.
+TEST_F(CallOrderModalFocus, AnOrderFreedWhileAQuestionIsOpenLeavesTheFormHidden) {
+    ASSERT_TRUE(Form->lbxServices->SetFocus());
+    bool freed = false;
+    const winsys::TimerId freeing = App.StartTimer(std::chrono::milliseconds(50), [&] {
+        if (freed || App.Forms().size() < 2 || !App.Forms().back()->Visible()) return;
+        freed = true;
+        Enquiry->MarkReleased(); // as the registry does when the host frees it
+        Enquiry.reset();
+        Screen.pressKey(keys::kEnter);
+    });
+    Screen.pressKey(keys::kEnd);
+    Screen.deliverInput();
+    App.StopTimer(freeing);
+    ASSERT_TRUE(freed);
+    EXPECT_EQ(App.Forms().size(), 1u);
+    EXPECT_EQ(Form->CurrentBlank(), nullptr);
+    EXPECT_FALSE(Form->Visible()) << "the form of a freed order is hidden, not shown again";
+    EXPECT_FALSE(Form->Handle()->active());
 }
 
 } // namespace

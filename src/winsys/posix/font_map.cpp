@@ -3,7 +3,6 @@
 #include "rtl/cp1251.h"
 
 #include <array>
-#include <utility>
 
 namespace kv::winsys::headless {
 namespace {
@@ -21,24 +20,15 @@ constexpr std::array kFaces{
 
 constexpr std::string_view kDefaultFamily = "Liberation Sans";
 
-constexpr std::array<std::pair<unsigned char, char32_t>, 16> kSymbols{{
-    {0x28, 0x260E},
-    {0x2A, 0x2709},
-    {0x34, 0x2750},
-    {0xEF, 0x21E6},
-    {0xF0, 0x21E8},
-    {0xF1, 0x21E7},
-    {0xF2, 0x21E9},
-    {0xF5, 0x2B00},
-    {0xF6, 0x2B01},
-    {0xF7, 0x2B03},
-    {0xF8, 0x2B02},
-    {0xFB, 0x2717},
-    {0xFC, 0x2714},
-    {0xFD, 0x2612},
-    {0xFE, 0x2611},
-    {0x20, 0x0020},
-}};
+struct SymbolGlyph {
+    unsigned char code;
+    char32_t glyph;
+};
+
+constexpr SymbolGlyph kSymbols[] = {
+#define KV_SYMBOL_GLYPH(code, unicode, name) {code, unicode},
+#include "winsys/symbol_glyphs.def"
+};
 
 constexpr char32_t kUnmappedSymbol = 0x25A1;
 
@@ -56,8 +46,8 @@ void appendUtf8(std::string& out, char32_t cp) {
 }
 
 char32_t symbolFor(unsigned char byte) {
-    for (const auto& [code, glyph] : kSymbols)
-        if (code == byte) return glyph;
+    for (const SymbolGlyph& symbol : kSymbols)
+        if (symbol.code == byte) return symbol.glyph;
     return kUnmappedSymbol;
 }
 

@@ -46,6 +46,16 @@ std::wstring toUtf16(std::string_view text) {
     return out;
 }
 
+std::wstring fontText(std::string_view text, int charset) {
+    if (charset != charsets::kSymbol) return toUtf16(text);
+    constexpr wchar_t kSymbolRange = 0xF000;
+    std::wstring out;
+    out.reserve(text.size());
+    for (const char c : text)
+        out.push_back(static_cast<wchar_t>(kSymbolRange | static_cast<unsigned char>(c)));
+    return out;
+}
+
 GdiCanvas::GdiCanvas(HDC dc, int dotsPerInch) : dc_(dc), dotsPerInch_(dotsPerInch) {
     ::SetBkMode(dc_, TRANSPARENT);
     fontChanged();
@@ -97,7 +107,7 @@ Size GdiCanvas::textExtent(std::string_view text) {
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc_, &metrics);
     if (text.empty()) return {0, metrics.tmHeight};
-    const std::wstring wide = toUtf16(text);
+    const std::wstring wide = fontText(text, font().charset);
     SIZE extent{};
     ::GetTextExtentPoint32W(dc_, wide.data(), static_cast<int>(wide.size()), &extent);
     return {extent.cx, metrics.tmHeight};
@@ -105,7 +115,7 @@ Size GdiCanvas::textExtent(std::string_view text) {
 
 void GdiCanvas::textOut(Point origin, std::string_view text) {
     if (text.empty()) return;
-    const std::wstring wide = toUtf16(text);
+    const std::wstring wide = fontText(text, font().charset);
     ::SetTextColor(dc_, toColorref(font().color));
     ::TextOutW(dc_, origin.x, origin.y, wide.data(), static_cast<int>(wide.size()));
 }

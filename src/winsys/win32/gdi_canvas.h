@@ -11,6 +11,11 @@
 namespace kv::winsys::win32 {
 
 std::wstring toUtf16(std::string_view text);
+// The text as the system takes it for a font of `charset`: Windows-1251
+// converted, or for a symbol font each byte as its code in the font's own
+// range (U+F000 + byte), which the symbol font's character map holds; a
+// conversion to Cyrillic would ask it for letters it does not have.
+std::wstring fontText(std::string_view text, int charset);
 inline COLORREF toColorref(Color c) {
     return RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()), static_cast<BYTE>(c.blue()));
 }
