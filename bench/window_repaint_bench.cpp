@@ -7,6 +7,7 @@
 // 6, 60 or 600 numbers in its called-side telephone list, a field the credit
 // form keeps folded away, so all three should cost the same; and typing into
 // a paying number of 1,000 characters costs a key and the repaint after it.
+// The baseline only fills a window of that size and draws its lines of text.
 #include "bench_host.h"
 #include "forms/credit_enquiry_form.h"
 #include "forms/module_form.h"
@@ -88,6 +89,22 @@ void CreditWindowRepaint(benchmark::State& state) {
     state.counters["text bytes"] = static_cast<double>(phones.size());
 }
 BENCHMARK(CreditWindowRepaint)->ArgName("phones")->Arg(6)->Arg(60)->Arg(600)->Unit(benchmark::kMillisecond);
+
+// The least a repaint of the credit window must do: its area filled and as
+// many lines of text as it shows drawn straight on the canvas.
+void BaselineFillAndTextOfTheCreditWindow(benchmark::State& state) {
+    HeadlessDesktop screen;
+    Image picture(kv::forms::TfmSpravkaMTF::kClientWidth, kv::forms::TfmSpravkaMTF::kClientHeight);
+    const auto canvas = screen.imageCanvas(picture);
+    canvas->setFont({.face = "MS Sans Serif", .size = 8});
+    const std::string line = "4951234567, 4951234568, 4951234569";
+    for (auto _ : state) {
+        canvas->fillRect({0, 0, picture.width(), picture.height()}, colors::kFace);
+        for (int row = 0; row < 20; ++row)
+            canvas->textOut({8, 8 + row * 16}, line);
+    }
+}
+BENCHMARK(BaselineFillAndTextOfTheCreditWindow)->Unit(benchmark::kMillisecond);
 
 // One key a round, a digit typed at the end or Backspace taking it again,
 // each delivered and the window repainted after it.
