@@ -22,9 +22,9 @@ const kv::plugin::tHeadlessFormClass kForms;
 
 } // namespace
 
-void Module::Start() {
-    kv::plugin::RegisterPlugin(&kv::credit::tCreditSpravkaMTFClass::Class(), &kForms, nullptr, nullptr,
-                               nullptr);
+void Module::Start(const plugin::tFormClass* forms) {
+    kv::plugin::RegisterPlugin(&kv::credit::tCreditSpravkaMTFClass::Class(), forms ? forms : &kForms, nullptr,
+                               nullptr, nullptr);
     std::int32_t result;
     if (!kv::plugin::Initialize(1, nullptr, nullptr, &SilentHost, &result))
         throw std::runtime_error("the module did not start");
@@ -35,7 +35,7 @@ void Module::Stop() {
     kv::plugin::Finalize(&result);
 }
 
-Module::Module() { Start(); }
+Module::Module(const plugin::tFormClass* forms) { Start(forms); }
 Module::~Module() { Stop(); }
 
 bool Send(std::uint32_t key, std::uint32_t code, void* buffer) {

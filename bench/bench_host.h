@@ -3,6 +3,7 @@
 #pragma once
 
 #include "blank/blank_message.h"
+#include "plugin/blank_class.h"
 #include "plugin/manager_records.h"
 
 #include <cstdint>
@@ -15,15 +16,16 @@ namespace kv::bench {
 
 // The module with the credit enquiry blank registered and started with a
 // host that answers no request (what a host answers is the host's time, not
-// the module's); finalized when it goes.
+// the module's); finalized when it goes. Its form is a headless stand-in
+// unless `forms` makes real windows.
 class Module {
 public:
-    Module();
+    explicit Module(const plugin::tFormClass* forms = nullptr);
     ~Module();
     Module(const Module&) = delete;
     Module& operator=(const Module&) = delete;
 
-    static void Start();
+    static void Start(const plugin::tFormClass* forms = nullptr);
     static void Stop();
 };
 

@@ -146,13 +146,20 @@ void TControl::Invalidate() {
 
 void TControl::Paint(Canvas& canvas, const Rect& area) { canvas.fillRect(area, EffectiveColor()); }
 
-void TControl::PaintTree(Canvas& canvas) {
+void TControl::PaintTree(Canvas& canvas) { PaintTree(canvas, FormRect()); }
+
+// A control left outside its parents' areas (as the fields of a panel
+// folded to a line are) shows nothing of itself or its children, so neither
+// is asked to paint.
+void TControl::PaintTree(Canvas& canvas, const Rect& within) {
     const Rect area = FormRect();
+    FShownPart = area.intersect(within);
+    if (FShownPart.empty()) return;
     canvas.pushClip(area);
     canvas.setFont(EffectiveFont());
     Paint(canvas, area);
     for (const auto& child : FChildren)
-        if (child->FVisible) child->PaintTree(canvas);
+        if (child->FVisible) child->PaintTree(canvas, FShownPart);
     canvas.popClip();
 }
 

@@ -161,6 +161,12 @@ public:
 protected:
     virtual void Insert(std::unique_ptr<TControl> child);
     virtual void ParentResized(int dw, int dh);
+    // The subtree's painting, where it shows inside `within` (form client
+    // coordinates).
+    void PaintTree(Canvas& canvas, const Rect& within);
+    // While the control paints: the part of `area` its parents leave in
+    // view, all a paint needs to lay out.
+    const Rect& ShownPart() const { return FShownPart; }
     Color FColor = DefaultColor();
     // While a subtree is scaled its children are scaled, not re-anchored.
     bool FScaling = false;
@@ -177,6 +183,7 @@ private:
     bool FTabStop = false;
     std::string FCaption;
     TFont FFont;
+    Rect FShownPart;
 };
 
 // The character a caption's "&" marks (upper-cased), or 0.

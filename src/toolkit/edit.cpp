@@ -2,6 +2,7 @@
 
 #include "rtl/cp1251.h"
 #include "toolkit/classic_look.h"
+#include "toolkit/form.h"
 
 #include <algorithm>
 
@@ -113,14 +114,58 @@ void TEdit::KeyPress(char& typed) {
 
 void TEdit::MouseDown(Point at, winsys::MouseButton button) {
     if (button != winsys::MouseButton::Left) return;
-    int best = 0;
-    for (std::size_t i = 0; i < FOffsets.size(); ++i)
-        if (std::abs(FOffsets[i] - at.x) < std::abs(FOffsets[static_cast<std::size_t>(best)] - at.x))
-            best = static_cast<int>(i);
-    MoveCaret(FOffsets.empty() ? 0 : best, false);
+    MoveCaret(NearestPosition(at.x), false);
+}
+
+// Where a character starts grows with its place in the text, so the nearest
+// place to `x` is one of the two around the first that starts at or after
+// it; of equal distances the first place wins.
+int TEdit::NearestPosition(int x) {
+    const TForm* form = OwnerForm();
+    if (!form) return 0;
+    const std::string shown = DisplayText();
+    const TFont& font = EffectiveFont();
+    const auto offset = [&](std::size_t place) {
+        return 1 + form->TextExtent(font, std::string_view(shown).substr(0, place)).width;
+    };
+    const auto firstFrom = [&](int least) {
+        std::size_t low = 0;
+        std::size_t high = shown.size() + 1;
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (offset(middle) < least)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low;
+    };
+    const std::size_t after = firstFrom(x);
+    if (after == 0) return 0;
+    const int before = offset(after - 1);
+    const std::size_t nearest =
+        after > shown.size() || x - before <= offset(after) - x ? firstFrom(before) : after;
+    return static_cast<int>(nearest);
 }
 
 void TEdit::DoEnter() { SelectAll(); }
+
+namespace {
+
+// How much of `text`, drawn from the left edge of a part `width` pixels
+// wide, can show there: its start up to the first character that begins a
+// line's height beyond the part (a glyph's ink may reach a little back over
+// its start), and that character too, as the one its left neighbour is
+// shaped beside. The rest would only be laid out to be clipped away.
+std::size_t ShownLength(Canvas& canvas, std::string_view text, int width, int lineHeight) {
+    const int reach = width + lineHeight;
+    std::size_t length = 16;
+    while (length < text.size() && canvas.textExtent(text.substr(0, length)).width < reach)
+        length *= 2;
+    return std::min(text.size(), length + 1);
+}
+
+} // namespace
 
 void TEdit::Paint(Canvas& canvas, const Rect& area) {
     // Only a field disabled itself is greyed: on a disabled panel it keeps
@@ -132,33 +177,39 @@ void TEdit::Paint(Canvas& canvas, const Rect& area) {
         inside = area.inflate(-2, -2);
     } else
         canvas.fillRect(area, fill);
+    const Rect visible = inside.intersect(ShownPart());
+    if (visible.empty()) return;
     TFont font = EffectiveFont();
     if (!Enabled()) font.color = kGrayTextColor;
     canvas.setFont(font);
-    const std::string shown = DisplayText();
+    const std::string full = DisplayText();
     const int x0 = inside.left + 1;
     const int height = canvas.textExtent("Wg").height;
     const int y = inside.top + std::max(0, (inside.height() - height) / 2);
-    FOffsets.assign(shown.size() + 1, 0);
-    for (std::size_t i = 0; i <= shown.size(); ++i)
-        FOffsets[i] = 1 + canvas.textExtent(std::string_view(shown).substr(0, i)).width;
+    const std::string_view shown =
+        std::string_view(full).substr(0, ShownLength(canvas, full, visible.right - x0, height));
+    // A place past the part drawn is past the part that shows.
+    const auto xOf = [&](int place) {
+        const auto at = static_cast<std::size_t>(std::max(place, 0));
+        return at > shown.size() ? visible.right : x0 + canvas.textExtent(shown.substr(0, at)).width;
+    };
     canvas.pushClip(inside);
     canvas.textOut({x0, y}, shown);
     const bool focused = Focused();
-    if (focused && SelLength() > 0) {
-        const auto from = static_cast<std::size_t>(SelStart());
-        const auto to = static_cast<std::size_t>(SelStart() + SelLength());
-        const Rect lit{inside.left + FOffsets[from], y, inside.left + FOffsets[to], y + height};
+    const int from = SelStart();
+    const int to = std::min(SelStart() + SelLength(), static_cast<int>(full.size()));
+    if (focused && from < to && from < static_cast<int>(shown.size())) {
+        const Rect lit{xOf(from), y, xOf(to), y + height};
         canvas.fillRect(lit, kSelectionColor);
         TFont inverse = font;
         inverse.color = kSelectionTextColor;
         canvas.setFont(inverse);
-        canvas.textOut({lit.left, y}, std::string_view(shown).substr(from, to - from));
+        const auto first = static_cast<std::size_t>(from);
+        canvas.textOut({lit.left, y}, shown.substr(first, static_cast<std::size_t>(to) - first));
     }
-    if (focused) {
-        const int x =
-            inside.left +
-            FOffsets[static_cast<std::size_t>(std::min<int>(FCaret, static_cast<int>(shown.size())))];
+    const int caret = std::min(FCaret, static_cast<int>(full.size()));
+    if (focused && caret <= static_cast<int>(shown.size())) {
+        const int x = xOf(caret);
         canvas.line({x, y}, {x, y + height}, winsys::colors::kBlack);
     }
     canvas.popClip();

@@ -63,8 +63,10 @@ protected:
     int FSelectionAnchor = 0;
 
 private:
+    // The caret place nearest to `x` pixels from the control's left, as the
+    // text is drawn.
+    int NearestPosition(int x);
     bool FReadOnly = false;
-    std::vector<int> FOffsets;
 };
 
 } // namespace kv::toolkit

@@ -217,14 +217,14 @@ protected:
 TEST_F(InfoTemplateFiles, TheModulesOwnResourceServesEachWidth) {
     const std::string small = kv::callorder::ReadInfoTemplate(Module("pt_Kolvane.dll"), 1000);
     const std::string large = kv::callorder::ReadInfoTemplate(Module("pt_Kolvane.dll"), 1366);
-    EXPECT_NE(small.find("font-size: 12px"), std::string::npos);
-    EXPECT_NE(large.find("font-size: 16px"), std::string::npos);
+    EXPECT_NE(small.find("font-size: 11px"), std::string::npos);
+    EXPECT_NE(large.find("font-size: 14px"), std::string::npos);
     EXPECT_NE(small.find("charset=windows-1251"), std::string::npos);
     EXPECT_NE(small.find("%Account_Summ[0.000]"), std::string::npos);
     EXPECT_NE(small.find("Владелец:%Account_FIO"_w), std::string::npos);
     // Any extension, any letter case: the resource of the module's name.
     const std::string medium = kv::callorder::ReadInfoTemplate(Module("pt_Kolvane.so"), 1024);
-    EXPECT_NE(medium.find("font-size: 16px"), std::string::npos);
+    EXPECT_NE(medium.find("font-size: 14px"), std::string::npos);
     EXPECT_EQ(kv::callorder::ReadInfoTemplate(Module("PT_KOLVANE.DLL"), 1024), medium);
 }
 

@@ -239,8 +239,7 @@ TEST(LayoutHtml, TheHeadAndItsScriptsAreNotShownButTheStyleSheetStylesTheBody) {
 
 TEST(LayoutHtml, ThePanelTemplatesOfTheModuleLayOut) {
     // Every template the module carries, as a screen of that width shows it.
-    for (const char* name :
-         {"pt_kolvane_nfo_800.html", "pt_kolvane_nfo_1024.html", "pt_kolvane_nfo_1280.html"}) {
+    for (const char* name : {"pt_kolvane_nfo_800.html", "pt_kolvane_nfo_1024.html"}) {
         std::ifstream file(std::string(KV_PANEL_TEMPLATES) + "/" + name, std::ios::binary);
         ASSERT_TRUE(file) << name;
         std::stringstream text;

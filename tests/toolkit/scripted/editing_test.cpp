@@ -126,3 +126,25 @@ TEST_F(Editing, MaskedEditsOverwriteSkipLiteralsAndRefuseLetters) {
 }
 
 } // namespace
+
+// A click puts the caret at the place nearest to it, the first of two as
+// near; the text past the field's edge does not change where that is.
+TEST_F(Editing, AClickPutsTheCaretAtTheNearestPlaceOfALongText) {
+    TEdit& ed = Place<TEdit>(Form, 10, 10, 120, 21, "edPhones");
+    std::string text;
+    while (text.size() < 2000)
+        text += "4951234567, AVAW ";
+    ed.SetText(text);
+    Form.Show();
+    const auto offset = [&](std::size_t place) {
+        return 1 + Form.TextExtent(ed.EffectiveFont(), std::string_view(text).substr(0, place)).width;
+    };
+    for (const int x : {0, 1, 2, 5, 9, 14, 30, 57, 80, 110, 119}) {
+        std::size_t nearest = 0;
+        for (std::size_t place = 0; place <= 40; ++place)
+            if (std::abs(offset(place) - x) < std::abs(offset(nearest) - x)) nearest = place;
+        Click(ed, {x, 10});
+        EXPECT_EQ(ed.CaretPos(), static_cast<int>(nearest)) << "at x " << x;
+        EXPECT_EQ(ed.SelLength(), 0);
+    }
+}
