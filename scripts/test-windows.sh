@@ -63,19 +63,23 @@ check_binary() {
     echo "$dll: exports $names; imports only system DLLs"
 }
 
+# check_version DLL: it has a version resource with the fields an administrator reads (in UTF-16 there).
+check_version() {
+    local fields='CompanyName|FileDescription|FileVersion|LegalCopyright|ProductName|ProductVersion'
+    if [ "$(strings -e l "$1" | grep -cxE "$fields")" -ne 6 ]; then
+        echo "$1 has no version resource with all of: ${fields//|/, }" >&2
+        return 1
+    fi
+    echo "$1: has its version resource"
+}
+
 check_module() { # preset objdump
     local dll="build/$1/bin/pt_Kolvane.dll"
     check_binary "$dll" "$2" "$exports"
-
-    # The version resource keeps its field names in UTF-16.
-    if [ "$(strings -e l "$dll" | grep -cxE 'FileDescription|FileVersion|ProductVersion')" -ne 3 ]; then
-        echo "$dll has no version resource with description, file and product version" >&2
-        return 1
-    fi
-    echo "$dll: has its version resource"
-
+    check_version "$dll"
     # The library that draws the information panel, shipped beside the module.
     check_binary "build/$1/bin/Pirvex.dll" "$2" "$html_library_exports"
+    check_version "build/$1/bin/Pirvex.dll"
 }
 
 # Every architecture's prefix lies under one folder, removed at the end.
