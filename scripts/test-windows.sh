@@ -31,7 +31,7 @@ install_packages() {
         $sudo apt-get update -qq
     fi
     scripts/install-deps.sh g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 \
-        googletest wine wine64 wine32:i386 python3-fonttools xvfb netpbm file
+        googletest wine wine64 wine32:i386 python3-fonttools xvfb netpbm file llvm lld clang-16 unzip
 }
 
 build() { # preset
@@ -202,6 +202,8 @@ timed "naming" scripts/check-naming.sh build/mingw64
 check_module mingw32 i686-w64-mingw32-objdump
 check_module mingw64 x86_64-w64-mingw32-objdump
 timed "standard call" scripts/check-stdcall.sh build/mingw32
+# The production architecture's package, as a host developer unpacks it.
+timed package scripts/check-package.sh build/mingw32
 scripts/make-symbol-font.py "$symbol_font"
 i686_runs=no
 if runs_32bit_programs; then i686_runs=yes; fi
