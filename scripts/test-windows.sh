@@ -31,7 +31,7 @@ install_packages() {
         $sudo apt-get update -qq
     fi
     scripts/install-deps.sh g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 \
-        googletest wine wine64 wine32:i386 python3-fonttools xvfb netpbm file
+        googletest wine wine64 wine32:i386 python3-fonttools xvfb netpbm file llvm lld clang-16 unzip
 }
 
 build() { # preset
@@ -63,19 +63,23 @@ check_binary() {
     echo "$dll: exports $names; imports only system DLLs"
 }
 
+# check_version DLL: it has a version resource with the fields an administrator reads (in UTF-16 there).
+check_version() {
+    local fields='CompanyName|FileDescription|FileVersion|LegalCopyright|ProductName|ProductVersion'
+    if [ "$(strings -e l "$1" | grep -cxE "$fields")" -ne 6 ]; then
+        echo "$1 has no version resource with all of: ${fields//|/, }" >&2
+        return 1
+    fi
+    echo "$1: has its version resource"
+}
+
 check_module() { # preset objdump
     local dll="build/$1/bin/pt_Kolvane.dll"
     check_binary "$dll" "$2" "$exports"
-
-    # The version resource keeps its field names in UTF-16.
-    if [ "$(strings -e l "$dll" | grep -cxE 'FileDescription|FileVersion|ProductVersion')" -ne 3 ]; then
-        echo "$dll has no version resource with description, file and product version" >&2
-        return 1
-    fi
-    echo "$dll: has its version resource"
-
+    check_version "$dll"
     # The library that draws the information panel, shipped beside the module.
     check_binary "build/$1/bin/Pirvex.dll" "$2" "$html_library_exports"
+    check_version "build/$1/bin/Pirvex.dll"
 }
 
 # Every architecture's prefix lies under one folder, removed at the end.
@@ -198,6 +202,8 @@ timed "naming" scripts/check-naming.sh build/mingw64
 check_module mingw32 i686-w64-mingw32-objdump
 check_module mingw64 x86_64-w64-mingw32-objdump
 timed "standard call" scripts/check-stdcall.sh build/mingw32
+# The production architecture's package, as a host developer unpacks it.
+timed package scripts/check-package.sh build/mingw32
 scripts/make-symbol-font.py "$symbol_font"
 i686_runs=no
 if runs_32bit_programs; then i686_runs=yes; fi

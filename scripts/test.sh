@@ -15,6 +15,8 @@ timed layers scripts/check-layers.sh
 timed build scripts/build.sh sanitize
 timed naming scripts/check-naming.sh build/sanitize
 timed tests ctest --preset sanitize -j "$(nproc)"
+# The Linux package, from the build that ships: optimized, its debug information apart.
+timed package bash -c 'scripts/build.sh package && scripts/check-package.sh build/package'
 # The fuzzers for a bounded time, then the Windows builds and their tests under Wine.
 timed fuzz scripts/fuzz.sh "${KV_FUZZ_SECONDS:-30}"
 timed windows scripts/test-windows.sh
