@@ -147,6 +147,7 @@ void TControl::Invalidate() {
 void TControl::Paint(Canvas& canvas, const Rect& area) { canvas.fillRect(area, EffectiveColor()); }
 
 void TControl::PaintTree(Canvas& canvas) {
+    ArrangeChildren();
     const Rect area = FormRect();
     canvas.pushClip(area);
     canvas.setFont(EffectiveFont());
@@ -158,9 +159,16 @@ void TControl::PaintTree(Canvas& canvas) {
 
 TControl* TControl::ControlAt(Point formPoint) {
     if (!FVisible || !FEnabled || !FormRect().contains(formPoint)) return nullptr;
+    ArrangeChildren();
     for (auto it = FChildren.rbegin(); it != FChildren.rend(); ++it)
         if (TControl* hit = (*it)->ControlAt(formPoint)) return hit;
     return this;
+}
+
+TPopupMenu* TControl::EffectivePopupMenu() const {
+    for (const TControl* c = this; c; c = c->FParent)
+        if (c->PopupMenu) return c->PopupMenu;
+    return nullptr;
 }
 
 void TControl::TabList(std::vector<TControl*>& out) {

@@ -290,6 +290,9 @@ void HeadlessDesktop::deliverMouse(const InputEvent& event) {
     case InputKind::MouseUp:
         target->events().onMouseUp(mouse);
         break;
+    case InputKind::MouseWheel:
+        target->events().onMouseWheel(mouse, event.wheelDelta);
+        break;
     default:
         target->events().onMouseMove(mouse);
         break;

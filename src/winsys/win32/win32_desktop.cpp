@@ -230,6 +230,13 @@ public:
         case WM_MOUSEMOVE:
             events_.onMouseMove(mouse(lparam, MouseButton::Left));
             return 0;
+        case WM_MOUSEWHEEL: {
+            POINT client{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+            ::ScreenToClient(handle_, &client);
+            events_.onMouseWheel(mouse(MAKELPARAM(client.x, client.y), MouseButton::Left),
+                                 GET_WHEEL_DELTA_WPARAM(wparam));
+            return 0;
+        }
         case WM_ACTIVATE:
             events_.onActivate(LOWORD(wparam) != WA_INACTIVE);
             break;
