@@ -21,7 +21,9 @@ void TListBox::ArrangeChildren() {
     FScroll.Vertical().SetParams(static_cast<int>(Items.size()), VisibleRows(), FTopIndex);
 }
 
-int TListBox::RowsRight() const { return Width() - Inset() - (ScrollBarShown() ? TScrollBar::kThickness : 0); }
+int TListBox::RowsRight() const {
+    return Width() - Inset() - (ScrollBarShown() ? TScrollBar::kThickness : 0);
+}
 
 bool TListBox::MouseWheel(int delta, ShiftState shift) { return FScroll.Vertical().MouseWheel(delta, shift); }
 
@@ -152,7 +154,8 @@ void TListBox::Paint(Canvas& canvas, const Rect& area) {
         DrawSunkenField(canvas, area, fill);
     else
         canvas.fillRect(area, fill);
-    canvas.pushClip({area.left + Inset(), area.top + Inset(), area.left + RowsRight(), area.bottom - Inset()});
+    canvas.pushClip(
+        {area.left + Inset(), area.top + Inset(), area.left + RowsRight(), area.bottom - Inset()});
     const int last = std::min(static_cast<int>(Items.size()), FTopIndex + VisibleRows() + 1);
     for (int i = FTopIndex; i < last; ++i) {
         const Rect row = ItemRect(i).offset(area.left, area.top);

@@ -47,11 +47,14 @@ Rect TRichEdit::ContentRect() const {
 int TRichEdit::VisibleLines() const { return std::max(1, ContentRect().height() / LineHeight()); }
 
 void TRichEdit::ArrangeChildren() {
-    FScroll.Arrange({2, 2, Width() - 2, Height() - 2}, HasVerticalBar(ScrollBars), HasHorizontalBar(ScrollBars));
+    FScroll.Arrange({2, 2, Width() - 2, Height() - 2}, HasVerticalBar(ScrollBars),
+                    HasHorizontalBar(ScrollBars));
     FScroll.Vertical().SetParams(static_cast<int>(FLines.size()), VisibleLines(), FTopLine);
 }
 
-bool TRichEdit::MouseWheel(int delta, ShiftState shift) { return FScroll.Vertical().MouseWheel(delta, shift); }
+bool TRichEdit::MouseWheel(int delta, ShiftState shift) {
+    return FScroll.Vertical().MouseWheel(delta, shift);
+}
 
 TFont TRichEdit::LineFont(const TRichLine& line) const {
     TFont font = EffectiveFont();

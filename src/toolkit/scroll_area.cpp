@@ -32,12 +32,14 @@ Rect TScrollArea::Arrange(const Rect& inside, bool vertical, bool horizontal) {
     const Rect content = ContentOf(inside, vertical, horizontal);
     Place(FVertical, vertical, {content.right, inside.top, inside.right, content.bottom});
     Place(FHorizontal, horizontal, {inside.left, content.bottom, content.right, inside.bottom});
-    FCorner = vertical && horizontal ? Rect{content.right, content.bottom, inside.right, inside.bottom} : Rect{};
+    FCorner =
+        vertical && horizontal ? Rect{content.right, content.bottom, inside.right, inside.bottom} : Rect{};
     return content;
 }
 
 void TScrollArea::PaintCorner(Canvas& canvas, const Rect& ownerArea) const {
-    if (!FCorner.empty()) canvas.fillRect(FCorner.offset(ownerArea.left, ownerArea.top), winsys::colors::kFace);
+    if (!FCorner.empty())
+        canvas.fillRect(FCorner.offset(ownerArea.left, ownerArea.top), winsys::colors::kFace);
 }
 
 } // namespace kv::toolkit

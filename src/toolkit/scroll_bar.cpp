@@ -161,7 +161,8 @@ void TScrollBar::StartRepeat() {
     if (!form || FRepeat || FPressed == TScrollCode::scNone) return;
     FRepeatApplication = &form->Application();
     FTicksToWait = kRepeatWaitTicks;
-    FRepeat = FRepeatApplication->StartTimer(std::chrono::milliseconds(kRepeatTickMs), [this] { OnRepeat(); });
+    FRepeat =
+        FRepeatApplication->StartTimer(std::chrono::milliseconds(kRepeatTickMs), [this] { OnRepeat(); });
 }
 
 void TScrollBar::StopRepeat() {
@@ -191,11 +192,12 @@ void TScrollBar::DrawArrow(Canvas& canvas, const Rect& button, bool atStart, boo
     // The triangle: four rows on a 16-pixel button, its point toward its end of the bar.
     const bool vertical = FKind == TScrollBarKind::sbVertical;
     const int rows = std::max(1, (std::min(button.width(), button.height()) - 4) / 3);
-    const int alongStart = (vertical ? button.top + (button.height() - rows) / 2
-                                     : button.left + (button.width() - rows) / 2) +
-                           (pressed ? 1 : 0);
-    const int middle = (vertical ? button.left + (button.width() - 1) / 2 : button.top + (button.height() - 1) / 2) +
-                       (pressed ? 1 : 0);
+    const int alongStart =
+        (vertical ? button.top + (button.height() - rows) / 2 : button.left + (button.width() - rows) / 2) +
+        (pressed ? 1 : 0);
+    const int middle =
+        (vertical ? button.left + (button.width() - 1) / 2 : button.top + (button.height() - 1) / 2) +
+        (pressed ? 1 : 0);
     const auto glyph = [&](int offset, Color color) {
         for (int i = 0; i < rows; ++i) {
             const int half = atStart ? i : rows - 1 - i;
@@ -234,14 +236,17 @@ void TScrollBar::Paint(Canvas& canvas, const Rect& area) {
     // The held side of the track darkens, from the thumb to the arrow.
     if (over(TScrollCode::scPageUp) || over(TScrollCode::scPageDown)) {
         const int start = ThumbStart();
-        const Rect held = over(TScrollCode::scPageUp) ? Span(arrow, start) : Span(start + ThumbLength(), length - arrow);
+        const Rect held =
+            over(TScrollCode::scPageUp) ? Span(arrow, start) : Span(start + ThumbLength(), length - arrow);
         canvas.pushClip(held.offset(area.left, area.top));
         canvas.drawImage({track.left, track.top}, FPressedDots);
         canvas.popClip();
     }
-    if (const Rect thumb = ThumbRect(); !thumb.empty()) DrawButtonFace(canvas, thumb.offset(area.left, area.top), false);
+    if (const Rect thumb = ThumbRect(); !thumb.empty())
+        DrawButtonFace(canvas, thumb.offset(area.left, area.top), false);
     DrawArrow(canvas, Span(0, arrow).offset(area.left, area.top), true, over(TScrollCode::scLineUp));
-    DrawArrow(canvas, Span(length - arrow, length).offset(area.left, area.top), false, over(TScrollCode::scLineDown));
+    DrawArrow(canvas, Span(length - arrow, length).offset(area.left, area.top), false,
+              over(TScrollCode::scLineDown));
 }
 
 } // namespace kv::toolkit
