@@ -34,16 +34,7 @@ ShownLine ExpandTabs(std::string_view line) {
 
 } // namespace
 
-TMemo::TMemo() {
-    FScroll.Vertical().OnChange = [this](TScrollBar& bar) {
-        FTopLine = bar.Position();
-        Invalidate();
-    };
-    FScroll.Horizontal().OnChange = [this](TScrollBar& bar) {
-        FScrollX = bar.Position();
-        Invalidate();
-    };
-}
+TMemo::TMemo() { FScroll.Follow(FTopLine, FScrollX); }
 
 std::vector<std::string> TMemo::Lines() const {
     std::vector<std::string> lines;

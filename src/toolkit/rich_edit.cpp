@@ -9,14 +9,7 @@ namespace kv::toolkit {
 TRichEdit::TRichEdit() {
     SetTabStop(true);
     FColor = kWindowColor;
-    FScroll.Vertical().OnChange = [this](TScrollBar& bar) {
-        FTopLine = bar.Position();
-        Invalidate();
-    };
-    FScroll.Horizontal().OnChange = [this](TScrollBar& bar) {
-        FScrollX = bar.Position();
-        Invalidate();
-    };
+    FScroll.Follow(FTopLine, FScrollX);
 }
 
 void TRichEdit::AppendLine(std::string_view text, bool bold, Color color) {

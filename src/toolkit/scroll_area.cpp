@@ -15,10 +15,21 @@ void Place(TScrollBar& bar, bool shown, const Rect& at) {
 } // namespace
 
 TScrollArea::TScrollArea(TControl& owner)
-    : FVertical(owner.Make<TScrollBar>(TScrollBarKind::sbVertical)),
+    : FOwner(owner), FVertical(owner.Make<TScrollBar>(TScrollBarKind::sbVertical)),
       FHorizontal(owner.Make<TScrollBar>(TScrollBarKind::sbHorizontal)) {
     FVertical.SetVisible(false);
     FHorizontal.SetVisible(false);
+}
+
+void TScrollArea::Follow(int& topLine, int& scrollX) {
+    const auto into = [this](int& view) {
+        return [this, &view](TScrollBar& bar) {
+            view = bar.Position();
+            FOwner.Invalidate();
+        };
+    };
+    FVertical.OnChange = into(topLine);
+    FHorizontal.OnChange = into(scrollX);
 }
 
 Rect TScrollArea::ContentOf(const Rect& inside, bool vertical, bool horizontal) {

@@ -27,6 +27,9 @@ public:
 
     TScrollBar& Vertical() const { return FVertical; }
     TScrollBar& Horizontal() const { return FHorizontal; }
+    // The operator's scrolling goes into the owner's first line in view and
+    // its pixels scrolled out at the left, and repaints it.
+    void Follow(int& topLine, int& scrollX);
 
     // What is left of `inside` for the content beside the bars shown.
     static Rect ContentOf(const Rect& inside, bool vertical, bool horizontal);
@@ -38,6 +41,7 @@ public:
     void PaintCorner(Canvas& canvas, const Rect& ownerArea) const;
 
 private:
+    TControl& FOwner;
     TScrollBar& FVertical;
     TScrollBar& FHorizontal;
     Rect FCorner;

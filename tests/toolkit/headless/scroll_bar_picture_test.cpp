@@ -18,13 +18,6 @@ namespace colors = kv::winsys::colors;
 using kv::winsys::Color;
 using kv::winsys::Image;
 
-std::vector<std::string> Numbered(int count) {
-    std::vector<std::string> items;
-    for (int i = 0; i < count; ++i)
-        items.push_back("item " + std::to_string(i));
-    return items;
-}
-
 class ScrollBarPicture : public test::FormFixture {
 protected:
     // A control's pixels of one colour, inside a rectangle of its own.
@@ -44,16 +37,11 @@ protected:
 TEST_F(ScrollBarPicture, ArrowsTrackThumbAndTheCornerInTheClassicLook) {
     Form.SetClientSize(420, 190);
     TListBox& list = Place<TListBox>(Form, 10, 10, 150, 164, "lbItems");
-    list.SetItems(Numbered(30));
+    list.SetItems(test::NumberedItems(30));
     list.SetTopIndex(8);
     TMemo& memo = Place<TMemo>(Form, 180, 10, 220, 120, "mmNotes");
     memo.ScrollBars = TScrollStyle::ssBoth;
-    std::string text;
-    for (int i = 0; i < 20; ++i)
-        text += (i == 2 ? "a line far wider than the memo shows it, and wider still"
-                        : "line " + std::to_string(i)) +
-                "\r\n";
-    memo.SetText(text);
+    memo.SetText(test::LinesWithOneWide(20, 2));
     Form.Show();
     (void)Form.Picture(); // the memo learns its rows as it paints
     const Image shot = Form.Picture();
@@ -95,7 +83,7 @@ TEST(ScrollBarRepeat, AHeldArrowRepeatsAndAHeldTrackPagesToTheMouse) {
     form.SetClientSize(200, 200);
     TListBox& list = form.Make<TListBox>();
     list.SetBounds(10, 10, 150, 164);
-    list.SetItems(Numbered(100));
+    list.SetItems(test::NumberedItems(100));
     form.Show();
     (void)form.Picture();
     const TScrollBar& bar = list.ScrollArea().Vertical();

@@ -16,13 +16,6 @@ namespace keys = kv::winsys::keys;
 namespace shift = kv::winsys::shift;
 using kv::winsys::kWheelNotch;
 
-std::vector<std::string> Numbered(int count) {
-    std::vector<std::string> items;
-    for (int i = 0; i < count; ++i)
-        items.push_back("item " + std::to_string(i));
-    return items;
-}
-
 class ScrollBars : public test::FormFixture {
 protected:
     ScrollBars() { Form.SetClientSize(300, 240); }
@@ -34,7 +27,7 @@ protected:
     // Ten rows of 16 pixels inside the two-pixel border.
     TListBox& List(int items) {
         TListBox& list = Place<TListBox>(Form, 10, 10, 150, 164, "lbItems");
-        list.SetItems(Numbered(items));
+        list.SetItems(test::NumberedItems(items));
         return list;
     }
     // What is shown is painted before the operator acts on it.
@@ -56,7 +49,7 @@ TEST_F(ScrollBars, AListShowsItsBarOnlyWithMoreItemsThanRowsAndItsThumbFollowsTh
     EXPECT_FALSE(bar.Showing()) << "ten items in ten rows";
     EXPECT_EQ(list.ItemRect(0).right, 148);
 
-    list.SetItems(Numbered(30));
+    list.SetItems(test::NumberedItems(30));
     Look();
     ASSERT_TRUE(bar.Showing());
     EXPECT_EQ(bar.BoundsRect(), (Rect{132, 2, 148, 162}));
@@ -66,7 +59,7 @@ TEST_F(ScrollBars, AListShowsItsBarOnlyWithMoreItemsThanRowsAndItsThumbFollowsTh
     list.SetTopIndex(20);
     Look();
     EXPECT_EQ(bar.ThumbRect().bottom, 160 - 16) << "the last page: the thumb at the track's end";
-    list.SetItems(Numbered(100));
+    list.SetItems(test::NumberedItems(100));
     Look();
     EXPECT_EQ(bar.ThumbRect().height(), 128 / 10) << "a tenth of the items in view";
 }
@@ -181,12 +174,7 @@ TEST_F(ScrollBars, AMemoShowsTheBarsItsPropertySaysAndScrollsAwayFromItsCaret) {
 
     TMemo& memo = Place<TMemo>(Form, 10, 120, 200, 100, "mmNotes");
     memo.ScrollBars = TScrollStyle::ssBoth;
-    std::string text;
-    for (int i = 0; i < 40; ++i)
-        text += (i == 5 ? "a line far wider than the memo shows it, and wider still"
-                        : "line " + std::to_string(i)) +
-                "\r\n";
-    memo.SetText(text);
+    memo.SetText(test::LinesWithOneWide(40, 5));
     memo.SetFocus();
     Look();
     const TScrollBar& down = memo.ScrollArea().Vertical();
