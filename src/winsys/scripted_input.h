@@ -5,8 +5,9 @@
 //
 // Keys and characters go to the window with the keyboard focus; mouse events
 // to the topmost visible window under the point, which a button press
-// activates. A disabled window takes no input; input without a window to take
-// it is dropped.
+// activates, and while that button is held to the window pressed on, wherever
+// the mouse goes. A disabled window takes no input; input without a window to
+// take it is dropped.
 #pragma once
 
 #include "winsys/geometry.h"

@@ -101,6 +101,35 @@ TEST_F(Scripted, MouseGoesToTheTopmostWindowWhoseRegionHoldsThePoint) {
     EXPECT_TRUE(B.Take().empty());
 }
 
+// The wheel turns over the window under the mouse, with its shift state. A
+// button held keeps the mouse with the window pressed on, outside it too,
+// until the release; the next move goes where the mouse is.
+TEST_F(Scripted, TheWheelGoesUnderTheMouseAndAHeldButtonKeepsTheMouseWhereItWasPressed) {
+    auto wa = Open(A, {0, 0, 200, 200});
+    auto wb = Open(B, {300, 0, 500, 200});
+    if (wb->bounds().empty()) GTEST_SKIP() << "no display to make windows on";
+    const auto in = [](const Window& w, Point screenPoint) {
+        const Point origin = w.clientToScreen({});
+        return std::to_string(screenPoint.x - origin.x) + "," + std::to_string(screenPoint.y - origin.y);
+    };
+    A.Take();
+    B.Take();
+    Screen.mouseWheel({50, 60}, -kWheelNotch);
+    Screen.mouseWheel({350, 60}, 2 * kWheelNotch, shift::kCtrl);
+    Screen.deliverInput();
+    EXPECT_EQ(MouseOnly(A), (Seen{"a: wheel -120 " + in(*wa, {50, 60})}));
+    EXPECT_EQ(MouseOnly(B), (Seen{"b: wheel 240 " + in(*wb, {350, 60}) + " +ctrl"}));
+
+    Screen.mouseDown({50, 60});
+    Screen.mouseMove({350, 70});
+    Screen.mouseUp({350, 70});
+    Screen.mouseMove({360, 80});
+    Screen.deliverInput();
+    EXPECT_EQ(MouseOnly(A), (Seen{"a: press " + in(*wa, {50, 60}), "a: move " + in(*wa, {350, 70}),
+                                  "a: release " + in(*wa, {350, 70})}));
+    EXPECT_EQ(MouseOnly(B), (Seen{"b: move " + in(*wb, {360, 80})}));
+}
+
 // A window's right and bottom edges, and its region's, lie just outside it, as
 // every rectangle of the system keeps them.
 TEST_F(Scripted, AClickOnTheRightOrBottomEdgeMissesTheWindow) {
