@@ -189,32 +189,27 @@ void TScrollBar::DrawArrow(Canvas& canvas, const Rect& button, bool atStart, boo
         canvas.bevel(button, colors::kLight, colors::kDarkShadow);
         canvas.bevel(button.inflate(-1, -1), colors::kHighlight, colors::kShadow);
     }
-    // The triangle: four rows on a 16-pixel button, its point toward its end of the bar.
+    // Pressed, the triangle sinks by a pixel; with nothing to scroll it is etched grey.
+    const Rect glyph = pressed ? button.offset(1, 1) : button;
+    if (CanScroll() && EffectivelyEnabled()) return DrawGlyph(canvas, glyph, atStart, colors::kBlack);
+    DrawGlyph(canvas, glyph.offset(1, 1), atStart, colors::kHighlight);
+    DrawGlyph(canvas, glyph, atStart, colors::kShadow);
+}
+
+// The triangle, four rows on a 16-pixel button, its point toward its end of the bar.
+void TScrollBar::DrawGlyph(Canvas& canvas, const Rect& button, bool atStart, Color color) const {
     const bool vertical = FKind == TScrollBarKind::sbVertical;
     const int rows = std::max(1, (std::min(button.width(), button.height()) - 4) / 3);
-    const int alongStart =
-        (vertical ? button.top + (button.height() - rows) / 2 : button.left + (button.width() - rows) / 2) +
-        (pressed ? 1 : 0);
+    const int first =
+        vertical ? button.top + (button.height() - rows) / 2 : button.left + (button.width() - rows) / 2;
     const int middle =
-        (vertical ? button.left + (button.width() - 1) / 2 : button.top + (button.height() - 1) / 2) +
-        (pressed ? 1 : 0);
-    const auto glyph = [&](int offset, Color color) {
-        for (int i = 0; i < rows; ++i) {
-            const int half = atStart ? i : rows - 1 - i;
-            const int along = alongStart + i + offset;
-            const int from = middle - half + offset;
-            const int to = middle + half + 1 + offset;
-            if (vertical)
-                canvas.line({from, along}, {to, along}, color);
-            else
-                canvas.line({along, from}, {along, to}, color);
-        }
-    };
-    if (CanScroll() && EffectivelyEnabled())
-        glyph(0, colors::kBlack);
-    else {
-        glyph(1, colors::kHighlight);
-        glyph(0, colors::kShadow);
+        vertical ? button.left + (button.width() - 1) / 2 : button.top + (button.height() - 1) / 2;
+    for (int i = 0; i < rows; ++i) {
+        const int half = atStart ? i : rows - 1 - i;
+        if (vertical)
+            canvas.line({middle - half, first + i}, {middle + half + 1, first + i}, color);
+        else
+            canvas.line({first + i, middle - half}, {first + i, middle + half + 1}, color);
     }
 }
 

@@ -76,6 +76,7 @@ private:
     void StopRepeat();
     void OnRepeat();
     void DrawArrow(Canvas& canvas, const Rect& button, bool atStart, bool pressed) const;
+    void DrawGlyph(Canvas& canvas, const Rect& button, bool atStart, Color color) const;
     void DrawTrack(Canvas& canvas, const Rect& track);
 
     TScrollBarKind FKind;

@@ -1,7 +1,8 @@
 // Scroll bars as drawn, pictured for a person to look at
-// (pictures/toolkit_scroll_bars.png under the build folder): a list box with
-// more items than rows and a memo with both bars; and a held arrow or track
-// repeating on the headless desktop's virtual clock.
+// (pictures/toolkit_scroll_bars.png and toolkit_scroll_bar_held.png under the
+// build folder): a list box with more items than rows, held on its track, and
+// a memo with both bars; and a held arrow or track repeating on the headless
+// desktop's virtual clock.
 #include "toolkit/list_box.h"
 #include "toolkit/memo.h"
 #include "toolkit/scripted/form_fixture.h"
@@ -67,6 +68,31 @@ TEST_F(ScrollBarPicture, ArrowsTrackThumbAndTheCornerInTheClassicLook) {
     const Rect corner{down.Left(), down.Top() + down.Height(), down.Left() + 16,
                       down.Top() + down.Height() + 16};
     EXPECT_EQ(Pixels(shot, memo, corner, colors::kFace), 16 * 16);
+    // Held, an arrow sinks: a grey frame, its triangle a pixel lower and to the right.
+    const auto held = [&](Point at) {
+        const Rect r = bar.FormRect();
+        Screen.mouseDown(Form.ClientToScreen({r.left + at.x, r.top + at.y}));
+        Screen.deliverInput();
+        return Form.Picture();
+    };
+    const auto release = [&] {
+        Screen.mouseUp(Form.ClientToScreen({0, 0}));
+        Screen.deliverInput();
+    };
+    const Image arrowHeld = held({8, 4});
+    EXPECT_EQ(Pixels(arrowHeld, bar, {0, 15, 16, 16}, colors::kShadow), 16);
+    EXPECT_EQ(Pixels(arrowHeld, bar, {0, 0, 16, 9}, colors::kBlack), 1 + 3)
+        << "two of its rows above 9, not three";
+    release();
+    // Held below the thumb, the track darkens from the thumb to the arrow.
+    const Image trackHeld = held({8, bar.Height() - 20});
+    EXPECT_TRUE(kv::winsys::writePicture(trackHeld, KV_PICTURE_FOLDER "/toolkit_scroll_bar_held.png"));
+    const Rect below{0, bar.ThumbRect().bottom, 16, bar.Height() - 16};
+    ASSERT_GT(below.height(), 4);
+    EXPECT_EQ(Pixels(trackHeld, bar, below, colors::kBlack), 8 * below.height());
+    EXPECT_EQ(Pixels(trackHeld, bar, {0, 16, 16, bar.ThumbRect().top}, colors::kBlack), 0) << "above it, not";
+    release();
+
     // Nothing to scroll, the memo's arrows are grey: with its text short, none are black.
     memo.SetText("short");
     const Image empty = Form.Picture();
