@@ -36,6 +36,11 @@ ShownLine ExpandTabs(std::string_view line) {
 
 TMemo::TMemo() { FScroll.Follow(FTopLine, FScrollX); }
 
+void TMemo::SetText(std::string_view text) {
+    TEdit::SetText(text);
+    FFollowedCaret = -1;
+}
+
 std::vector<std::string> TMemo::Lines() const {
     std::vector<std::string> lines;
     for (const LineSpan& span : LineSpans())

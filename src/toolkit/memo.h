@@ -23,6 +23,8 @@ public:
     bool WantTabs = false;
     bool WantReturns = true;
 
+    // A new text brings the view to its caret, at its start.
+    void SetText(std::string_view text) override;
     // The lines, split at CR LF.
     std::vector<std::string> Lines() const;
 

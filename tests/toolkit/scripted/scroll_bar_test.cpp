@@ -200,6 +200,16 @@ TEST_F(ScrollBars, AMemoShowsTheBarsItsPropertySaysAndScrollsAwayFromItsCaret) {
     EXPECT_EQ(memo.TopLine(), 41 - rows) << "the caret's move brings the view to it";
     EXPECT_EQ(down.Position(), memo.TopLine());
     EXPECT_EQ(across.Position(), 0) << "the caret on the empty last line, at its start";
+
+    Press(keys::kHome, shift::kCtrl);
+    Look();
+    Screen.mouseWheel(OnScreen(memo, {50, 30}), -kWheelNotch);
+    Screen.deliverInput();
+    Look();
+    ASSERT_EQ(memo.TopLine(), 3);
+    memo.SetText(test::LinesWithOneWide(40, 5)); // the caret at the start, as it was
+    Look();
+    EXPECT_EQ(memo.TopLine(), 0) << "a new text shows from its start, where its caret is";
 }
 
 TEST_F(ScrollBars, ARichTextBoxScrollsSidewaysToItsWidestLine) {
