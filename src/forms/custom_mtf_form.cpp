@@ -205,6 +205,7 @@ void TfmCustomMTF::BuildLayout() {
     edHistory = &Place<toolkit::TRichEdit>(*tsHistory, 0, 0, page.width(), page.height(), "edHistory");
     edHistory->SetColor(kHistoryColor);
     edHistory->ReadOnly = true;
+    edHistory->ScrollBars = toolkit::TScrollStyle::ssBoth;
     edHistory->SetAnchors(toolkit::akLeft | toolkit::akTop | toolkit::akRight | toolkit::akBottom);
     mmHistory = &Place<toolkit::TMemo>(*tsHistory, 0, 0, 100, 40, "mmHistory");
     mmHistory->SetVisible(false);

@@ -152,6 +152,7 @@ void TControl::PaintTree(Canvas& canvas) { PaintTree(canvas, FormRect()); }
 // folded to a line are) shows nothing of itself or its children, so neither
 // is asked to paint.
 void TControl::PaintTree(Canvas& canvas, const Rect& within) {
+    ArrangeChildren();
     const Rect area = FormRect();
     FShownPart = area.intersect(within);
     if (FShownPart.empty()) return;
@@ -165,9 +166,16 @@ void TControl::PaintTree(Canvas& canvas, const Rect& within) {
 
 TControl* TControl::ControlAt(Point formPoint) {
     if (!FVisible || !FEnabled || !FormRect().contains(formPoint)) return nullptr;
+    ArrangeChildren();
     for (auto it = FChildren.rbegin(); it != FChildren.rend(); ++it)
         if (TControl* hit = (*it)->ControlAt(formPoint)) return hit;
     return this;
+}
+
+TPopupMenu* TControl::EffectivePopupMenu() const {
+    for (const TControl* c = this; c; c = c->FParent)
+        if (c->PopupMenu) return c->PopupMenu;
+    return nullptr;
 }
 
 void TControl::TabList(std::vector<TControl*>& out) {

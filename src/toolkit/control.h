@@ -23,6 +23,7 @@ using winsys::ShiftState;
 using TFont = winsys::Font;
 
 class TForm;
+class TPopupMenu;
 
 // The sides of its parent a control keeps its distance to when the parent
 // is resized.
@@ -131,8 +132,19 @@ public:
     // Mouse, in the control's own coordinates.
     virtual void MouseDown(Point at, winsys::MouseButton button) { (void)at, (void)button; }
     virtual void MouseUp(Point at, winsys::MouseButton button) { (void)at, (void)button; }
+    // The mouse moved while a button pressed on this control is held.
+    virtual void MouseMove(Point at, ShiftState shift) { (void)at, (void)shift; }
     // The second press of a double click, after its MouseDown.
     virtual void DblClick(Point at, winsys::MouseButton button) { (void)at, (void)button; }
+    // The wheel turned over the control (winsys::kWheelNotch a notch, above 0
+    // away from the operator); a control that scrolls by it answers true, and
+    // otherwise its parent is offered the turn.
+    virtual bool MouseWheel(int delta, ShiftState shift) { return (void)delta, (void)shift, false; }
+    // The menu a right click on the control opens; none: its parent's, up
+    // to the form's.
+    TPopupMenu* PopupMenu = nullptr;
+    // The menu a right click on the control opens, by that rule, or nothing.
+    TPopupMenu* EffectivePopupMenu() const;
     // The deepest showing, enabled control under a form point.
     TControl* ControlAt(Point formPoint);
 
@@ -167,6 +179,9 @@ protected:
     // While the control paints: the part of `area` its parents leave in
     // view, all a paint needs to lay out.
     const Rect& ShownPart() const { return FShownPart; }
+    // Puts children whose place follows the control's state (its scroll
+    // bars) where that state says, before they are hit or painted.
+    virtual void ArrangeChildren() {}
     Color FColor = DefaultColor();
     // While a subtree is scaled its children are scaled, not re-anchored.
     bool FScaling = false;

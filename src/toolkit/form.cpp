@@ -280,8 +280,11 @@ void TForm::onAltChar(char typed) { WMSysChar(typed); }
 
 void TForm::onMouseDown(const winsys::MouseEvent& mouse) {
     TControl* hit = ControlAt(mouse.position);
-    if (mouse.button == winsys::MouseButton::Right && PopupMenu && (!hit || hit == this)) {
-        PopupMenu->Popup(*this, ClientToScreen(mouse.position));
+    // A right click opens the menu of the control under it or of the
+    // nearest parent with one; the control's own press is not seen then.
+    TPopupMenu* menu = (hit ? hit : this)->EffectivePopupMenu();
+    if (mouse.button == winsys::MouseButton::Right && menu) {
+        menu->Popup(*this, ClientToScreen(mouse.position));
         return;
     }
     if (!hit || hit == this) return;
@@ -297,6 +300,18 @@ void TForm::onMouseUp(const winsys::MouseEvent& mouse) {
     if (!target) return;
     const Rect at = target->FormRect();
     target->MouseUp({mouse.position.x - at.left, mouse.position.y - at.top}, mouse.button);
+}
+
+// The mouse is the pressed control's until the button is released, wherever it goes.
+void TForm::onMouseMove(const winsys::MouseEvent& mouse) {
+    if (!FPressed) return;
+    const Rect at = FPressed->FormRect();
+    FPressed->MouseMove({mouse.position.x - at.left, mouse.position.y - at.top}, mouse.shift);
+}
+
+void TForm::onMouseWheel(const winsys::MouseEvent& mouse, int delta) {
+    for (TControl* c = ControlAt(mouse.position); c; c = c->Parent())
+        if (c->MouseWheel(delta, mouse.shift)) return;
 }
 
 void TForm::onMouseDoubleClick(const winsys::MouseEvent& mouse) {

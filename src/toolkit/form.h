@@ -32,7 +32,6 @@ public:
     TFormBorderStyle BorderStyle = TFormBorderStyle::bsDialog;
     TPosition Position = TPosition::poDesigned;
     bool KeyPreview = false;
-    TPopupMenu* PopupMenu = nullptr;
     // The visible shape in window coordinates; none: the whole window.
     void SetWindowRegion(const winsys::Region& region);
 
@@ -109,6 +108,8 @@ private:
     void onAltChar(char typed) override;
     void onMouseDown(const winsys::MouseEvent& mouse) override;
     void onMouseUp(const winsys::MouseEvent& mouse) override;
+    void onMouseMove(const winsys::MouseEvent& mouse) override;
+    void onMouseWheel(const winsys::MouseEvent& mouse, int delta) override;
     void onMouseDoubleClick(const winsys::MouseEvent& mouse) override;
     void onActivate(bool active) override;
     void onCloseRequest() override;

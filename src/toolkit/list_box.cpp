@@ -13,7 +13,19 @@ namespace keys = winsys::keys;
 TListBox::TListBox() {
     SetTabStop(true);
     FColor = kWindowColor;
+    FScroll.Vertical().OnChange = [this](TScrollBar& bar) { SetTopIndex(bar.Position()); };
 }
+
+void TListBox::ArrangeChildren() {
+    FScroll.Arrange({Inset(), Inset(), Width() - Inset(), Height() - Inset()}, ScrollBarShown(), false);
+    FScroll.Vertical().SetParams(static_cast<int>(Items.size()), VisibleRows(), FTopIndex);
+}
+
+int TListBox::RowsRight() const {
+    return Width() - Inset() - (ScrollBarShown() ? TScrollBar::kThickness : 0);
+}
+
+bool TListBox::MouseWheel(int delta, ShiftState shift) { return FScroll.Vertical().MouseWheel(delta, shift); }
 
 int TListBox::VisibleRows() const { return std::max(1, (Height() - 2 * Inset()) / std::max(ItemHeight, 1)); }
 
@@ -54,11 +66,11 @@ int TListBox::ItemTextWidth(int index) {
 
 Rect TListBox::ItemRect(int index) const {
     const int top = Inset() + (index - FTopIndex) * ItemHeight;
-    return {Inset(), top, Width() - Inset(), top + ItemHeight};
+    return {Inset(), top, RowsRight(), top + ItemHeight};
 }
 
 int TListBox::ItemAtPos(Point at) const {
-    if (at.y < Inset() || at.x < Inset() || at.x >= Width() - Inset()) return -1;
+    if (at.y < Inset() || at.x < Inset() || at.x >= RowsRight()) return -1;
     const int index = FTopIndex + (at.y - Inset()) / std::max(ItemHeight, 1);
     return index < static_cast<int>(Items.size()) ? index : -1;
 }
@@ -142,7 +154,8 @@ void TListBox::Paint(Canvas& canvas, const Rect& area) {
         DrawSunkenField(canvas, area, fill);
     else
         canvas.fillRect(area, fill);
-    canvas.pushClip(area.inflate(-Inset(), -Inset()));
+    canvas.pushClip(
+        {area.left + Inset(), area.top + Inset(), area.left + RowsRight(), area.bottom - Inset()});
     const int last = std::min(static_cast<int>(Items.size()), FTopIndex + VisibleRows() + 1);
     for (int i = FTopIndex; i < last; ++i) {
         const Rect row = ItemRect(i).offset(area.left, area.top);

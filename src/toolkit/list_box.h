@@ -1,9 +1,11 @@
 // A list box: items one a row, one selected, chosen by arrows, Home/End,
 // PgUp/PgDn and the mouse, scrolled to keep the selection in view; drawn
-// by the control or, owner-drawn, by its draw event.
+// by the control or, owner-drawn, by its draw event. With more items than
+// rows a vertical scroll bar shows, and the wheel scrolls it.
 #pragma once
 
 #include "toolkit/control.h"
+#include "toolkit/scroll_area.h"
 
 #include <functional>
 #include <string>
@@ -45,6 +47,9 @@ public:
     void SetTopIndex(int index);
     // Rows that fit whole inside the box.
     int VisibleRows() const;
+    // More items than rows: the scroll bar shows.
+    bool ScrollBarShown() const { return static_cast<int>(Items.size()) > VisibleRows(); }
+    const TScrollArea& ScrollArea() const { return FScroll; }
     // The item under a point in the control's own coordinates, or -1.
     int ItemAtPos(Point at) const;
     Rect ItemRect(int index) const; // in the control's own coordinates
@@ -56,15 +61,20 @@ public:
     // A double click anywhere on the box, after its press selected the item under it.
     std::function<void(TListBox&, Point at)> OnDblClick;
     void DblClick(Point at, winsys::MouseButton button) override;
+    bool MouseWheel(int delta, ShiftState shift) override;
     void Paint(Canvas& canvas, const Rect& area) override;
 
 protected:
+    void ArrangeChildren() override;
     virtual void DrawItem(Canvas& canvas, int index, const Rect& area, bool selected);
     int Inset() const { return Border ? (Flat ? 1 : 2) : 0; }
+    // The right edge of the rows, left of the scroll bar when it shows.
+    int RowsRight() const;
 
 private:
     int FItemIndex = -1;
     int FTopIndex = 0;
+    TScrollArea FScroll{*this};
 };
 
 // A list box whose rows carry tick boxes, toggled by Space or a click on the box.

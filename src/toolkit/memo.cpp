@@ -34,6 +34,13 @@ ShownLine ExpandTabs(std::string_view line) {
 
 } // namespace
 
+TMemo::TMemo() { FScroll.Follow(FTopLine, FScrollX); }
+
+void TMemo::SetText(std::string_view text) {
+    TEdit::SetText(text);
+    FFollowedCaret = -1;
+}
+
 std::vector<std::string> TMemo::Lines() const {
     std::vector<std::string> lines;
     for (const LineSpan& span : LineSpans())
@@ -185,31 +192,62 @@ void TMemo::MouseDown(Point at, winsys::MouseButton button) {
     if (line < spans.size()) MoveCaret(spans[line].Start + static_cast<int>(column), false);
 }
 
+void TMemo::ArrangeChildren() {
+    FContent = FScroll.Arrange({2, 2, Width() - 2, Height() - 2}, HasVerticalBar(ScrollBars),
+                               HasHorizontalBar(ScrollBars));
+}
+
+bool TMemo::MouseWheel(int delta, ShiftState shift) { return FScroll.Vertical().MouseWheel(delta, shift); }
+
+int TMemo::WidestLine(Canvas& canvas) {
+    if (FText == FMeasuredText && canvas.font() == FMeasuredFont) return FWidestLine;
+    FMeasuredText = FText;
+    FMeasuredFont = canvas.font();
+    FWidestLine = 0;
+    for (const LineSpan& span : LineSpans())
+        FWidestLine = std::max(FWidestLine, canvas.textExtent(ExpandTabs(LineText(span)).Text).width);
+    return FWidestLine;
+}
+
+void TMemo::FollowCaret(Canvas& canvas, const std::vector<LineSpan>& spans, int rows, int width) {
+    if (FCaret == FFollowedCaret && FText.size() == FFollowedLength) return;
+    FFollowedCaret = FCaret;
+    FFollowedLength = FText.size();
+    // Its line, and its place along a line wider than the memo.
+    const int caretLine = LineOf(FCaret);
+    FTopLine = std::clamp(FTopLine, caretLine - rows + 1, caretLine);
+    const ShownLine caretShown = ExpandTabs(LineText(spans[static_cast<std::size_t>(caretLine)]));
+    const int caretX =
+        canvas
+            .textExtent(std::string_view(caretShown.Text)
+                            .substr(0, caretShown.ShownAt[static_cast<std::size_t>(CaretPos().x)]))
+            .width;
+    FScrollX = std::clamp(FScrollX, caretX - std::max(width - 2, 0), caretX);
+}
+
 void TMemo::Paint(Canvas& canvas, const Rect& area) {
     const Color fill = Enabled() ? EffectiveColor() : winsys::colors::kFace;
     if (BorderStyle == TBorderStyle::bsSingle)
         DrawSunkenField(canvas, area, fill);
     else
         canvas.fillRect(area, fill);
+    FScroll.PaintCorner(canvas, area);
     TFont font = EffectiveFont();
     if (!Enabled()) font.color = kGrayTextColor;
     canvas.setFont(font);
-    const Rect inside = area.inflate(-3, -3);
+    const Rect inside = FContent.offset(area.left, area.top).inflate(-1, -1);
     FLineHeight = std::max(canvas.textExtent("Wg").height, 1);
     const int rows = std::max(inside.height() / FLineHeight, 1);
 
-    // The caret stays in view: its line, and its place along a line wider than the memo.
     const std::vector<LineSpan> spans = LineSpans();
     const int caretLine = LineOf(FCaret);
-    FTopLine = std::clamp(FTopLine, caretLine - rows + 1, caretLine);
-    const LineSpan& caretSpan = spans[static_cast<std::size_t>(caretLine)];
-    const ShownLine caretShown = ExpandTabs(LineText(caretSpan));
-    const int caretX =
-        canvas
-            .textExtent(std::string_view(caretShown.Text)
-                            .substr(0, caretShown.ShownAt[static_cast<std::size_t>(CaretPos().x)]))
-            .width;
-    FScrollX = std::clamp(FScrollX, caretX - std::max(inside.width() - 2, 0), caretX);
+    FollowCaret(canvas, spans, rows, inside.width());
+    FScroll.Vertical().SetParams(static_cast<int>(spans.size()), rows, FTopLine);
+    FTopLine = FScroll.Vertical().Position(); // no rows left empty below the last line
+    if (HasHorizontalBar(ScrollBars)) {
+        FScroll.Horizontal().SmallChange = FLineHeight;
+        FScroll.Horizontal().SetParams(WidestLine(canvas) + 2, inside.width(), FScrollX);
+    }
 
     const bool focused = Focused();
     const int selectionEnd = SelStart() + SelLength();

@@ -9,6 +9,7 @@ namespace kv::toolkit {
 TRichEdit::TRichEdit() {
     SetTabStop(true);
     FColor = kWindowColor;
+    FScroll.Follow(FTopLine, FScrollX);
 }
 
 void TRichEdit::AppendLine(std::string_view text, bool bold, Color color) {
@@ -18,7 +19,10 @@ void TRichEdit::AppendLine(std::string_view text, bool bold, Color color) {
 
 void TRichEdit::Clear() {
     FLines.clear();
+    FWidths.clear();
+    FWidestLine = 0;
     FTopLine = 0;
+    FScrollX = 0;
     Invalidate();
 }
 
@@ -28,7 +32,43 @@ void TRichEdit::EndUpdate() {
 
 int TRichEdit::LineHeight() const { return EffectiveFont().pixelSize(96) + 3; }
 
-int TRichEdit::VisibleLines() const { return std::max(1, (Height() - 4) / LineHeight()); }
+Rect TRichEdit::ContentRect() const {
+    return TScrollArea::ContentOf({2, 2, Width() - 2, Height() - 2}, HasVerticalBar(ScrollBars),
+                                  HasHorizontalBar(ScrollBars));
+}
+
+int TRichEdit::VisibleLines() const { return std::max(1, ContentRect().height() / LineHeight()); }
+
+void TRichEdit::ArrangeChildren() {
+    FScroll.Arrange({2, 2, Width() - 2, Height() - 2}, HasVerticalBar(ScrollBars),
+                    HasHorizontalBar(ScrollBars));
+    FScroll.Vertical().SetParams(static_cast<int>(FLines.size()), VisibleLines(), FTopLine);
+}
+
+bool TRichEdit::MouseWheel(int delta, ShiftState shift) {
+    return FScroll.Vertical().MouseWheel(delta, shift);
+}
+
+TFont TRichEdit::LineFont(const TRichLine& line) const {
+    TFont font = EffectiveFont();
+    font.bold = line.Bold;
+    font.color = line.TextColor;
+    return font;
+}
+
+int TRichEdit::WidestLine(Canvas& canvas) {
+    if (EffectiveFont() != FMeasuredFont) {
+        FMeasuredFont = EffectiveFont();
+        FWidths.clear();
+        FWidestLine = 0;
+    }
+    for (std::size_t i = FWidths.size(); i < FLines.size(); ++i) {
+        canvas.setFont(LineFont(FLines[i]));
+        FWidths.push_back(canvas.textRect(FLines[i].Text, 0, winsys::text::kExpandTabs).width);
+        FWidestLine = std::max(FWidestLine, FWidths.back());
+    }
+    return FWidestLine;
+}
 
 void TRichEdit::ScrollToCaret() {
     FTopLine = std::max(0, static_cast<int>(FLines.size()) - VisibleLines());
@@ -61,16 +101,20 @@ void TRichEdit::KeyDown(int& key, ShiftState shift) {
 
 void TRichEdit::Paint(Canvas& canvas, const Rect& area) {
     DrawSunkenField(canvas, area, EffectiveColor());
-    const Rect inside = area.inflate(-3, -2);
+    FScroll.PaintCorner(canvas, area);
+    const Rect inside = ContentRect().offset(area.left, area.top).inflate(-1, 0);
+    if (HasHorizontalBar(ScrollBars)) {
+        FScroll.Horizontal().SmallChange = LineHeight();
+        FScroll.Horizontal().SetParams(WidestLine(canvas) + 2, inside.width(), FScrollX);
+        FScrollX = FScroll.Horizontal().Position();
+    }
+    const int width = std::max(FWidestLine + 2, inside.width());
     canvas.pushClip(inside);
     int y = inside.top;
     for (std::size_t i = static_cast<std::size_t>(FTopLine); i < FLines.size() && y < inside.bottom; ++i) {
-        TFont font = EffectiveFont();
-        font.bold = FLines[i].Bold;
-        font.color = FLines[i].TextColor;
-        canvas.setFont(font);
-        canvas.drawText({inside.left, y, inside.right, y + LineHeight()}, FLines[i].Text,
-                        winsys::text::kExpandTabs);
+        canvas.setFont(LineFont(FLines[i]));
+        canvas.drawText({inside.left - FScrollX, y, inside.left - FScrollX + width, y + LineHeight()},
+                        FLines[i].Text, winsys::text::kExpandTabs);
         y += LineHeight();
     }
     canvas.popClip();

@@ -74,6 +74,12 @@ Color Image::pixel(int x, int y) const {
                           static_cast<int>(channel(0)));
 }
 
+void Image::setPixel(int x, int y, Color color) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] =
+        color.rgb | kOpaque;
+}
+
 bool Image::opaque(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
     return (pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +

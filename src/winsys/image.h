@@ -23,6 +23,8 @@ public:
 
     // The colour at a point; black outside the picture.
     Color pixel(int x, int y) const;
+    // Paints one pixel opaque; a point outside the picture paints nothing.
+    void setPixel(int x, int y, Color color);
     // False outside the picture and where nothing was drawn (alpha 0).
     bool opaque(int x, int y) const;
 

@@ -58,6 +58,12 @@ void ScriptedInput::mouseMove(Point screen, ShiftState state) {
     input_.push_back(inputEvent(InputKind::MouseMove, 0, state, screen, MouseButton::Left));
 }
 
+void ScriptedInput::mouseWheel(Point screen, int delta, ShiftState state) {
+    InputEvent turned = inputEvent(InputKind::MouseWheel, 0, state, screen);
+    turned.wheelDelta = delta;
+    input_.push_back(turned);
+}
+
 void ScriptedInput::click(Point screen, MouseButton button) {
     mouseDown(screen, button);
     mouseUp(screen, button);

@@ -1,12 +1,13 @@
 // Operator input played from a script: keys with their shift state, typed
-// characters, Alt-characters and the mouse, queued and then delivered as the
-// system delivers real input. Both desktops offer it, so what drives a form
+// characters, Alt-characters and the mouse with its wheel, queued and then
+// delivered as the system delivers real input. Both desktops offer it, so what drives a form
 // runs the same on a screen and without one.
 //
 // Keys and characters go to the window with the keyboard focus; mouse events
 // to the topmost visible window under the point, which a button press
-// activates. A disabled window takes no input; input without a window to take
-// it is dropped.
+// activates, and while that button is held to the window pressed on, wherever
+// the mouse goes. A disabled window takes no input; input without a window to
+// take it is dropped.
 #pragma once
 
 #include "winsys/geometry.h"
@@ -31,6 +32,7 @@ enum class InputKind {
     MouseUp,
     MouseMove,
     MouseDoubleClick, // the second press of a double click
+    MouseWheel,
 };
 
 // A message by number to the window a host knows by its handle.
@@ -47,6 +49,7 @@ struct InputEvent {
     ShiftState state = shift::kNone;
     Point position; // screen
     MouseButton button = MouseButton::Left;
+    int wheelDelta = 0; // of a wheel turn
     // A character the system made of the key-down before it: it goes to the
     // window that took that key-down, or nowhere if that window is gone.
     bool translated = false;
@@ -75,6 +78,9 @@ public:
     void mouseDown(Point screen, MouseButton button = MouseButton::Left, ShiftState state = shift::kNone);
     void mouseUp(Point screen, MouseButton button = MouseButton::Left, ShiftState state = shift::kNone);
     void mouseMove(Point screen, ShiftState state = shift::kNone);
+    // The wheel turned with the mouse at `screen`: `kWheelNotch` for each
+    // notch away from the operator, less than one for a finer wheel.
+    void mouseWheel(Point screen, int delta, ShiftState state = shift::kNone);
     void click(Point screen, MouseButton button = MouseButton::Left);
     // Two clicks in quick succession: down, up, the double click, up.
     void doubleClick(Point screen, MouseButton button = MouseButton::Left);

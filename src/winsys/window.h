@@ -21,6 +21,9 @@ struct KeyEvent {
 
 enum class MouseButton { Left, Right, Middle };
 
+// The wheel's turn by one notch, as the system counts it.
+inline constexpr int kWheelNotch = 120;
+
 // Positions are in client coordinates.
 struct MouseEvent {
     Point position;
@@ -45,6 +48,9 @@ public:
     virtual void onMouseDown(const MouseEvent& mouse) { (void)mouse; }
     virtual void onMouseUp(const MouseEvent& mouse) { (void)mouse; }
     virtual void onMouseMove(const MouseEvent& mouse) { (void)mouse; }
+    // The wheel turned by `delta` (`kWheelNotch` a notch, above 0 away from
+    // the operator) with the mouse over the window.
+    virtual void onMouseWheel(const MouseEvent& mouse, int delta) { (void)mouse, (void)delta; }
     // The second press of a double click, in place of its onMouseDown.
     virtual void onMouseDoubleClick(const MouseEvent& mouse) { (void)mouse; }
     virtual void onActivate(bool active) { (void)active; }

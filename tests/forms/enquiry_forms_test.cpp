@@ -318,6 +318,43 @@ TEST_F(CreditEnquiryForm, TabWalksTheListsInTheirOrderOnTheScreen) {
     Form->BindBlank(nullptr);
 }
 
+// A right click anywhere on the form opens the blank menu: its header, its
+// lists and its tab strip have no menu of their own. In view mode there is none.
+TEST_F(CreditEnquiryForm, ARightClickOnTheHeaderTheServicesOrTheTabsOpensTheBlankMenu) {
+    Enquiry->SetCliPhone(kPayer);
+    Enquiry->ShowForm(0);
+    int opened = 0;
+    const auto popup = Form->BlankMenu.OnPopup;
+    Form->BlankMenu.OnPopup = [&](toolkit::TPopupMenu& menu) {
+        popup(menu);
+        ++opened;
+    };
+    const auto rightClick = [&](const TControl& control) {
+        const winsys::Rect r = control.FormRect();
+        Screen.click(Form->ClientToScreen({r.left + 5, r.top + 5}), winsys::MouseButton::Right);
+        Screen.pressKey(keys::kEscape); // closes the menu
+        Screen.deliverInput();
+    };
+    for (const TControl* on :
+         {static_cast<const TControl*>(Form->pnlHeader), static_cast<const TControl*>(Form->lbxServices),
+          static_cast<const TControl*>(Form->tbsPages)}) {
+        opened = 0;
+        rightClick(*on);
+        EXPECT_EQ(opened, 1) << on->Name();
+        EXPECT_EQ(Form->CurrentBlank(), Enquiry.get()) << on->Name() << ": Esc closed the menu, not the form";
+    }
+    EXPECT_EQ(Focused(), "edCliPhone") << "the clicks moved no focus";
+
+    std::string text = Enquiry->SaveToText();
+    Form->ShowBlankText(text.data(), static_cast<std::int32_t>(text.size()));
+    opened = 0;
+    const winsys::Rect tabs = Form->tbsPages->FormRect();
+    Screen.click(Form->ClientToScreen({tabs.left + 5, tabs.top + 5}), winsys::MouseButton::Right);
+    Screen.deliverInput();
+    EXPECT_EQ(opened, 0) << "view mode has no menu";
+    Form->BindBlank(nullptr);
+}
+
 TEST_F(CreditEnquiryForm, OnlyTheFirstShowingOfABlankStartsAtThePayingNumber) {
     // The form's first field is elsewhere, as a reordered page would have it.
     Form->pnlCallingParty->SetTabOrder(9);

@@ -21,6 +21,11 @@ protected:
         created->show();
         return created;
     }
+    // A screen point as the window's client coordinates, as the recordings write them.
+    static std::string In(const Window& w, Point screenPoint) {
+        const Point origin = w.clientToScreen({});
+        return std::to_string(screenPoint.x - origin.x) + "," + std::to_string(screenPoint.y - origin.y);
+    }
     // What the mouse did, without the activation notices, whose order between
     // two windows is each system's own.
     static Seen MouseOnly(RecordingWindow& events) {
@@ -72,15 +77,11 @@ TEST_F(Scripted, MouseGoesToTheTopmostWindowWhoseRegionHoldsThePoint) {
     auto wa = Open(A, {0, 0, 200, 200});
     auto wb = Open(B, {100, 100, 300, 300});
     if (wb->bounds().empty()) GTEST_SKIP() << "no display to make windows on";
-    const auto in = [](const Window& w, Point screenPoint) {
-        const Point origin = w.clientToScreen({});
-        return std::to_string(screenPoint.x - origin.x) + "," + std::to_string(screenPoint.y - origin.y);
-    };
     A.Take();
     B.Take();
     Screen.click({150, 150});
     Screen.deliverInput();
-    EXPECT_EQ(MouseOnly(B), (Seen{"b: press " + in(*wb, {150, 150}), "b: release " + in(*wb, {150, 150})}));
+    EXPECT_EQ(MouseOnly(B), (Seen{"b: press " + In(*wb, {150, 150}), "b: release " + In(*wb, {150, 150})}));
 
     // Cut b's corner away: the point now falls through to a, which a press activates.
     wb->setRegion({{{60, 60, 200, 200}}});
@@ -88,7 +89,7 @@ TEST_F(Scripted, MouseGoesToTheTopmostWindowWhoseRegionHoldsThePoint) {
     Screen.mouseMove({160, 155});
     Screen.deliverInput();
     EXPECT_EQ(MouseOnly(A),
-              (Seen{"a: press " + in(*wa, {150, 150}) + " right", "a: move " + in(*wa, {160, 155})}));
+              (Seen{"a: press " + In(*wa, {150, 150}) + " right", "a: move " + In(*wa, {160, 155})}));
     EXPECT_TRUE(MouseOnly(B).empty());
     EXPECT_EQ(Windows->activeWindow(), wa.get());
 
@@ -99,6 +100,31 @@ TEST_F(Scripted, MouseGoesToTheTopmostWindowWhoseRegionHoldsThePoint) {
     Screen.deliverInput();
     EXPECT_TRUE(A.Take().empty()) << "a disabled window, and a point on no window, take nothing";
     EXPECT_TRUE(B.Take().empty());
+}
+
+// The wheel turns over the window under the mouse, with its shift state. A
+// button held keeps the mouse with the window pressed on, outside it too,
+// until the release; the next move goes where the mouse is.
+TEST_F(Scripted, TheWheelGoesUnderTheMouseAndAHeldButtonKeepsTheMouseWhereItWasPressed) {
+    auto wa = Open(A, {0, 0, 200, 200});
+    auto wb = Open(B, {300, 0, 500, 200});
+    if (wb->bounds().empty()) GTEST_SKIP() << "no display to make windows on";
+    A.Take();
+    B.Take();
+    Screen.mouseWheel({50, 60}, -kWheelNotch);
+    Screen.mouseWheel({350, 60}, 2 * kWheelNotch, shift::kCtrl);
+    Screen.deliverInput();
+    EXPECT_EQ(MouseOnly(A), (Seen{"a: wheel -120 " + In(*wa, {50, 60})}));
+    EXPECT_EQ(MouseOnly(B), (Seen{"b: wheel 240 " + In(*wb, {350, 60}) + " +ctrl"}));
+
+    Screen.mouseDown({50, 60});
+    Screen.mouseMove({350, 70});
+    Screen.mouseUp({350, 70});
+    Screen.mouseMove({360, 80});
+    Screen.deliverInput();
+    EXPECT_EQ(MouseOnly(A), (Seen{"a: press " + In(*wa, {50, 60}), "a: move " + In(*wa, {350, 70}),
+                                  "a: release " + In(*wa, {350, 70})}));
+    EXPECT_EQ(MouseOnly(B), (Seen{"b: move " + In(*wb, {360, 80})}));
 }
 
 // A window's right and bottom edges, and its region's, lie just outside it, as

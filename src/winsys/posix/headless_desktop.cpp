@@ -188,6 +188,7 @@ void HeadlessDesktop::attach(HeadlessWindow* created) { windows_.push_back(creat
 void HeadlessDesktop::detach(HeadlessWindow* gone) {
     std::erase(windows_, gone);
     if (moving_ == gone) moving_ = nullptr;
+    if (captured_ == gone) captured_ = nullptr;
     if (keyTarget_ == gone) keyTarget_ = nullptr;
     if (active_ == gone) {
         active_ = nullptr;
@@ -274,9 +275,13 @@ void HeadlessDesktop::deliverMouse(const InputEvent& event) {
     mouseAt_ = event.position;
     if (press) mouseHeld_ = true;
     if (event.kind == InputKind::MouseUp) mouseHeld_ = false;
-    HeadlessWindow* target = targetAt(event.position);
+    HeadlessWindow* target = captured_ && !press ? captured_ : targetAt(event.position);
+    if (event.kind == InputKind::MouseUp) captured_ = nullptr;
     if (!target || !target->enabled()) return;
-    if (press) target->activate();
+    if (press) {
+        captured_ = target;
+        target->activate();
+    }
     const Point origin = target->clientToScreen({});
     const MouseEvent mouse{
         {event.position.x - origin.x, event.position.y - origin.y}, event.button, event.state};
@@ -289,6 +294,9 @@ void HeadlessDesktop::deliverMouse(const InputEvent& event) {
         break;
     case InputKind::MouseUp:
         target->events().onMouseUp(mouse);
+        break;
+    case InputKind::MouseWheel:
+        target->events().onMouseWheel(mouse, event.wheelDelta);
         break;
     default:
         target->events().onMouseMove(mouse);

@@ -99,6 +99,9 @@ private:
     Point mouseAt_;
     bool mouseHeld_ = false;
     HeadlessWindow* moving_ = nullptr;
+    // While a button is held, the window pressed on takes the mouse wherever
+    // it goes, as a window holding the system's capture does.
+    HeadlessWindow* captured_ = nullptr;
     std::map<TimerId, Timer> timers_;
     TimerId nextTimerId_ = 1;
     // Window handles are numbered as the windows are made.

@@ -70,6 +70,10 @@ InputMessage keyboardMessage(const InputEvent& event) {
 }
 
 InputMessage mouseMessage(const InputEvent& event, POINT client) {
+    // The wheel's message carries its turn beside the flags, and the point on the screen.
+    if (event.kind == InputKind::MouseWheel)
+        return {WM_MOUSEWHEEL, MAKEWPARAM(mouseFlags(event), static_cast<WORD>(event.wheelDelta)),
+                MAKELPARAM(event.position.x, event.position.y)};
     const UINT message = event.kind == InputKind::MouseMove ? UINT{WM_MOUSEMOVE} : mouseButtonMessage(event);
     return {message, mouseFlags(event), MAKELPARAM(client.x, client.y)};
 }

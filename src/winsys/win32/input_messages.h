@@ -17,7 +17,8 @@ struct InputMessage {
 // The message of a key or character event. A key with Alt held (and not
 // Ctrl, which makes AltGr) is a system key, as the keyboard sends it.
 InputMessage keyboardMessage(const InputEvent& event);
-// The message of a mouse event at `client`, the point in the target's client area.
+// The message of a mouse event at `client`, the point in the target's client
+// area (the wheel's tells the screen point, as the system's does).
 InputMessage mouseMessage(const InputEvent& event, POINT client);
 
 // The thread's keyboard state shows the event's shift keys while it lives,

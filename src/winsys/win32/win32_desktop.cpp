@@ -178,6 +178,12 @@ public:
     }
 
     LRESULT handleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+        // While a button is held the mouse stays the window's, wherever it goes.
+        if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)
+            ::SetCapture(handle_);
+        else if ((message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP) &&
+                 ::GetCapture() == handle_)
+            ::ReleaseCapture();
         switch (message) {
         case WM_ERASEBKGND:
             return 1;
@@ -230,6 +236,13 @@ public:
         case WM_MOUSEMOVE:
             events_.onMouseMove(mouse(lparam, MouseButton::Left));
             return 0;
+        case WM_MOUSEWHEEL: {
+            POINT client{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+            ::ScreenToClient(handle_, &client);
+            events_.onMouseWheel(mouse(MAKELPARAM(client.x, client.y), MouseButton::Left),
+                                 GET_WHEEL_DELTA_WPARAM(wparam));
+            return 0;
+        }
         case WM_ACTIVATE:
             events_.onActivate(LOWORD(wparam) != WA_INACTIVE);
             break;
@@ -430,13 +443,15 @@ void Win32Desktop::deliver(const InputEvent& event) {
         deliverMessage(event);
         return;
     }
-    Win32Window* target = event.mouse()      ? windowAt(event.position)
+    const bool press = event.kind == InputKind::MouseDown || event.kind == InputKind::MouseDoubleClick;
+    // The window holding the capture takes the mouse, as the system gives it.
+    Win32Window* captured = press ? nullptr : windowOf(::GetCapture());
+    Win32Window* target = event.mouse()      ? (captured ? captured : windowAt(event.position))
                           : event.translated ? windowOf(keyTarget_)
                                              : windowOf(::GetFocus());
     if (!target || !target->enabled()) return;
     if (event.kind == InputKind::KeyDown) keyTarget_ = target->handle();
     // A button pressed on a window activates it, as the system does before it tells the window.
-    const bool press = event.kind == InputKind::MouseDown || event.kind == InputKind::MouseDoubleClick;
     if (press && !target->active()) target->activate();
     InputMessage posted;
     if (event.mouse()) {

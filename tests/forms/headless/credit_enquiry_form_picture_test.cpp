@@ -1,8 +1,11 @@
 // The credit enquiry form on the headless desktop: pictures of the empty
-// form and of an enquiry with its paying number, account and services
-// (pictures/credit_enquiry_form.png and credit_enquiry_form_loaded.png under
-// the build folder), and what the folds leave of the window.
+// form, of an enquiry with its paying number, account and services and of
+// the history page of a long history with its scroll bars
+// (pictures/credit_enquiry_form.png, credit_enquiry_form_loaded.png and
+// credit_enquiry_history.png under the build folder), and what the folds
+// leave of the window.
 #include "forms/credit_enquiry_form_fixture.h"
+#include "toolkit/rich_edit.h"
 #include "winsys/image.h"
 #include "winsys/picture_support.h"
 
@@ -78,6 +81,56 @@ TEST_F(CreditEnquiryFormPicture, AnEnquiryWithItsPayingNumberAccountAndServices)
     EXPECT_GT(Pixels(shot, *Form->lbxSLNotes, winsys::colors::kBlack), 0);
     EXPECT_TRUE(Form->btnInfo->Showing());
     EXPECT_GT(Pixels(shot, Form->btnInfo->FormRect(), Dark), 0) << "its caption";
+}
+
+// A history longer and wider than its page: both bars show, the last lines
+// are in view, and the wheel, the thumb and the arrows move the view.
+TEST_F(CreditEnquiryFormPicture, ALongHistoryShowsBothScrollBarsAndScrolls) {
+    for (int i = 0; i < 40; ++i)
+        Enquiry->GetHistory().Add(i == 30
+                                      ? "Изменено: услуги W1, N2, X3, Y4; отметки W1; телефоны 4951234567, "
+                                        "4957654321, 4959876543"_w
+                                      : "Изменен"_w,
+                                  At(2024, 3, 5 + i / 10, 9, i, 0));
+    Enquiry->ShowForm(0);
+    Form->Perform(forms::kNextPageMessage, 0, 0);
+    Form->Perform(forms::kNextPageMessage, 0, 0);
+    ASSERT_EQ(Form->pcPages->ActivePage(), Form->tsHistory);
+    const toolkit::TRichEdit& history = *Form->edHistory;
+    const Image shot = Form->Picture();
+    KeepPicture(shot, "credit_enquiry_history.png");
+
+    const toolkit::TScrollBar& down = history.ScrollArea().Vertical();
+    const toolkit::TScrollBar& across = history.ScrollArea().Horizontal();
+    ASSERT_TRUE(down.Showing());
+    ASSERT_TRUE(across.Showing());
+    const int lines = static_cast<int>(history.Lines().size());
+    EXPECT_EQ(history.TopLine(), lines - history.VisibleLines()) << "the last lines in view";
+    EXPECT_EQ(down.Position(), history.TopLine());
+    EXPECT_TRUE(across.CanScroll()) << "the long line is wider than the page";
+    // Drawn: the arrows' black triangles, and the thumb at the bottom of the track.
+    EXPECT_GT(Pixels(shot, down, winsys::colors::kBlack), 2 * 16 - 1);
+    EXPECT_GT(Pixels(shot, across, winsys::colors::kBlack), 2 * 16 - 1);
+    const Rect thumb = down.ThumbRect().offset(down.FormRect().left, down.FormRect().top);
+    EXPECT_EQ(thumb.bottom, down.FormRect().bottom - toolkit::TScrollBar::kThickness);
+
+    const auto at = [&](const TControl& control, winsys::Point point) {
+        const Rect r = control.FormRect();
+        return Form->ClientToScreen({r.left + point.x, r.top + point.y});
+    };
+    Screen.mouseWheel(at(history, {40, 40}), winsys::kWheelNotch);
+    Screen.deliverInput();
+    EXPECT_EQ(history.TopLine(), lines - history.VisibleLines() - 3) << "three lines a notch";
+    const winsys::Point grip{8, down.ThumbRect().top + 2};
+    Screen.mouseDown(at(down, grip));
+    Screen.mouseMove(at(down, {8, 0}));
+    Screen.mouseUp(at(down, {8, 0}));
+    Screen.deliverInput();
+    EXPECT_EQ(history.TopLine(), 0) << "the thumb dragged to the top";
+    Screen.click(at(across, {across.Width() - 8, 8}));
+    Screen.deliverInput();
+    EXPECT_GT(history.ScrollX(), 0);
+    KeepPicture(Form->Picture(), "credit_enquiry_history_scrolled.png");
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace kv::toolkit::test {
 
@@ -17,6 +19,25 @@ inline bool HasDisplay(winsys::Desktop& desktop) {
     return !desktop.createWindow({"", winsys::Border::None, {0, 0, 10, 10}, nullptr}, quiet)
                 ->bounds()
                 .empty();
+}
+
+// "item 0", "item 1" and so on: a list's items of no interest but their number.
+inline std::vector<std::string> NumberedItems(int count) {
+    std::vector<std::string> items;
+    for (int i = 0; i < count; ++i)
+        items.push_back("item " + std::to_string(i));
+    return items;
+}
+
+// A memo's text of `count` lines "line 0", "line 1"... but for line `wide`,
+// wider than the boxes of the tests show it; each line ends in CR LF.
+inline std::string LinesWithOneWide(int count, int wide) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += (i == wide ? "a line far wider than the memo shows it, and wider still"
+                           : "line " + std::to_string(i)) +
+                "\r\n";
+    return text;
 }
 
 class FormFixture : public ::testing::Test {

@@ -1,7 +1,10 @@
-// Double clicks and presses on labels, as the operator's mouse gives them.
+// Double clicks, presses on labels and right clicks, as the operator's mouse gives them.
 #include "toolkit/button.h"
+#include "toolkit/edit.h"
 #include "toolkit/label.h"
 #include "toolkit/list_box.h"
+#include "toolkit/panel.h"
+#include "toolkit/popup_menu.h"
 #include "toolkit/scripted/form_fixture.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +63,56 @@ TEST_F(Mouse, ALabelTellsOfAPressOnIt) {
     Click(label, {7, 4});
     ASSERT_EQ(pressed.size(), 1u);
     EXPECT_EQ(pressed[0], (Point{7, 4}));
+}
+
+// A control without a menu of its own shows its parent's, up to the form's;
+// one with its own shows that. The press opens it and is not the control's.
+TEST_F(Mouse, ARightClickOpensTheNearestMenuUpToTheForms) {
+    TPopupMenu formMenu;
+    TPopupMenu editMenu;
+    TPopupMenu panelMenu;
+    formMenu.Add("form");
+    editMenu.Add("edit");
+    panelMenu.Add("panel");
+    std::string opened;
+    for (TPopupMenu* menu : {&formMenu, &editMenu, &panelMenu})
+        menu->OnPopup = [&](TPopupMenu& m) { opened += m.Items(0).Caption + " "; };
+    Form.PopupMenu = &formMenu;
+    TPanel& panel = Place<TPanel>(Form, 0, 0, 300, 200, "MainPanel");
+    TLabel& label = Place<TLabel>(panel, 10, 10, 100, 20, "lblTitle");
+    TListBox& list = Place<TListBox>(panel, 10, 40, 100, 60, "lbChoices");
+    list.Items = {"one", "two"};
+    TPanel& inner = Place<TPanel>(panel, 150, 10, 140, 100, "pnlInner");
+    TEdit& edit = Place<TEdit>(inner, 10, 10, 100, 21, "edOwn");
+    TLabel& innerLabel = Place<TLabel>(inner, 10, 50, 100, 20, "lblInner");
+    edit.PopupMenu = &editMenu;
+    inner.PopupMenu = &panelMenu;
+    int pressed = 0;
+    label.OnMouseDown = [&](TLabel&, Point, MouseButton) { ++pressed; };
+    Form.Show();
+    const struct {
+        const TControl* On;
+        const char* Opens;
+    } cases[] = {{&label, "form "}, {&list, "form "},        {&panel, "form "},
+                 {&edit, "edit "},  {&innerLabel, "panel "}, {&inner, "panel "}};
+    for (const auto& c : cases) {
+        opened.clear();
+        Screen.click(OnScreen(*c.On, {5, 5}), MouseButton::Right);
+        Screen.pressKey(kv::winsys::keys::kEscape); // closes the menu
+        Screen.deliverInput();
+        EXPECT_EQ(opened, c.Opens) << c.On->Name();
+    }
+    EXPECT_EQ(pressed, 0) << "the press was the menu's";
+    EXPECT_EQ(list.ItemIndex(), -1);
+    EXPECT_NE(Form.ActiveControl(), &edit) << "a right click moves no focus";
+
+    Form.PopupMenu = nullptr;
+    inner.PopupMenu = nullptr;
+    opened.clear();
+    Screen.click(OnScreen(label, {5, 5}), MouseButton::Right);
+    Screen.deliverInput();
+    EXPECT_EQ(opened, "");
+    EXPECT_EQ(pressed, 1) << "with no menu the press is the control's";
 }
 
 } // namespace

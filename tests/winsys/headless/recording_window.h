@@ -23,6 +23,9 @@ public:
     void onMouseDown(const MouseEvent& mouse) override { Note("press", mouse); }
     void onMouseUp(const MouseEvent& mouse) override { Note("release", mouse); }
     void onMouseMove(const MouseEvent& mouse) override { Note("move", mouse); }
+    void onMouseWheel(const MouseEvent& mouse, int delta) override {
+        Note("wheel " + std::to_string(delta), mouse);
+    }
     void onActivate(bool active) override { Note(active ? "activated" : "deactivated"); }
     void onFocus(bool focused) override { Note(focused ? "focus" : "no focus"); }
     void onCloseRequest() override { Note("close"); }
@@ -39,7 +42,8 @@ private:
     }
     void Note(const std::string& what, const MouseEvent& mouse) {
         Note(what + " " + std::to_string(mouse.position.x) + "," + std::to_string(mouse.position.y) +
-             (mouse.button == MouseButton::Right ? " right" : ""));
+                 (mouse.button == MouseButton::Right ? " right" : ""),
+             mouse.shift);
     }
 
     std::string FName;
