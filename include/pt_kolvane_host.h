@@ -1,3 +1,4 @@
+/* clang-format off */
 /* The interface of the payment-type module pt_Kolvane, for a host in C or C++. This file stands
    alone: copy it into the host. Made from the module's catalogues; do not edit (the reference,
    docs/interface.md, tells each message, request and field at length). All buffers are packed

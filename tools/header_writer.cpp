@@ -118,7 +118,9 @@ void WriteRecords(std::ostream& out, Catalogue of) {
 } // namespace
 
 void WriteHostHeader(std::ostream& out) {
-    out << "/* The interface of the payment-type module pt_Kolvane, for a host in C or C++. This file "
+    // The layout is the generator's, not the formatter's.
+    out << "/* clang-format off */\n"
+           "/* The interface of the payment-type module pt_Kolvane, for a host in C or C++. This file "
            "stands\n"
            "   alone: copy it into the host. Made from the module's catalogues; do not edit (the reference,\n"
            "   docs/interface.md, tells each message, request and field at length). All buffers are packed\n"

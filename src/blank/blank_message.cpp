@@ -229,7 +229,8 @@ bool ColumnText(tRMTBlank& blank, const MessageFields& fields, std::int32_t&) {
 
 bool SideText(tRMTBlank& blank, const MessageFields& fields, std::int32_t&) {
     using namespace SideTextRecord;
-    fields.PutCountedText(Counted(kText, kTextWidth), blank.GetSideText(fields.Side(kSide), fields.Int32(kKind)));
+    fields.PutCountedText(Counted(kText, kTextWidth),
+                          blank.GetSideText(fields.Side(kSide), fields.Int32(kKind)));
     return true;
 }
 
@@ -264,7 +265,8 @@ constexpr BlankMessageEntry kBlankMessages[] = {
     {message_codes::kOnCallTariffData, CallRecord::kSize, &With<&Blank::OnCallTariffData, &Fields::Call>},
     {message_codes::kOnCallStateChanged, CallRecord::kSize, &With<&Blank::OnCallStateChanged, &Fields::Call>},
     {message_codes::kGetCallReadiness, CallRecord::kSize, &With<&Blank::GetCallReadiness, &Fields::Call>},
-    {message_codes::kOnCallConnected, CallCheckRecord::kSize, &AnswerWith<&Blank::OnCallConnected, &Fields::Call>},
+    {message_codes::kOnCallConnected, CallCheckRecord::kSize,
+     &AnswerWith<&Blank::OnCallConnected, &Fields::Call>},
     {message_codes::kGetDialList, DialListRecord::kSize, &SideDialList},
     {message_codes::kQueryProceed, AnswerRecord::kSize, &Answer<&Blank::QueryProceed>},
     {message_codes::kOnExecuteStart, NoBuffer::kSize, &Run<&Blank::OnExecuteStart>},
@@ -301,12 +303,14 @@ constexpr BlankMessageEntry kCatalogue[] = {
 consteval bool FollowsCatalogue() {
     if (std::size(kBlankMessages) != std::size(kCatalogue)) return false;
     for (std::size_t i = 0; i < std::size(kCatalogue); ++i)
-        if (kBlankMessages[i].Code != kCatalogue[i].Code || kBlankMessages[i].Minimum != kCatalogue[i].Minimum)
+        if (kBlankMessages[i].Code != kCatalogue[i].Code ||
+            kBlankMessages[i].Minimum != kCatalogue[i].Minimum)
             return false;
     return true;
 }
-static_assert(FollowsCatalogue(), "one row per message of blank/blank_messages.def, in its order and with its "
-                                  "record's size as the minimum");
+static_assert(FollowsCatalogue(),
+              "one row per message of blank/blank_messages.def, in its order and with its "
+              "record's size as the minimum");
 
 consteval bool CodesAscend() {
     for (std::size_t i = 1; i < std::size(kBlankMessages); ++i)

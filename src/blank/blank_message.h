@@ -15,8 +15,8 @@ namespace message_codes {
 #include "blank/blank_messages.def"
 } // namespace message_codes
 
-// The records of the messages: offsets from the start of each message.
 #include "plugin/record_macros.h"
+// Each record of the catalogue as a namespace of its constants.
 #include "blank/blank_messages.def"
 
 class tRMTBlank;

@@ -10,6 +10,7 @@
 namespace kv::plugin {
 
 #include "plugin/record_macros.h"
+// Each record of the catalogue as a namespace of its constants.
 #include "plugin/host_requests.def"
 
 } // namespace kv::plugin

@@ -9,7 +9,6 @@
 namespace kv::plugin {
 namespace {
 
-
 constexpr std::size_t kMaxTemplateIds = 16;
 
 bool FreeObject(std::uint32_t key, std::int32_t* result) {

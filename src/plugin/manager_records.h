@@ -15,6 +15,7 @@ enum ManagerMessageCode : std::uint32_t {
 };
 
 #include "plugin/record_macros.h"
+// Each record of the catalogue as a namespace of its constants.
 #include "plugin/manager_messages.def"
 
 } // namespace kv::plugin

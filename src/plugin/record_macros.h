@@ -6,7 +6,7 @@
 
 #define KV_RECORD(Name, Help) namespace Name {
 #define KV_VALUE(Record, Name, Type, Value, Help) inline constexpr Type k##Name = Value;
-#define KV_FIELD(Record, Name, Offset, Size, Kind, Direction, Help)                                        \
+#define KV_FIELD(Record, Name, Offset, Size, Kind, Direction, Help)                                          \
     inline constexpr std::size_t k##Name = Offset;                                                           \
     inline constexpr std::size_t k##Name##Width = Size;
 #define KV_RECORD_END(Name) }

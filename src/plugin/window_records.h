@@ -13,6 +13,7 @@ enum WindowMessageCode : std::uint32_t {
 };
 
 #include "plugin/record_macros.h"
+// Each record of the catalogue as a namespace of its constants.
 #include "plugin/window_messages.def"
 
 } // namespace kv::plugin
