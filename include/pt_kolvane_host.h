@@ -279,6 +279,11 @@ enum {
     PT_TypeFlagsRecord_Flags = 9, /* i32, out: the type flags */
 };
 
+/* NoBuffer: The buffer is not read and may be absent. */
+enum {
+    PT_NoBuffer_Size = 0,
+};
+
 /* AnswerRecord: The operation's answer at 9. */
 enum {
     PT_AnswerRecord_Size = 13,

@@ -97,7 +97,6 @@ bool NeedsWidth(const CatalogueLine& field) {
 
 void WriteRecords(std::ostream& out, Catalogue of) {
     ForEachLine(of, LineKind::Record, [&](const CatalogueLine& record) {
-        if (IsNoRecord(record.Name)) return;
         const std::string prefix = std::string(record.Name) + "_";
         Comment(out, std::string(record.Name) + ": " + std::string(record.Help));
         out << "enum {\n";
