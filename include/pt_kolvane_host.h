@@ -643,6 +643,31 @@ enum {
     PT_ErrorTextRecord_ZeroTailWidth = 4,
 };
 
+/* DialAddressRecord: A number to dial and its texts; a new entry has channel -1 and both dial
+   parameters -2. */
+enum {
+    PT_DialAddressRecord_Size = 401,
+    PT_DialAddressRecord_Channel = 0, /* i32, in/out: the channel to dial on, -1 any */
+    PT_DialAddressRecord_DialParam1 = 4, /* i32, in/out: the host's first dial parameter */
+    PT_DialAddressRecord_DialParam2 = 8, /* i32, in/out: the host's second dial parameter */
+    /* counted text, in/out: the number to dial, at most 32 characters */
+    PT_DialAddressRecord_Number = 12,
+    PT_DialAddressRecord_NumberWidth = 33,
+    PT_DialAddressRecord_Special = 45, /* u8, in/out: 1: a special number of the called place */
+    /* counted text, in/out: what the operator sees, at most 100 */
+    PT_DialAddressRecord_DisplayText = 46,
+    PT_DialAddressRecord_DisplayTextWidth = 101,
+    PT_DialAddressRecord_Place = 147, /* counted text, in/out: the called place, at most 50 */
+    PT_DialAddressRecord_PlaceWidth = 51,
+    PT_DialAddressRecord_ShortText = 198, /* counted text, in/out: a short text, at most 50 */
+    PT_DialAddressRecord_ShortTextWidth = 51,
+    /* counted text, in/out: the called subscriber's name, at most 50 */
+    PT_DialAddressRecord_Name = 249,
+    PT_DialAddressRecord_NameWidth = 51,
+    PT_DialAddressRecord_Rest = 300, /* bytes, unused: zero */
+    PT_DialAddressRecord_RestWidth = 101,
+};
+
 #ifdef __cplusplus
 }
 #endif

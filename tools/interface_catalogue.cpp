@@ -1,6 +1,7 @@
 #include "interface_catalogue.h"
 
 #include "blank/blank_message.h"
+#include "plugin/dial_address.h"
 #include "plugin/frame.h"
 #include "plugin/host_request_records.h"
 #include "plugin/manager_records.h"
@@ -40,6 +41,10 @@ constexpr CatalogueLine kLines[] = {
      .Default = fallback,                                                                                    \
      .Help = help},
 #include "plugin/host_requests.def"
+// The dial-address record, which two requests and a blank message carry.
+#include "catalogue_line_macros.h"
+// Its rows, as lines of the requests.
+#include "plugin/dial_address.def"
 #undef KV_OF
 #define KV_OF Catalogue::Manager
 #define KV_MANAGER_MESSAGE KV_MESSAGE_LINE
