@@ -138,6 +138,27 @@ enum {
     PT_bmCanUseCall = 0x30042, /* CallCheckRecord */
 };
 
+/* Properties of bmGetProperty and bmSetProperty. */
+enum {
+    PT_bpProcTime = 2, /* date-time */
+    PT_bpPriorityKey = 3, /* int32 */
+    PT_bpTalkDuration = 4, /* int32 */
+    PT_bpAllowedDuration = 5, /* int32 */
+    PT_bpShown = 6, /* int32 */
+    PT_bpSides = 7, /* text */
+    PT_bpTag1 = 8, /* int32 */
+    PT_bpTag2 = 9, /* int32 */
+    PT_bpSessionHandle = 10, /* int32 */
+    PT_bpDisplayNumberB = 11, /* text */
+    PT_bpDisplayNumberA = 12, /* text */
+    PT_bpTotalCost = 13, /* double */
+    PT_bpStatus = 14, /* int32 */
+    PT_bpOrderDuration = 15, /* int32 */
+    PT_bpExecTime = 16, /* date-time */
+    PT_bpSideValue = 17, /* side value */
+    PT_bpSideValue2 = 18, /* side value */
+};
+
 /* Window messages. */
 enum {
     PT_wmShowForm = 0x50001, /* ShowFormRecord */

@@ -83,8 +83,11 @@ void WriteCodes(std::ostream& out, Catalogue of, LineKind kind, std::string_view
                 std::string_view title) {
     out << "/* " << title << " */\nenum {\n";
     ForEachLine(of, kind, [&](const CatalogueLine& line) {
+        const bool property = line.Kind == LineKind::Property;
         Constant(out, std::string(prefix) + std::string(line.Name), CodeText(line.Number),
-                 IsNoRecord(line.Record) ? "no record" : line.Record);
+                 property                  ? line.Key
+                 : IsNoRecord(line.Record) ? "no record"
+                                           : line.Record);
     });
     out << "};\n\n";
 }
@@ -133,6 +136,8 @@ void WriteHostHeader(std::ostream& out) {
     WriteFrameConstants(out);
     WriteCodes(out, Catalogue::Manager, LineKind::Message, "", "Manager messages (key: see each).");
     WriteCodes(out, Catalogue::Blank, LineKind::Message, "bm", "Blank messages (key: the blank's handle).");
+    WriteCodes(out, Catalogue::Blank, LineKind::Property, "bp",
+               "Properties of bmGetProperty and bmSetProperty.");
     WriteCodes(out, Catalogue::Window, LineKind::Message, "", "Window messages.");
     WriteCodes(out, Catalogue::Requests, LineKind::Request, "",
                "Host requests (the code the callback gets).");

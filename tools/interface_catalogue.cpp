@@ -63,6 +63,14 @@ constexpr CatalogueLine kLines[] = {
 // A blank message's operation is its help, its reply what it answers.
 #define KV_BLANK_MESSAGE(name, code, record, operation, reply)                                               \
     KV_MESSAGE_LINE(name, code, record, reply, operation)
+#define KV_BLANK_PROPERTY(name, code, value, writable, help)                                                 \
+    {.Kind = LineKind::Property,                                                                             \
+     .Of = KV_OF,                                                                                            \
+     .Name = #name,                                                                                          \
+     .Number = code,                                                                                         \
+     .Key = value,                                                                                           \
+     .Default = (writable) ? "yes" : "no",                                                                   \
+     .Help = help},
 #include "blank/blank_messages.def"
 #undef KV_OF
 #undef KV_SPACE

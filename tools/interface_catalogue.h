@@ -11,7 +11,7 @@
 namespace kv::tools {
 
 enum class Catalogue { Exports, Requests, Manager, Window, Blank };
-enum class LineKind { Callback, Export, Request, Message, Record, Value, Field };
+enum class LineKind { Callback, Export, Request, Message, Property, Record, Value, Field };
 enum class FieldType { I32, U32, U16, U8, Side, Handle, DateTime, Int64, Text, CountedText, Bytes };
 enum class FieldWay { In, Out, InOut, Zeroed, Unused };
 
@@ -27,10 +27,10 @@ struct CatalogueLine {
     std::size_t Width = 0;
     FieldType Type = FieldType::Bytes;
     FieldWay Way = FieldWay::Unused;
-    // A request's key family; an export's parameters.
+    // A request's key family; an export's parameters; a property's value.
     std::string_view Key = {};
     // A request's default; a manager or window message's refusals; a blank
-    // message's reply.
+    // message's reply; whether a property is written.
     std::string_view Default = {};
     std::string_view Help = {};
 };

@@ -97,6 +97,23 @@ void WriteRecords(std::ostream& out, Catalogue of) {
     });
 }
 
+// The properties of GetProperty and SetProperty, where the catalogue has any.
+void WriteProperties(std::ostream& out, Catalogue of) {
+    bool header = false;
+    ForEachLine(of, LineKind::Property, [&](const CatalogueLine& property) {
+        if (!header)
+            out << "### Properties\n\nThe codes of PropertyRecord: the value GetProperty writes into the "
+                   "data "
+                   "area, and whether SetProperty applies one (it answers false with result 6 all the "
+                   "same).\n\n"
+                   "| code | name | value | written | what |\n|---|---|---|---|---|\n";
+        header = true;
+        out << "| " << property.Number << " | " << property.Name << " | " << property.Key << " | "
+            << property.Default << " | " << property.Help << " |\n";
+    });
+    if (header) out << '\n';
+}
+
 struct MessageGroup {
     Catalogue Of;
     std::string_view Title;
@@ -117,6 +134,7 @@ void WriteMessages(std::ostream& out, const MessageGroup& group) {
             << " | " << message.Help << " | " << message.Default << " |\n";
     });
     out << '\n';
+    WriteProperties(out, group.Of);
     WriteRecords(out, group.Of);
 }
 

@@ -110,6 +110,28 @@ constexpr Property kProperties[] = {
      nullptr, true},
 };
 
+// The catalogue's properties (blank/blank_messages.def), which the table
+// must follow one for one: the same codes in the same order, written where
+// the catalogue says they are.
+struct CatalogueProperty {
+    std::int32_t Code;
+    bool Writable;
+};
+constexpr CatalogueProperty kCatalogue[] = {
+#define KV_BLANK_PROPERTY(Name, Code, Value, Writable, Help) {Code, Writable},
+#include "blank/blank_messages.def"
+};
+
+consteval bool FollowsCatalogue() {
+    if (std::size(kProperties) != std::size(kCatalogue)) return false;
+    for (std::size_t i = 0; i < std::size(kCatalogue); ++i)
+        if (kProperties[i].Code != kCatalogue[i].Code ||
+            (kProperties[i].Set != nullptr) != kCatalogue[i].Writable)
+            return false;
+    return true;
+}
+static_assert(FollowsCatalogue(), "one row per property of blank/blank_messages.def, in its order");
+
 const Property* FindProperty(std::int32_t code) {
     const auto* it = std::find_if(std::begin(kProperties), std::end(kProperties),
                                   [&](const Property& p) { return p.Code == code; });
