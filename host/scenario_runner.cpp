@@ -471,21 +471,22 @@ std::optional<std::string> ScenarioRunner::Property(const ScenarioLine& line) {
 
     const auto length = static_cast<std::size_t>(std::clamp(view.get<std::int32_t>(kLength), 0, kRoom));
     Out << "  value: ";
+    using namespace blank::property_codes;
     switch (code) {
-    case 2:
-    case 16:
+    case kProcTime:
+    case kExecTime:
         Out << "date-time " << DateTimeText(view.get<double>(kData)) << '\n';
         break;
-    case 13:
+    case kTotalCost:
         Out << "amount " << view.get<double>(kData) << '\n';
         break;
-    case 7:
-    case 11:
-    case 12:
+    case kSides:
+    case kDisplayNumberB:
+    case kDisplayNumberA:
         Out << "text " << Quoted(view.getText(kData, length)) << '\n';
         break;
-    case 17:
-    case 18:
+    case kSideValue:
+    case kSideValue2:
         Out << "side " << view.get<char>(kData + 4) << ": " << view.get<std::int32_t>(kData) << '\n';
         break;
     default:

@@ -15,6 +15,12 @@ namespace message_codes {
 #include "blank/blank_messages.def"
 } // namespace message_codes
 
+// The codes of the blank's properties (messages GetProperty and SetProperty).
+namespace property_codes {
+#define KV_BLANK_PROPERTY(Name, Code, Value, Writable, Help) inline constexpr std::int32_t k##Name = Code;
+#include "blank/blank_messages.def"
+} // namespace property_codes
+
 #include "plugin/record_macros.h"
 // Each record of the catalogue as a namespace of its constants.
 #include "blank/blank_messages.def"
