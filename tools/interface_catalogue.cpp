@@ -7,7 +7,6 @@
 #include "plugin/manager_records.h"
 #include "plugin/window_records.h"
 
-
 namespace kv::tools {
 namespace {
 
