@@ -1,6 +1,7 @@
-// Every host request, directory look-up and tariff question against a host
-// that answers with whatever the input says: any bytes in every answer field,
-// any lengths and counts, true or false. Service answers may instead keep the
+// Every host request of the catalogue (plugin/host_requests.def), directory
+// look-up and tariff question against a host that answers with whatever the
+// input says: any bytes in every answer field, any lengths and counts, true
+// or false. Service answers may instead keep the
 // record and succeed with a few fields overwritten, so deep answer fields
 // (counts, sums, seconds, texts without their zero) are reached by short
 // inputs.
@@ -15,13 +16,19 @@
 #include "rtl/string_list.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <set>
 
 using namespace kv::plugin;
 
 namespace {
 
 kv::fuzz::FuzzInput* Answers = nullptr;
+// The request codes the module sent while one input ran.
+std::set<std::uint32_t>* Asked = nullptr;
 
 // The room a record really has: its size field, except for the one record
 // that declares less than it holds.
@@ -54,6 +61,7 @@ void PatchServiceAnswer(std::uint8_t* outer) {
 
 std::int32_t KV_STDCALL HostileHost(std::int32_t, std::uint32_t, std::uint32_t code, void* record,
                                     std::int32_t*) {
+    Asked->insert(code);
     const auto answer = Answers->Take<std::uint8_t>();
     if (record && code == ToCode(RequestCode::rqService) && (answer & 2)) {
         PatchServiceAnswer(static_cast<std::uint8_t*>(record));
@@ -70,7 +78,7 @@ std::int32_t KV_STDCALL HostileHost(std::int32_t, std::uint32_t, std::uint32_t c
     return answer & 1;
 }
 
-void AskEverything(std::uint32_t key) {
+void AskHostWide() {
     std::uint16_t virtualKey = 13;
     (void)rqHostKey(virtualKey, 1);
     rqHostBusy();
@@ -78,30 +86,80 @@ void AskEverything(std::uint32_t key) {
     rqChannelInfo(1, 2);
     rqHostParam(1, -1);
     rqHostParam(111, "8");
+    rqFormShown();
+    rqFormHidden();
+    rqBlankPrint(1, 1, 2000);
+    (void)rqShowReference(1, "title", "document", "body");
+    rqBlankPrintAs(1, 1, 3);
     rqFindCode("495");
+    rqErrorText(1, 2);
+}
+
+void AskSession(std::uint32_t key) {
+    rqSessionRelease(key);
     rqSessionCall(key);
+    rqSessionSetCall(key, 2);
+    rqSessionLock(key);
+    rqSessionUnlock(key);
+    rqSessionCancel(key);
+    rqSessionAttachCall(key, 'A', 2);
+    rqSessionKeepConnection(key);
     rqSessionActiveCall(key);
+}
+
+void AskCall(std::uint32_t key) {
     rqCallState(key);
     rqCallLineState(key);
+    rqCallMode(key);
     rqCallSide(key);
+    rqCallIdentKind(key);
     rqCallTime(key);
+    rqCallChannel(key);
     rqCallNumber(key);
-    rqCallGetDialAddress(key);
+    rqCallDialParam1(key);
+    rqCallDialParam2(key);
+    rqCallGetParam(key);
+    rqCallSetParam(key, -1);
+    const std::optional<tDialAddress> address = rqCallGetDialAddress(key);
+    rqCallSetDialAddress(key, address ? &*address : nullptr);
+    rqCallSetOption(key, 0);
+    rqCallIncoming(key);
+    (void)rqCallSetState(key, 4);
+    rqCallSetFlag(key, 0);
+    rqCallHangUp(key);
+    rqCallRelease(key);
     rqCallIdentText(key);
+    rqCallIdentCode(key);
     rqCallAni(key);
     rqCallInfo(key);
     tCallTarData tarData;
     (void)rqCallTarData(key, tarData);
+}
+
+void AskBlank(std::uint32_t key) {
     rqBlankOrderNo(key);
     rqBlankOrderTime(key);
+    rqBlankNotify(key);
     rqBlankData(key);
+    rqShowMessage(key, "message");
     rqBlankCall(key, 'A');
     rqBlankConnection(key);
+    rqBlankArchive(key);
+    rqBlankAnnul(key);
+    rqBlankPostpone(key);
     (void)rqBlankDuplicate(key);
+    rqBlankExecute(key);
+    rqBlankReasonCode(key);
+    rqBlankInputZone(key);
     rqBlankNumberA(key);
+    rqBlankHostTime(key);
     rqBlankTarSessionId(key);
     rqConnState(key);
-    rqErrorText(1, 2);
+    rqConnWarn(key, 1);
+    rqConnRelease(key);
+}
+
+void AskLookups() {
     kv::StringList list;
     tCodeLookup code;
     LookupCode(1, "495", list, code);
@@ -113,6 +171,25 @@ void AskEverything(std::uint32_t key) {
     LookupNumberValue("123", text);
     tNumberForms forms;
     LookupNumberForms(1, "8495123", forms);
+}
+
+void AskEverything(std::uint32_t key) {
+    AskHostWide();
+    AskSession(key);
+    AskCall(key);
+    AskBlank(key);
+    AskLookups();
+}
+
+// The harness asks every request of the catalogue: a request added to it and
+// not here stops the fuzzer (and the replay of its corpus among the tests).
+void CheckEveryRequestAsked() {
+    for (const auto& [code, name] : kRequestNames) {
+        if (Asked->contains(ToCode(code))) continue;
+        std::fprintf(stderr, "the host-answers fuzzer never asks %.*s\n", static_cast<int>(name.size()),
+                     name.data());
+        std::abort();
+    }
 }
 
 class FuzzBlank : public kv::blank::tTarBlankLink {
@@ -157,12 +234,15 @@ void AskTariffs() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     kv::fuzz::FuzzInput in(data, size);
     Answers = &in;
+    std::set<std::uint32_t> asked;
+    Asked = &asked;
     tPluginDescriptor& d = Descriptor();
     d.BlankClass = &kv::credit::tCreditSpravkaMTFClass::Class();
     d.HostCallback = &HostileHost;
     ObjectManagerSlot() = std::make_shared<tObjectManager>();
     AskEverything(in.Take<std::uint8_t>() % 4);
     AskTariffs();
+    CheckEveryRequestAsked();
     ObjectManagerSlot().reset();
     d.HostCallback = nullptr;
     return 0;

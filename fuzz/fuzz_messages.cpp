@@ -1,4 +1,4 @@
-// Every message group with hostile buffers: any size field, any areas, any
+// Every message of every group with hostile buffers: any size field, any areas, any
 // keys, against a module whose registry holds a few blanks and proxies. Beyond
 // surviving, every answer keeps the interface's promises: a result code of the
 // table, the header telling what the call answered, and a registry that holds
@@ -21,11 +21,19 @@
 
 namespace {
 
-constexpr std::uint32_t kCodes[] = {0,       1,       2,       3,       4,       5,       6,
-                                    7,       0x30001, 0x30002, 0x30010, 0x30018, 0x30019, 0x30042,
-                                    0x50001, 0x50002, 0x50003, 0x50004, 0x50005, 0x20003, 0xFFFFFFFF};
-constexpr std::uint32_t kFreeObject = 1;
-constexpr std::uint32_t kCreateBlank = 2;
+// Every message of the catalogues, and codes no group knows: beside each
+// group's range, inside it, and a host request sent the wrong way.
+constexpr std::uint32_t kCodes[] = {
+#define KV_MANAGER_MESSAGE(Name, Code, Record, Failures, Help) Code,
+#include "plugin/manager_messages.def"
+#define KV_WINDOW_MESSAGE(Name, Code, Record, Failures, Help) Code,
+#include "plugin/window_messages.def"
+#define KV_BLANK_MESSAGE(Name, Code, Record, Operation, Reply) Code,
+#include "blank/blank_messages.def"
+    0, 7, 0x30000, 0x30004, 0x50005, 0x20003, 0xFFFFFFFF,
+};
+constexpr std::uint32_t kFreeObject = kv::plugin::mmFreeObject;
+constexpr std::uint32_t kCreateBlank = kv::plugin::mmCreateBlank;
 
 const kv::plugin::tHeadlessFormClass kForms;
 

@@ -20,78 +20,10 @@ namespace {
 
 using enum plugin::RequestCode;
 
-constexpr std::pair<plugin::RequestCode, std::string_view> kNames[] = {
-    {rqHostKey, "rqHostKey"},
-    {rqHostBusy, "rqHostBusy"},
-    {rqCurrentSession, "rqCurrentSession"},
-    {rqChannelInfo, "rqChannelInfo"},
-    {rqHostParam, "rqHostParam"},
-    {rqFormShown, "rqFormShown"},
-    {rqFormHidden, "rqFormHidden"},
-    {rqBlankPrint, "rqBlankPrint"},
-    {rqShowReference, "rqShowReference"},
-    {rqBlankPrintAs, "rqBlankPrintAs"},
-    {rqFindCode, "rqFindCode"},
-    {rqSessionRelease, "rqSessionRelease"},
-    {rqSessionCall, "rqSessionCall"},
-    {rqSessionSetCall, "rqSessionSetCall"},
-    {rqSessionLock, "rqSessionLock"},
-    {rqSessionUnlock, "rqSessionUnlock"},
-    {rqSessionCancel, "rqSessionCancel"},
-    {rqSessionAttachCall, "rqSessionAttachCall"},
-    {rqSessionKeepConnection, "rqSessionKeepConnection"},
-    {rqSessionActiveCall, "rqSessionActiveCall"},
-    {rqCallState, "rqCallState"},
-    {rqCallLineState, "rqCallLineState"},
-    {rqCallMode, "rqCallMode"},
-    {rqCallSide, "rqCallSide"},
-    {rqCallIdentKind, "rqCallIdentKind"},
-    {rqCallTime, "rqCallTime"},
-    {rqCallChannel, "rqCallChannel"},
-    {rqCallNumber, "rqCallNumber"},
-    {rqCallGetParam, "rqCallGetParam"},
-    {rqCallSetParam, "rqCallSetParam"},
-    {rqCallGetDialAddress, "rqCallGetDialAddress"},
-    {rqCallSetDialAddress, "rqCallSetDialAddress"},
-    {rqCallSetOption, "rqCallSetOption"},
-    {rqCallIncoming, "rqCallIncoming"},
-    {rqCallSetState, "rqCallSetState"},
-    {rqCallSetFlag, "rqCallSetFlag"},
-    {rqCallHangUp, "rqCallHangUp"},
-    {rqCallRelease, "rqCallRelease"},
-    {rqCallIdentText, "rqCallIdentText"},
-    {rqCallIdentCode, "rqCallIdentCode"},
-    {rqCallAni, "rqCallAni"},
-    {rqCallTarData, "rqCallTarData"},
-    {rqCallInfo, "rqCallInfo"},
-    {rqBlankOrderNo, "rqBlankOrderNo"},
-    {rqBlankOrderTime, "rqBlankOrderTime"},
-    {rqBlankNotify, "rqBlankNotify"},
-    {rqBlankData, "rqBlankData"},
-    {rqShowMessage, "rqShowMessage"},
-    {rqBlankCall, "rqBlankCall"},
-    {rqBlankConnection, "rqBlankConnection"},
-    {rqBlankArchive, "rqBlankArchive"},
-    {rqBlankAnnul, "rqBlankAnnul"},
-    {rqBlankPostpone, "rqBlankPostpone"},
-    {rqBlankDuplicate, "rqBlankDuplicate"},
-    {rqBlankExecute, "rqBlankExecute"},
-    {rqBlankReasonCode, "rqBlankReasonCode"},
-    {rqBlankInputZone, "rqBlankInputZone"},
-    {rqBlankNumberA, "rqBlankNumberA"},
-    {rqBlankHostTime, "rqBlankHostTime"},
-    {rqBlankTarSessionId, "rqBlankTarSessionId"},
-    {rqConnState, "rqConnState"},
-    {rqConnWarn, "rqConnWarn"},
-    {rqConnRelease, "rqConnRelease"},
-    {rqService, "rqService"},
-    {rqErrorText, "rqErrorText"},
-};
-
 } // namespace
 
 std::string RequestName(std::uint32_t code) {
-    for (const auto& [known, name] : kNames)
+    for (const auto& [known, name] : plugin::kRequestNames)
         if (plugin::ToCode(known) == code) return std::string(name);
     std::array<char, 16> hex{};
     std::snprintf(hex.data(), hex.size(), "0x%X", code);
@@ -139,21 +71,21 @@ struct RequestField {
 using enum FieldKind;
 
 constexpr RequestField kFields[] = {
-    {rqHostParam, In32, 9, "param"},
-    {rqHostParam, Out32, 17, "->"},
-    {rqChannelInfo, In32, 9, "channel"},
-    {rqChannelInfo, In32, 13, "property"},
-    {rqBlankOrderNo, Out32, 9, "->"},
-    {rqBlankOrderTime, OutTime, 9, "->"},
-    {rqBlankHostTime, OutTime, 9, "->"},
-    {rqBlankReasonCode, Out32, 9, "->"},
-    {rqBlankInputZone, Out32, 9, "->"},
-    {rqCallState, Out32, 9, "->"},
-    {rqCallChannel, Out32, 9, "->"},
-    {rqCallTime, OutTime, 9, "->"},
-    {rqSessionSetCall, In32, 9, "call"},
-    {rqErrorText, In32, 9, "base"},
-    {rqErrorText, In32, 13, "code"},
+    {rqHostParam, In32, plugin::HostParamRecord::kNumber, "param"},
+    {rqHostParam, Out32, plugin::HostParamRecord::kAnswer, "->"},
+    {rqChannelInfo, In32, plugin::ChannelInfoRecord::kChannel, "channel"},
+    {rqChannelInfo, In32, plugin::ChannelInfoRecord::kProperty, "property"},
+    {rqBlankOrderNo, Out32, plugin::ValueRecord::kValue, "->"},
+    {rqBlankOrderTime, OutTime, plugin::TimeRecord::kValue, "->"},
+    {rqBlankHostTime, OutTime, plugin::TimeRecord::kValue, "->"},
+    {rqBlankReasonCode, Out32, plugin::ValueRecord::kValue, "->"},
+    {rqBlankInputZone, Out32, plugin::ValueRecord::kValue, "->"},
+    {rqCallState, Out32, plugin::ValueRecord::kValue, "->"},
+    {rqCallChannel, Out32, plugin::ValueRecord::kValue, "->"},
+    {rqCallTime, OutTime, plugin::TimeRecord::kValue, "->"},
+    {rqSessionSetCall, In32, plugin::ValueRecord::kValue, "call"},
+    {rqErrorText, In32, plugin::ErrorTextRecord::kBaseIndex, "base"},
+    {rqErrorText, In32, plugin::ErrorTextRecord::kErrorCode, "code"},
     {rqErrorText, OutText, plugin::ErrorTextRecord::kText, "->", -1,
      plugin::ErrorTextRecord::kZeroTail - plugin::ErrorTextRecord::kText},
     {rqShowMessage, InText, plugin::ShowMessageRecord::kText, "text", -1,
@@ -186,7 +118,7 @@ constexpr RequestField kFields[] = {
     {rqService, InText, 1089, "number", 71, 65},
     {rqService, Out32, 1162, "seconds", 71},
     {rqService, Out32, 64, "seconds", 80},
-    {rqService, OutCode, 24, "result"},
+    {rqService, OutCode, plugin::ServiceHeaderRecord::kResult, "result"},
 };
 constexpr const RequestField& kResultField = kFields[std::size(kFields) - 1];
 
@@ -240,8 +172,8 @@ std::string FieldText(const RecordedRequest& request, const RequestField& field)
 
 std::string RequestFields(const RecordedRequest& request) {
     // The number and the text forms of rqHostParam differ in size: only the
-    // number form answers at +17 a number.
-    constexpr std::size_t kNumberParamSize = 21;
+    // number form answers a number.
+    constexpr std::size_t kNumberParamSize = plugin::HostParamRecord::kNumberSize;
     const std::int32_t service = request.Service();
     // A refused service's answers are whatever the record held before.
     const bool refused = service >= 0 && FieldText(request, kResultField).size() > 0;

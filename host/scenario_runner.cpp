@@ -1,9 +1,12 @@
 #include "host/scenario_runner.h"
 
+#include "blank/blank_message.h"
 #include "host/module_screen.h"
 #include "host/scenario_steps.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
+#include "plugin/manager_records.h"
+#include "plugin/window_records.h"
 #include "rtl/byte_view.h"
 #include "rtl/cp1251.h"
 #include "rtl/date_time.h"
@@ -232,21 +235,23 @@ std::optional<std::string> ScenarioRunner::Create(const ScenarioLine& line) {
     // answers for it from then on: named by the order, in no tariff base.
     hostBlank.TarSession = {static_cast<std::int32_t>(entry.HostRef), kNoTariffBaseWord};
 
-    ByteRecord message(37 + data.size());
+    using namespace plugin::CreateBlankRecord;
+    ByteRecord message(kSize + data.size());
     const ByteView view = message.view();
-    view.put<std::uint32_t>(9, entry.HostRef);
-    view.put<std::uint32_t>(13, Host.GetOffice().CurrentSession);
-    view.put<std::int32_t>(17, hostBlank.TarSession.Low); // the tariff session id: low word
-    view.put<std::int32_t>(21, hostBlank.TarSession.High);
+    view.put<std::uint32_t>(kHostReference, entry.HostRef);
+    view.put<std::uint32_t>(kSession, Host.GetOffice().CurrentSession);
+    view.put<std::int32_t>(kTarSessionLow, hostBlank.TarSession.Low);
+    view.put<std::int32_t>(kTarSessionHigh, hostBlank.TarSession.High);
     if (!data.empty()) {
-        view.put<std::int32_t>(25, static_cast<std::int32_t>(data.size()));
-        view.put<std::int32_t>(29, 37);
-        view.copyFrom(37, data.data(), data.size());
+        view.put<std::int32_t>(kDataLength, static_cast<std::int32_t>(data.size()));
+        view.put<std::int32_t>(kDataOffset, static_cast<std::int32_t>(kSize));
+        view.copyFrom(kSize, data.data(), data.size());
     }
     Out << "  host reference " << Hex(entry.HostRef) << ", order " << hostBlank.OrderNo << ", "
         << (data.empty() ? std::string("a new blank") : std::to_string(data.size()) + " bytes of stored text")
         << '\n';
-    if (Send(0, 2, message, "mmCreateBlank")) entry.Handle = view.get<std::uint32_t>(33);
+    if (Send(0, plugin::mmCreateBlank, message, "mmCreateBlank"))
+        entry.Handle = view.get<std::uint32_t>(kHandle);
     Out << "  handle " << Hex(entry.Handle) << '\n';
     if (!data.empty()) entry.Stored = data;
     Blanks.insert_or_assign(name, std::move(entry));
@@ -257,19 +262,20 @@ std::optional<std::string> ScenarioRunner::Create(const ScenarioLine& line) {
 std::optional<std::string> ScenarioRunner::Save(const std::string& name) {
     BlankEntry* entry = Find(name);
     if (!entry) return "no blank named \"" + name + "\"";
-    ByteRecord probe(14);
-    (void)Send(entry->Handle, 0x30001, probe, "save, asking the length");
-    const auto length = probe.view().get<std::int32_t>(9);
+    using namespace blank::BlankTextRecord;
+    ByteRecord probe(kSize);
+    (void)Send(entry->Handle, blank::message_codes::kSaveText, probe, "save, asking the length");
+    const auto length = probe.view().get<std::int32_t>(kRoom);
     if (length <= 0) {
         Out << "  nothing to store\n";
         return std::nullopt;
     }
     const auto size = static_cast<std::size_t>(length);
-    ByteRecord save(13 + size);
-    save.view().put<std::int32_t>(9, length);
-    if (!Send(entry->Handle, 0x30001, save, "save")) return std::nullopt;
+    ByteRecord save(kText + size);
+    save.view().put<std::int32_t>(kRoom, length);
+    if (!Send(entry->Handle, blank::message_codes::kSaveText, save, "save")) return std::nullopt;
     std::string text(size, '\0');
-    save.view().copyTo(13, text.data(), size);
+    save.view().copyTo(kText, text.data(), size);
     Out << "  stored text, " << size << " bytes:\n";
     PrintText(text);
     Host.GetOffice().Blanks[entry->HostRef].Data = text;
@@ -303,21 +309,23 @@ std::optional<std::string> ScenarioRunner::Macro(const ScenarioLine& line) {
 std::optional<ScenarioRunner::MacroReply>
 ScenarioRunner::AskMacro(const std::string& name, const std::string& macro, std::int32_t templateId) {
     BlankEntry* entry = Find(name);
+    using namespace plugin::MacroValueRecord;
+    namespace area = plugin::TypedValueRecord;
     constexpr std::uint16_t kRoom = 1024;
-    constexpr std::size_t kArea = 66;
-    ByteRecord message(kArea + 3 + kRoom);
+    constexpr std::size_t kArea = kSize;
+    ByteRecord message(kArea + kValueHeaderSize + kRoom);
     const ByteView view = message.view();
-    view.put<std::uint32_t>(9, entry->Handle);
-    view.putText(13, 33, cp1251::fromUtf8(macro));
-    view.put<std::int32_t>(54, 3 + kRoom);
-    view.put<std::int32_t>(58, static_cast<std::int32_t>(kArea));
-    view.put<std::int32_t>(62, templateId);
-    view.put<std::uint16_t>(kArea + 1, kRoom);
-    if (!Send(0, 3, message, "mmMacroValue " + macro)) return std::nullopt;
+    view.put<std::uint32_t>(kBlank, entry->Handle);
+    view.putText(kName, kNameCapacity, cp1251::fromUtf8(macro));
+    view.put<std::int32_t>(kValueLength, static_cast<std::int32_t>(kValueHeaderSize) + kRoom);
+    view.put<std::int32_t>(kValueOffset, static_cast<std::int32_t>(kArea));
+    view.put<std::int32_t>(kTemplateId, templateId);
+    view.put<std::uint16_t>(kArea + area::kCount, kRoom);
+    if (!Send(0, plugin::mmMacroValue, message, "mmMacroValue " + macro)) return std::nullopt;
 
-    const auto kind = view.get<std::uint8_t>(kArea);
-    const std::size_t count = std::min<std::size_t>(view.get<std::uint16_t>(kArea + 1), kRoom);
-    const std::size_t value = kArea + 3;
+    const auto kind = view.get<std::uint8_t>(kArea + area::kKind);
+    const std::size_t count = std::min<std::size_t>(view.get<std::uint16_t>(kArea + area::kCount), kRoom);
+    const std::size_t value = kArea + area::kValue;
     if (kind == 1) return MacroReply{"text", cp1251::toUtf8(view.getText(value, count))};
     if (kind == 2 && count == 4) return MacroReply{"integer", std::to_string(view.get<std::int32_t>(value))};
     if (kind == 3 && count == 8) {
@@ -356,34 +364,37 @@ std::optional<std::string> ScenarioRunner::SendNamed(const ScenarioLine& line) {
 
 std::optional<std::string> ScenarioRunner::Help(const ScenarioLine& line) {
     constexpr std::int32_t kCapacity = 4096;
-    ByteRecord message(21 + kCapacity + 1);
+    using namespace plugin::MacroHelpRecord;
+    ByteRecord message(kSize + kCapacity + 1);
     const ByteView view = message.view();
-    view.put<std::int32_t>(9, line.ArgCount() == 1 ? *ParseInt(line.Words[1]) : kDefaultTemplateId);
-    view.put<std::int32_t>(13, kCapacity);
-    view.put<std::int32_t>(17, 21);
-    if (Send(0, 5, message, "mmMacroHelp")) PrintText(view.getText(21, kCapacity + 1));
+    view.put<std::int32_t>(kTemplateId, line.ArgCount() == 1 ? *ParseInt(line.Words[1]) : kDefaultTemplateId);
+    view.put<std::int32_t>(plugin::MacroHelpRecord::kCapacity, kCapacity);
+    view.put<std::int32_t>(kOffset, static_cast<std::int32_t>(kSize));
+    if (Send(0, plugin::mmMacroHelp, message, "mmMacroHelp")) PrintText(view.getText(kSize, kCapacity + 1));
     return std::nullopt;
 }
 
 std::optional<std::string> ScenarioRunner::Templates() {
     constexpr std::size_t kEntries = 16;
-    ByteRecord message(13 + 4 * kEntries);
+    using namespace plugin::TemplateIdsRecord;
+    ByteRecord message(kIds + 4 * kEntries);
     const ByteView view = message.view();
-    view.put<std::int32_t>(9, 4 * kEntries);
-    if (!Send(0, 4, message, "mmTemplateIds")) return std::nullopt;
+    view.put<std::int32_t>(kRoom, 4 * kEntries);
+    if (!Send(0, plugin::mmTemplateIds, message, "mmTemplateIds")) return std::nullopt;
     const std::size_t count =
-        std::min<std::size_t>(static_cast<std::size_t>(view.get<std::int32_t>(9)) / 4, kEntries);
+        std::min<std::size_t>(static_cast<std::size_t>(view.get<std::int32_t>(kRoom)) / 4, kEntries);
     Out << "  template ids:";
     for (std::size_t i = 0; i < count; ++i)
-        Out << ' ' << view.get<std::int32_t>(13 + 4 * i);
+        Out << ' ' << view.get<std::int32_t>(kIds + 4 * i);
     Out << '\n';
     return std::nullopt;
 }
 
 std::optional<std::string> ScenarioRunner::Flags() {
-    ByteRecord message(13);
-    if (Send(0, 6, message, "mmTypeFlags"))
-        Out << "  type flags " << message.view().get<std::int32_t>(9) << '\n';
+    using namespace plugin::TypeFlagsRecord;
+    ByteRecord message(kSize);
+    if (Send(0, plugin::mmTypeFlags, message, "mmTypeFlags"))
+        Out << "  type flags " << message.view().get<std::int32_t>(kFlags) << '\n';
     return std::nullopt;
 }
 
@@ -391,16 +402,17 @@ std::optional<std::string> ScenarioRunner::Describe(const std::string& name) {
     BlankEntry* entry = Find(name);
     if (!entry) return "no blank named \"" + name + "\"";
     const std::string text = entry->Stored.value_or("");
-    constexpr std::size_t kData = 1046;
+    using namespace plugin::DescribeBlankRecord;
+    constexpr std::size_t kData = kSize;
     ByteRecord message(kData + text.size() + 1);
     const ByteView view = message.view();
     if (!text.empty()) {
-        view.put<std::int32_t>(1038, static_cast<std::int32_t>(text.size()));
-        view.put<std::int32_t>(1042, static_cast<std::int32_t>(kData));
+        view.put<std::int32_t>(kDataLength, static_cast<std::int32_t>(text.size()));
+        view.put<std::int32_t>(kDataOffset, static_cast<std::int32_t>(kData));
         view.copyFrom(kData, text.data(), text.size());
     }
-    if (Send(0, 0x50004, message, "wmDescribeBlank")) {
-        const std::string description = view.getText(9, 1025);
+    if (Send(0, plugin::wmDescribeBlank, message, "wmDescribeBlank")) {
+        const std::string description = view.getText(kDescription, kDescriptionCapacity);
         Out << "  description:" << (description.empty() ? " (empty)" : "") << '\n';
         PrintText(description);
     }
@@ -411,30 +423,32 @@ std::optional<std::string> ScenarioRunner::Show(const std::string& name) {
     BlankEntry* entry = Find(name);
     if (!entry) return "no blank named \"" + name + "\"";
     const std::string text = entry->Stored.value_or("");
-    constexpr std::size_t kData = 21;
+    using namespace plugin::ShowFormRecord;
+    constexpr std::size_t kData = kSize;
     ByteRecord message(kData + text.size() + 1);
     const ByteView view = message.view();
     if (!text.empty()) {
-        view.put<std::int32_t>(13, static_cast<std::int32_t>(text.size()));
-        view.put<std::int32_t>(17, static_cast<std::int32_t>(kData));
+        view.put<std::int32_t>(kDataLength, static_cast<std::int32_t>(text.size()));
+        view.put<std::int32_t>(kDataOffset, static_cast<std::int32_t>(kData));
         view.copyFrom(kData, text.data(), text.size());
     }
     Out << "  showing " << (text.empty() ? "empty fields" : "the stored text read-only") << '\n';
-    if (Send(0, 0x50001, message, "wmShowForm"))
-        Out << "  form window " << Hex(view.get<std::uint32_t>(9)) << '\n';
+    if (Send(0, plugin::wmShowForm, message, "wmShowForm"))
+        Out << "  form window " << Hex(view.get<std::uint32_t>(kWindowHandle)) << '\n';
     return std::nullopt;
 }
 
 std::optional<std::string> ScenarioRunner::Hide() {
-    (void)SendBare(0, 0x50002, "wmHideForm");
+    (void)SendBare(0, plugin::wmHideForm, "wmHideForm");
     return std::nullopt;
 }
 
 std::optional<std::string> ScenarioRunner::Origin() {
-    ByteRecord message(17);
-    if (Send(0, 0x50003, message, "wmFormOrigin"))
-        Out << "  origin " << message.view().get<std::int32_t>(9) << ", "
-            << message.view().get<std::int32_t>(13) << '\n';
+    using namespace plugin::FormOriginRecord;
+    ByteRecord message(kSize);
+    if (Send(0, plugin::wmFormOrigin, message, "wmFormOrigin"))
+        Out << "  origin " << message.view().get<std::int32_t>(kX) << ", "
+            << message.view().get<std::int32_t>(kY) << '\n';
     return std::nullopt;
 }
 
@@ -442,34 +456,37 @@ std::optional<std::string> ScenarioRunner::Property(const ScenarioLine& line) {
     BlankEntry* entry = Find(line.Words[1]);
     if (!entry) return "no blank named \"" + line.Words[1] + "\"";
     const std::int32_t code = *ParseInt(line.Words[2]);
+    using namespace blank::PropertyRecord;
     constexpr std::int32_t kRoom = 256;
-    constexpr std::size_t kData = 21;
+    constexpr std::size_t kData = kSize;
     ByteRecord message(kData + kRoom);
     const ByteView view = message.view();
-    view.put<std::int32_t>(9, code);
-    view.put<std::int32_t>(13, kRoom);
-    view.put<std::int32_t>(17, static_cast<std::int32_t>(kData));
+    view.put<std::int32_t>(kCode, code);
+    view.put<std::int32_t>(kLength, kRoom);
+    view.put<std::int32_t>(kOffset, static_cast<std::int32_t>(kData));
     const char side = line.ArgCount() == 3 ? line.Words[3][0] : 'A';
     view.put<char>(kData + 4, side);
-    if (!Send(entry->Handle, 0x30002, message, "property " + line.Words[2])) return std::nullopt;
+    if (!Send(entry->Handle, blank::message_codes::kGetProperty, message, "property " + line.Words[2]))
+        return std::nullopt;
 
-    const auto length = static_cast<std::size_t>(std::clamp(view.get<std::int32_t>(13), 0, kRoom));
+    const auto length = static_cast<std::size_t>(std::clamp(view.get<std::int32_t>(kLength), 0, kRoom));
     Out << "  value: ";
+    using namespace blank::property_codes;
     switch (code) {
-    case 2:
-    case 16:
+    case kProcTime:
+    case kExecTime:
         Out << "date-time " << DateTimeText(view.get<double>(kData)) << '\n';
         break;
-    case 13:
+    case kTotalCost:
         Out << "amount " << view.get<double>(kData) << '\n';
         break;
-    case 7:
-    case 11:
-    case 12:
+    case kSides:
+    case kDisplayNumberB:
+    case kDisplayNumberA:
         Out << "text " << Quoted(view.getText(kData, length)) << '\n';
         break;
-    case 17:
-    case 18:
+    case kSideValue:
+    case kSideValue2:
         Out << "side " << view.get<char>(kData + 4) << ": " << view.get<std::int32_t>(kData) << '\n';
         break;
     default:
@@ -481,7 +498,7 @@ std::optional<std::string> ScenarioRunner::Property(const ScenarioLine& line) {
 std::optional<std::string> ScenarioRunner::Free(const std::string& name) {
     BlankEntry* entry = Find(name);
     if (!entry) return "no blank named \"" + name + "\"";
-    if (SendBare(entry->Handle, 1, "mmFreeObject")) entry->Handle = 0;
+    if (SendBare(entry->Handle, plugin::mmFreeObject, "mmFreeObject")) entry->Handle = 0;
     return std::nullopt;
 }
 

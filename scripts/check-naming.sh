@@ -4,8 +4,9 @@
 # which read like the standard library (src/standard_dialect.clang-tidy, linked into each). Types,
 # functions, members, locals, parameters and constants are all checked; a source's own folder's headers
 # with it. Usage: scripts/check-naming.sh [build folder [file ...]]; without files, every source of src/,
-# host/, tests/, fuzz/ and bench/, or with a MinGW build folder every Windows-only source. The build folder
-# needs compile_commands.json. A file clang-tidy could not check fails the check: nothing passes unread.
+# host/, tests/, fuzz/, bench/ and tools/, or with a MinGW build folder every Windows-only source. The
+# build folder needs compile_commands.json. A file clang-tidy could not check fails the check: nothing
+# passes unread.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/debug}"
@@ -37,7 +38,7 @@ if (($#)); then
 elif [[ -n "$windows" ]]; then
     mapfile -t files < <(find src -path '*/win32/*' -name '*.cpp' | sort)
 else
-    mapfile -t files < <(find src host tests fuzz bench -name '*.cpp' -not -path '*/win32/*' | sort)
+    mapfile -t files < <(find src host tests fuzz bench tools -name '*.cpp' -not -path '*/win32/*' | sort)
 fi
 
 check() {

@@ -28,6 +28,10 @@ struct CountedField {
     std::size_t Capacity;
 };
 
+// A counted text field of a record, by its offset and its width (the length
+// byte with the characters).
+constexpr CountedField Counted(std::size_t offset, std::size_t width) { return {offset, width - 1}; }
+
 // The fields of a blank message (or of an area inside one), read and written
 // as the host lays them out. Every access is bounds-checked by ByteView.
 class MessageFields {
@@ -175,17 +179,15 @@ bool WriteProperty(tRMTBlank& blank, const MessageFields& fields, std::int32_t& 
 
 // The second form is not the host's business.
 bool TranslateNumberForms(tRMTBlank& blank, const MessageFields& fields, std::int32_t&) {
-    constexpr CountedField kNumber{9, 64};
-    constexpr CountedField kThird{74, 64};
-    constexpr CountedField kFirst{139, 64};
-    const tNumberForms forms = blank.TranslateNumber(fields.CountedText(kNumber));
-    fields.PutCountedText(kThird, forms.Third);
-    fields.PutCountedText(kFirst, forms.First);
+    using namespace TranslateNumberRecord;
+    const tNumberForms forms = blank.TranslateNumber(fields.CountedText(Counted(kNumber, kNumberWidth)));
+    fields.PutCountedText(Counted(kThird, kThirdWidth), forms.Third);
+    fields.PutCountedText(Counted(kFirst, kFirstWidth), forms.First);
     return true;
 }
 
 bool CallReleased(tRMTBlank& blank, const MessageFields& fields, std::int32_t&) {
-    blank.OnCallReleased(fields.Call(9), fields.Int32(13));
+    blank.OnCallReleased(fields.Call(CallReleasedRecord::kCall), fields.Int32(CallReleasedRecord::kValue));
     return true;
 }
 
@@ -206,7 +208,7 @@ bool SideDialList(tRMTBlank& blank, const MessageFields& fields, std::int32_t&) 
 }
 
 bool TalkEnd(tRMTBlank& blank, const MessageFields& fields, std::int32_t&) {
-    blank.OnTalkEnd(fields.Int32(9), fields.Byte(13));
+    blank.OnTalkEnd(fields.Int32(TalkEndRecord::kKind), fields.Byte(TalkEndRecord::kValue));
     return true;
 }
 
@@ -220,21 +222,25 @@ bool ShowFormForField(tRMTBlank& blank, const MessageFields& fields, std::int32_
 }
 
 bool ColumnText(tRMTBlank& blank, const MessageFields& fields, std::int32_t&) {
-    fields.PutCountedText({13, 100}, blank.GetColumnText(fields.Int32(9)));
+    using namespace ColumnTextRecord;
+    fields.PutCountedText(Counted(kText, kTextWidth), blank.GetColumnText(fields.Int32(kIndex)));
     return true;
 }
 
 bool SideText(tRMTBlank& blank, const MessageFields& fields, std::int32_t&) {
-    fields.PutCountedText({14, 100}, blank.GetSideText(fields.Side(13), fields.Int32(9)));
+    using namespace SideTextRecord;
+    fields.PutCountedText(Counted(kText, kTextWidth),
+                          blank.GetSideText(fields.Side(kSide), fields.Int32(kKind)));
     return true;
 }
 
 // The sender sizes the buffer for its count of values; a count the buffer
 // does not hold is refused before the blank sees any of it.
 bool IntList(tRMTBlank& blank, const MessageFields& fields, std::int32_t& result) {
-    const std::optional<std::vector<std::int32_t>> values = fields.Int32Array(18, fields.Int32(14));
+    using namespace IntListRecord;
+    const std::optional<std::vector<std::int32_t>> values = fields.Int32Array(kValues, fields.Int32(kCount));
     if (!values) return plugin::Refuse(&result, plugin::rcTooSmall);
-    blank.OnIntList(fields.Int32(9), *values, fields.Byte(13));
+    blank.OnIntList(fields.Int32(kValue), *values, fields.Byte(kFlag));
     return true;
 }
 
@@ -245,47 +251,66 @@ constexpr BlankMessageEntry kBlankMessages[] = {
     {message_codes::kSaveText, BlankTextRecord::kSize, &SaveBlankText},
     {message_codes::kGetProperty, PropertyRecord::kSize, &ReadProperty},
     {message_codes::kSetProperty, PropertyRecord::kSize, &WriteProperty},
-    {message_codes::kIsReadyToTalk, 13, &Answer<&Blank::IsReadyToTalk>},
-    {message_codes::kCanUseSide, 13, &AnswerWith<&Blank::CanUseSide, &Fields::Side>},
-    {message_codes::kHasCallOn, 13, &AnswerWith<&Blank::HasCallOn, &Fields::Side>},
-    {message_codes::kTranslateNumber, 204, &TranslateNumberForms},
-    {message_codes::kUpdateFormState, 0, &Run<&Blank::UpdateFormState>},
-    {message_codes::kRefreshForm, 0, &Run<&Blank::RefreshForm>},
-    {message_codes::kOnTimer, 0, &Run<&Blank::OnTimer>},
-    {message_codes::kOnNotice, 13, &With<&Blank::OnNotice, &Fields::Int32>},
-    {message_codes::kAttachCall, 13, &With<&Blank::AttachCall, &Fields::Call>},
-    {message_codes::kDetachCall, 13, &With<&Blank::DetachCall, &Fields::Call>},
-    {message_codes::kOnCallReleased, 17, &CallReleased},
-    {message_codes::kOnCallTariffData, 13, &With<&Blank::OnCallTariffData, &Fields::Call>},
-    {message_codes::kOnCallStateChanged, 13, &With<&Blank::OnCallStateChanged, &Fields::Call>},
-    {message_codes::kGetCallReadiness, 13, &With<&Blank::GetCallReadiness, &Fields::Call>},
-    {message_codes::kOnCallConnected, 13, &AnswerWith<&Blank::OnCallConnected, &Fields::Call>},
+    {message_codes::kIsReadyToTalk, AnswerRecord::kSize, &Answer<&Blank::IsReadyToTalk>},
+    {message_codes::kCanUseSide, SideRecord::kSize, &AnswerWith<&Blank::CanUseSide, &Fields::Side>},
+    {message_codes::kHasCallOn, SideRecord::kSize, &AnswerWith<&Blank::HasCallOn, &Fields::Side>},
+    {message_codes::kTranslateNumber, TranslateNumberRecord::kSize, &TranslateNumberForms},
+    {message_codes::kUpdateFormState, NoBuffer::kSize, &Run<&Blank::UpdateFormState>},
+    {message_codes::kRefreshForm, NoBuffer::kSize, &Run<&Blank::RefreshForm>},
+    {message_codes::kOnTimer, NoBuffer::kSize, &Run<&Blank::OnTimer>},
+    {message_codes::kOnNotice, NumberRecord::kSize, &With<&Blank::OnNotice, &Fields::Int32>},
+    {message_codes::kAttachCall, CallRecord::kSize, &With<&Blank::AttachCall, &Fields::Call>},
+    {message_codes::kDetachCall, CallRecord::kSize, &With<&Blank::DetachCall, &Fields::Call>},
+    {message_codes::kOnCallReleased, CallReleasedRecord::kSize, &CallReleased},
+    {message_codes::kOnCallTariffData, CallRecord::kSize, &With<&Blank::OnCallTariffData, &Fields::Call>},
+    {message_codes::kOnCallStateChanged, CallRecord::kSize, &With<&Blank::OnCallStateChanged, &Fields::Call>},
+    {message_codes::kGetCallReadiness, CallRecord::kSize, &With<&Blank::GetCallReadiness, &Fields::Call>},
+    {message_codes::kOnCallConnected, CallCheckRecord::kSize,
+     &AnswerWith<&Blank::OnCallConnected, &Fields::Call>},
     {message_codes::kGetDialList, DialListRecord::kSize, &SideDialList},
-    {message_codes::kQueryProceed, 13, &Answer<&Blank::QueryProceed>},
-    {message_codes::kOnExecuteStart, 0, &Run<&Blank::OnExecuteStart>},
-    {message_codes::kOnTalkCheck, 13, &Answer<&Blank::OnTalkCheck>},
-    {message_codes::kOnResetTarTime, 0, &Run<&Blank::OnResetTarTime>},
-    {message_codes::kCanConnectSides, 13, &Answer<&Blank::CanConnectSides>},
-    {message_codes::kConnectSides, 0, &Run<&Blank::ConnectSides>},
-    {message_codes::kOnTalkEvent, 13, &With<&Blank::OnTalkEvent, &Fields::Byte>},
-    {message_codes::kOnTalkEnd, 14, &TalkEnd},
-    {message_codes::kShowForm, 13, &ShowFormForField},
-    {message_codes::kHideForm, 0, &Run<&Blank::HideForm>},
-    {message_codes::kGetColumnText, 114, &ColumnText},
-    {message_codes::kGetSideText, 119, &SideText},
-    {message_codes::kOnBackToOpen, 0, &Run<&Blank::OnBackToOpen>},
-    {message_codes::kOnCallInfoChanged, 13, &With<&Blank::OnCallInfoChanged, &Fields::Call>},
-    {message_codes::kGetServiceFlag, 13, &Answer<&Blank::GetServiceFlag>},
-    {message_codes::kCanArchive, 13, &Answer<&Blank::CanArchive>},
-    {message_codes::kCanAnnul, 13, &Answer<&Blank::CanAnnul>},
-    {message_codes::kCanPostpone, 13, &Answer<&Blank::CanPostpone>},
-    {message_codes::kArchive, 13, &AnswerChecked<&Blank::CanArchive, &ArchiveNow>},
-    {message_codes::kAnnul, 13, &AnswerChecked<&Blank::CanAnnul, &AnnulNow>},
-    {message_codes::kPostpone, 13, &AnswerChecked<&Blank::CanPostpone, &PostponeNow>},
-    {message_codes::kIntList, 22, &IntList},
-    {message_codes::kGetTag3, 13, &Answer<&Blank::GetTag3>},
-    {message_codes::kCanUseCall, 13, &AnswerWith<&Blank::CanUseCall, &Fields::Call>},
+    {message_codes::kQueryProceed, AnswerRecord::kSize, &Answer<&Blank::QueryProceed>},
+    {message_codes::kOnExecuteStart, NoBuffer::kSize, &Run<&Blank::OnExecuteStart>},
+    {message_codes::kOnTalkCheck, AnswerRecord::kSize, &Answer<&Blank::OnTalkCheck>},
+    {message_codes::kOnResetTarTime, NoBuffer::kSize, &Run<&Blank::OnResetTarTime>},
+    {message_codes::kCanConnectSides, AnswerRecord::kSize, &Answer<&Blank::CanConnectSides>},
+    {message_codes::kConnectSides, NoBuffer::kSize, &Run<&Blank::ConnectSides>},
+    {message_codes::kOnTalkEvent, TalkEventRecord::kSize, &With<&Blank::OnTalkEvent, &Fields::Byte>},
+    {message_codes::kOnTalkEnd, TalkEndRecord::kSize, &TalkEnd},
+    {message_codes::kShowForm, FormFieldRecord::kSize, &ShowFormForField},
+    {message_codes::kHideForm, NoBuffer::kSize, &Run<&Blank::HideForm>},
+    {message_codes::kGetColumnText, ColumnTextRecord::kSize, &ColumnText},
+    {message_codes::kGetSideText, SideTextRecord::kSize, &SideText},
+    {message_codes::kOnBackToOpen, NoBuffer::kSize, &Run<&Blank::OnBackToOpen>},
+    {message_codes::kOnCallInfoChanged, CallRecord::kSize, &With<&Blank::OnCallInfoChanged, &Fields::Call>},
+    {message_codes::kGetServiceFlag, AnswerRecord::kSize, &Answer<&Blank::GetServiceFlag>},
+    {message_codes::kCanArchive, AnswerRecord::kSize, &Answer<&Blank::CanArchive>},
+    {message_codes::kCanAnnul, AnswerRecord::kSize, &Answer<&Blank::CanAnnul>},
+    {message_codes::kCanPostpone, AnswerRecord::kSize, &Answer<&Blank::CanPostpone>},
+    {message_codes::kArchive, AnswerRecord::kSize, &AnswerChecked<&Blank::CanArchive, &ArchiveNow>},
+    {message_codes::kAnnul, AnswerRecord::kSize, &AnswerChecked<&Blank::CanAnnul, &AnnulNow>},
+    {message_codes::kPostpone, AnswerRecord::kSize, &AnswerChecked<&Blank::CanPostpone, &PostponeNow>},
+    {message_codes::kIntList, IntListRecord::kSize, &IntList},
+    {message_codes::kGetTag3, AnswerRecord::kSize, &Answer<&Blank::GetTag3>},
+    {message_codes::kCanUseCall, CallCheckRecord::kSize, &AnswerWith<&Blank::CanUseCall, &Fields::Call>},
 };
+
+// The catalogue's rows, which the table must follow one for one.
+constexpr BlankMessageEntry kCatalogue[] = {
+#define KV_BLANK_MESSAGE(Name, Code, Record, Operation, Reply) {Code, Record::kSize, nullptr},
+#include "blank/blank_messages.def"
+};
+
+consteval bool FollowsCatalogue() {
+    if (std::size(kBlankMessages) != std::size(kCatalogue)) return false;
+    for (std::size_t i = 0; i < std::size(kCatalogue); ++i)
+        if (kBlankMessages[i].Code != kCatalogue[i].Code ||
+            kBlankMessages[i].Minimum != kCatalogue[i].Minimum)
+            return false;
+    return true;
+}
+static_assert(FollowsCatalogue(),
+              "one row per message of blank/blank_messages.def, in its order and with its "
+              "record's size as the minimum");
 
 consteval bool CodesAscend() {
     for (std::size_t i = 1; i < std::size(kBlankMessages); ++i)

@@ -79,26 +79,33 @@ struct Property {
 std::int32_t AsInt32(bool value) { return value ? 1 : 0; }
 
 constexpr Property kProperties[] = {
-    {2, [](tRMTBlank& b, char) -> PropertyValue { return b.GetProcTime(); }, nullptr},
-    {3, [](tRMTBlank& b, char) -> PropertyValue { return b.GetPriorityKey(); }, nullptr},
-    {4, [](tRMTBlank& b, char) -> PropertyValue { return b.GetTalkDuration(); },
+    {property_codes::kProcTime, [](tRMTBlank& b, char) -> PropertyValue { return b.GetProcTime(); }, nullptr},
+    {property_codes::kPriorityKey, [](tRMTBlank& b, char) -> PropertyValue { return b.GetPriorityKey(); },
+     nullptr},
+    {property_codes::kTalkDuration, [](tRMTBlank& b, char) -> PropertyValue { return b.GetTalkDuration(); },
      [](tRMTBlank& b, std::int32_t v, char) { b.SetTalkDuration(v); }},
-    {5, [](tRMTBlank& b, char) -> PropertyValue { return b.GetAllowedDuration(); }, nullptr},
-    {6, [](tRMTBlank& b, char) -> PropertyValue { return AsInt32(b.IsShown()); }, nullptr},
-    {7, [](tRMTBlank& b, char) -> PropertyValue { return b.GetSides(); }, nullptr},
-    {8, [](tRMTBlank& b, char) -> PropertyValue { return b.GetTag1(); },
+    {property_codes::kAllowedDuration,
+     [](tRMTBlank& b, char) -> PropertyValue { return b.GetAllowedDuration(); }, nullptr},
+    {property_codes::kShown, [](tRMTBlank& b, char) -> PropertyValue { return AsInt32(b.IsShown()); },
+     nullptr},
+    {property_codes::kSides, [](tRMTBlank& b, char) -> PropertyValue { return b.GetSides(); }, nullptr},
+    {property_codes::kTag1, [](tRMTBlank& b, char) -> PropertyValue { return b.GetTag1(); },
      [](tRMTBlank& b, std::int32_t v, char) { b.SetTag1(v); }},
-    {9, [](tRMTBlank& b, char) -> PropertyValue { return b.GetTag2(); },
+    {property_codes::kTag2, [](tRMTBlank& b, char) -> PropertyValue { return b.GetTag2(); },
      [](tRMTBlank& b, std::int32_t v, char) { b.SetTag2(v); }},
-    {10, nullptr,
+    {property_codes::kSessionHandle, nullptr,
      [](tRMTBlank& b, std::int32_t v, char) { b.SetSessionHandle(static_cast<std::uint32_t>(v)); }},
-    {11, [](tRMTBlank& b, char) -> PropertyValue { return b.GetDisplayNumberB(); }, nullptr},
-    {12, [](tRMTBlank& b, char) -> PropertyValue { return b.GetDisplayNumberA(); }, nullptr},
-    {13, [](tRMTBlank& b, char) -> PropertyValue { return b.GetTotalCost().toDouble(); }, nullptr},
-    {14, [](tRMTBlank& b, char) -> PropertyValue { return b.GetStatus(); }, nullptr},
-    {15, [](tRMTBlank& b, char) -> PropertyValue { return b.GetOrderDuration(); }, nullptr},
-    {16, [](tRMTBlank& b, char) -> PropertyValue { return b.GetExecTime(); }, nullptr},
-    {17,
+    {property_codes::kDisplayNumberB,
+     [](tRMTBlank& b, char) -> PropertyValue { return b.GetDisplayNumberB(); }, nullptr},
+    {property_codes::kDisplayNumberA,
+     [](tRMTBlank& b, char) -> PropertyValue { return b.GetDisplayNumberA(); }, nullptr},
+    {property_codes::kTotalCost,
+     [](tRMTBlank& b, char) -> PropertyValue { return b.GetTotalCost().toDouble(); }, nullptr},
+    {property_codes::kStatus, [](tRMTBlank& b, char) -> PropertyValue { return b.GetStatus(); }, nullptr},
+    {property_codes::kOrderDuration, [](tRMTBlank& b, char) -> PropertyValue { return b.GetOrderDuration(); },
+     nullptr},
+    {property_codes::kExecTime, [](tRMTBlank& b, char) -> PropertyValue { return b.GetExecTime(); }, nullptr},
+    {property_codes::kSideValue,
      [](tRMTBlank& b, char side) -> PropertyValue {
          return SideValue{b.GetSideValue(side), side};
      },
@@ -109,6 +116,28 @@ constexpr Property kProperties[] = {
      },
      nullptr, true},
 };
+
+// The catalogue's properties (blank/blank_messages.def), which the table
+// must follow one for one: the same codes in the same order, written where
+// the catalogue says they are.
+struct CatalogueProperty {
+    std::int32_t Code;
+    bool Writable;
+};
+constexpr CatalogueProperty kCatalogue[] = {
+#define KV_BLANK_PROPERTY(Name, Code, Value, Writable, Help) {Code, Writable},
+#include "blank/blank_messages.def"
+};
+
+consteval bool FollowsCatalogue() {
+    if (std::size(kProperties) != std::size(kCatalogue)) return false;
+    for (std::size_t i = 0; i < std::size(kCatalogue); ++i)
+        if (kProperties[i].Code != kCatalogue[i].Code ||
+            (kProperties[i].Set != nullptr) != kCatalogue[i].Writable)
+            return false;
+    return true;
+}
+static_assert(FollowsCatalogue(), "one row per property of blank/blank_messages.def, in its order");
 
 const Property* FindProperty(std::int32_t code) {
     const auto* it = std::find_if(std::begin(kProperties), std::end(kProperties),

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "plugin/internal_class.h"
+#include "plugin/manager_records.h"
 #include "rtl/byte_view.h"
 
 #include <cstddef>
@@ -14,15 +15,6 @@
 #include <string_view>
 
 namespace kv::plugin {
-
-// The typed value area of manager message 3, which a class's ExpandMacro
-// fills: the value's kind, the host's room in bytes (in) and the value's
-// byte count (out), then the value.
-namespace TypedValueRecord {
-constexpr std::size_t kKind = 0;
-constexpr std::size_t kCount = 1;
-constexpr std::size_t kValue = 3;
-} // namespace TypedValueRecord
 
 class tBlankClass {
 public:

@@ -14,25 +14,28 @@
 
 namespace kv::plugin {
 
-// The dial-address record's layout: 401 packed bytes, exchanged with the host
-// as they stand. Texts are counted (ByteView::getCountedText): one length
-// byte, then up to the field's capacity of characters, the rest zero.
+// The dial-address record's layout (plugin/dial_address.def): 401 packed
+// bytes, exchanged with the host as they stand. Texts are counted
+// (ByteView::getCountedText): one length byte, then up to the field's capacity
+// of characters, the rest zero.
 namespace DialAddressRecord {
 // One counted text: where it starts and how many characters fit.
 struct TextField {
     std::size_t Offset;
     std::size_t Capacity;
 };
-inline constexpr std::size_t kSize = 401;
-inline constexpr std::size_t kChannel = 0;
-inline constexpr std::size_t kDialParam1 = 4;
-inline constexpr std::size_t kDialParam2 = 8;
-inline constexpr TextField kNumber{12, 32};
-inline constexpr std::size_t kSpecial = 45;
-inline constexpr TextField kDisplayText{46, 100};
-inline constexpr TextField kPlace{147, 50};
-inline constexpr TextField kShortText{198, 50};
-inline constexpr TextField kName{249, 50};
+// Numbers by their offset, texts by their offset and capacity; the unused rest has no name.
+#define KV_VALUE(Record, Name, Type, Value, Help) inline constexpr Type k##Name = Value;
+#define KV_FIELD(Record, Name, Offset, Size, Kind, Direction, Help) KV_DIAL_ADDRESS_##Kind(Name, Offset, Size)
+#define KV_DIAL_ADDRESS_I32(Name, Offset, Size) inline constexpr std::size_t k##Name = Offset;
+#define KV_DIAL_ADDRESS_U8(Name, Offset, Size) inline constexpr std::size_t k##Name = Offset;
+#define KV_DIAL_ADDRESS_CountedText(Name, Offset, Size) inline constexpr TextField k##Name{Offset, Size - 1};
+#define KV_DIAL_ADDRESS_Bytes(Name, Offset, Size)
+#include "plugin/dial_address.def"
+#undef KV_DIAL_ADDRESS_I32
+#undef KV_DIAL_ADDRESS_U8
+#undef KV_DIAL_ADDRESS_CountedText
+#undef KV_DIAL_ADDRESS_Bytes
 } // namespace DialAddressRecord
 
 class tDialAddress {

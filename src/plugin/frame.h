@@ -15,30 +15,30 @@ inline constexpr std::size_t kSizeField = 0;
 inline constexpr std::size_t kResultField = 4;
 inline constexpr std::size_t kSuccessField = 8;
 
-// Every result code a message answers: one list makes the enum and the table
-// a caller checks an answer against.
+// Every result code a message answers: one list makes the enum, the table a
+// caller checks an answer against and the reference's table of codes.
 #define KV_RESULT_CODES(X)                                                                                   \
-    X(rcOk, 0)                                                                                               \
-    X(rcFailed, 1)                                                                                           \
-    X(rcInvalid, 2)                                                                                          \
-    X(rcUnknownCode, 3)                                                                                      \
-    X(rcNoObject, 4)                                                                                         \
-    X(rcProperty, 6)                                                                                         \
-    X(rcTooSmall, 7)                                                                                         \
-    X(rcNoHost, 10)                                                                                          \
-    X(rcShowFailed, 101)                                                                                     \
-    X(rcHideFailed, 102)                                                                                     \
-    X(rcCreateFailed, 201)                                                                                   \
-    X(rcMacroFailed, 601)
+    X(rcOk, 0, "the message (or start-up, shutdown) succeeded")                                              \
+    X(rcFailed, 1, "a failure escaped to the export; a window message or a host request faulted")            \
+    X(rcInvalid, 2, "no buffer where one is needed; a failure inside a group; the blank class refused")      \
+    X(rcUnknownCode, 3, "no group or message has the code")                                                  \
+    X(rcNoObject, 4, "no such object (blank handle), or no blank class registered")                          \
+    X(rcProperty, 6, "an unknown property, and every property write")                                        \
+    X(rcTooSmall, 7, "the size field is below the message's minimum, or an area does not fit")               \
+    X(rcNoHost, 10, "a host request found no host callback")                                                 \
+    X(rcShowFailed, 101, "showing the form failed")                                                          \
+    X(rcHideFailed, 102, "hiding the form failed")                                                           \
+    X(rcCreateFailed, 201, "creating a blank was refused or failed")                                         \
+    X(rcMacroFailed, 601, "a print macro's value failed outside the macro itself")
 
 enum ResultCode : std::int32_t {
-#define KV_RESULT_CODE_ENUMERATOR(name, value) name = value,
+#define KV_RESULT_CODE_ENUMERATOR(name, value, help) name = value,
     KV_RESULT_CODES(KV_RESULT_CODE_ENUMERATOR)
 #undef KV_RESULT_CODE_ENUMERATOR
 };
 
 inline constexpr ResultCode kResultCodes[] = {
-#define KV_RESULT_CODE_ROW(name, value) name,
+#define KV_RESULT_CODE_ROW(name, value, help) name,
     KV_RESULT_CODES(KV_RESULT_CODE_ROW)
 #undef KV_RESULT_CODE_ROW
 };

@@ -23,83 +23,26 @@ class tRMTConn;
 class tRMTSession;
 
 // Upper 16 bits: 0 host-wide, 1 session, 2 call, 3 the host's view of a
-// blank, 4 connection, 5 service channel.
+// blank, 4 connection, 5 service channel. One row of plugin/host_requests.def
+// each, in the order of the catalogue.
 enum class RequestCode : std::uint32_t {
-    rqHostKey = 1,
-    rqHostBusy = 2,
-    rqCurrentSession = 3,
-    rqChannelInfo = 4,
-    rqHostParam = 5,
-    rqFormShown = 6,
-    rqFormHidden = 7,
-    rqBlankPrint = 8,
-    rqShowReference = 10,
-    rqBlankPrintAs = 11,
-    rqFindCode = 12,
-
-    rqSessionRelease = 0x10001,
-    rqSessionCall = 0x10005,
-    rqSessionSetCall = 0x10006,
-    rqSessionLock = 0x10007,
-    rqSessionUnlock = 0x10008,
-    rqSessionCancel = 0x1000B,
-    rqSessionAttachCall = 0x1000C,
-    rqSessionKeepConnection = 0x1000F,
-    rqSessionActiveCall = 0x1001F,
-
-    rqCallState = 0x20003,
-    rqCallLineState = 0x20004,
-    rqCallMode = 0x20005,
-    rqCallSide = 0x20006,
-    rqCallIdentKind = 0x2000B,
-    rqCallTime = 0x2000C,
-    rqCallChannel = 0x2000D,
-    rqCallNumber = 0x2000E,
-    rqCallDialParam1 = 0x2000F,
-    rqCallDialParam2 = 0x20010,
-    rqCallGetParam = 0x20013,
-    rqCallSetParam = 0x20014,
-    rqCallGetDialAddress = 0x20015,
-    rqCallSetDialAddress = 0x20016,
-    rqCallSetOption = 0x20018,
-    rqCallIncoming = 0x20019,
-    rqCallSetState = 0x2001C,
-    rqCallSetFlag = 0x2001D,
-    rqCallHangUp = 0x2001E,
-    rqCallRelease = 0x2001F,
-    rqCallIdentText = 0x20022,
-    rqCallIdentCode = 0x20023,
-    rqCallAni = 0x20024,
-    rqCallTarData = 0x20025,
-    rqCallInfo = 0x20026,
-
-    rqBlankOrderNo = 0x30001,
-    rqBlankOrderTime = 0x30002,
-    rqBlankNotify = 0x30003,
-    rqBlankData = 0x30004,
-    rqShowMessage = 0x3000A,
-    rqBlankCall = 0x3000E,
-    rqBlankConnection = 0x3000F,
-    rqBlankArchive = 0x30015,
-    rqBlankAnnul = 0x30016,
-    rqBlankPostpone = 0x30017,
-    rqBlankDuplicate = 0x30018,
-    rqBlankExecute = 0x30019,
-    rqBlankReasonCode = 0x3001A,
-    rqBlankInputZone = 0x3001B,
-    rqBlankNumberA = 0x3001C,
-    rqBlankHostTime = 0x3001D,
-    rqBlankTarSessionId = 0x3001E,
-
-    rqConnState = 0x40002,
-    rqConnWarn = 0x40008,
-    rqConnRelease = 0x4000E,
-
-    rqService = 0x50001,
-    rqErrorText = 0x50002,
+#define KV_HOST_REQUEST(Name, Code, Key, Record, Default, Help) Name = Code,
+#include "plugin/host_requests.def"
 };
 
 constexpr std::uint32_t ToCode(RequestCode code) { return static_cast<std::uint32_t>(code); }
+
+// Every request of the catalogue by its name, in the catalogue's order: what
+// transcripts name and what a test or a fuzzer that must reach every request
+// goes through.
+struct tRequestName {
+    RequestCode Code;
+    std::string_view Name;
+};
+inline constexpr tRequestName kRequestNames[] = {
+#define KV_HOST_REQUEST(Name, Code, Key, Record, Default, Help) {RequestCode::Name, #Name},
+#include "plugin/host_requests.def"
+};
 
 // Sends a request record (zero-filled, its size in its first 32 bits, as
 // ByteRecord makes it). True when the host answered; only then are answer

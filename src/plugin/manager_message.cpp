@@ -1,4 +1,5 @@
 // Manager messages (codes 0 to 0xFFFF): objects as a whole and class-level facts.
+#include "plugin/blank_class.h"
 #include "plugin/descriptor.h"
 #include "plugin/manager_records.h"
 #include "plugin/route_message.h"
@@ -7,15 +8,6 @@
 
 namespace kv::plugin {
 namespace {
-
-enum : std::uint32_t {
-    mmFreeObject = 1,
-    mmCreateBlank = 2,
-    mmMacroValue = 3,
-    mmTemplateIds = 4,
-    mmMacroHelp = 5,
-    mmTypeFlags = 6,
-};
 
 constexpr std::size_t kMaxTemplateIds = 16;
 

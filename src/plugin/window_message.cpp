@@ -1,38 +1,10 @@
 // Window messages (0x50000 to 0x5FFFF): the one form and blank descriptions.
 #include "plugin/descriptor.h"
 #include "plugin/route_message.h"
+#include "plugin/window_records.h"
 
 namespace kv::plugin {
 namespace {
-
-enum : std::uint32_t {
-    wmShowForm = 0x50001,
-    wmHideForm = 0x50002,
-    wmFormOrigin = 0x50003,
-    wmDescribeBlank = 0x50004,
-};
-
-// Record layouts: offsets from the start of each message.
-namespace ShowFormRecord {
-constexpr std::uint32_t kSize = 21;
-constexpr std::size_t kWindowHandle = 9; // out
-constexpr std::size_t kDataLength = 13;
-constexpr std::size_t kDataOffset = 17;
-} // namespace ShowFormRecord
-
-namespace FormOriginRecord {
-constexpr std::uint32_t kSize = 17;
-constexpr std::size_t kX = 9;
-constexpr std::size_t kY = 13;
-} // namespace FormOriginRecord
-
-namespace DescribeBlankRecord {
-constexpr std::uint32_t kSize = 1046;
-constexpr std::size_t kDescription = 9; // out: zero-terminated
-constexpr std::size_t kDescriptionCapacity = 1025;
-constexpr std::size_t kDataLength = 1038;
-constexpr std::size_t kDataOffset = 1042;
-} // namespace DescribeBlankRecord
 
 tPluginForm& Form() {
     tPluginForm* form = Descriptor().Form.get();
