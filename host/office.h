@@ -175,6 +175,11 @@ struct Directories {
     std::vector<NumberForm> NumberForms;
 };
 
+// The kinds of account the module knows (its account's type).
+inline constexpr std::int32_t kDebitAccount = 0;
+inline constexpr std::int32_t kCreditAccount = 1;
+inline constexpr std::int32_t kUnlimitedAccount = 2;
+
 // An account of the office's tariffication, found by the number it pays for.
 struct Account {
     std::string Number;

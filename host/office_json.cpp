@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -514,7 +515,6 @@ void DemoTariffication(Office& office) {
     using namespace kv::literals;
     const auto s = [](std::string_view text) { return std::string(text); };
     const auto money = [](std::int64_t hundredths) { return Money::fromUnits(hundredths * 100); };
-    enum : std::int32_t { kDebit = 0, kCredit = 1, kUnlimited = 2 };
     Tariffication& t = office.Tariff;
     t.Groups = {{1, s("Граждане"_w)}, {2, s("Организации"_w)}};
     const auto account = [&](std::string number, std::int64_t balance, std::int32_t type, std::int32_t group,
@@ -535,10 +535,12 @@ void DemoTariffication(Office& office) {
         return a;
     };
     t.Accounts = {
-        account("4952345678", 15000, kDebit, 1, s("Иванов Иван Петрович"_w), s("Тверская"_w), "12", "5",
-                1001),
-        account("4957654321", -2000, kCredit, 1, s("Сидоров Пётр Ильич"_w), s("Арбат"_w), "3", "17", 1002),
-        account("4951112233", 0, kUnlimited, 2, s("ООО \"Радуга\""_w), s("Мясницкая"_w), "40", "", 1003),
+        account("4952345678", 15000, kDebitAccount, 1, s("Иванов Иван Петрович"_w), s("Тверская"_w), "12",
+                "5", 1001),
+        account("4957654321", -2000, kCreditAccount, 1, s("Сидоров Пётр Ильич"_w), s("Арбат"_w), "3", "17",
+                1002),
+        account("4951112233", 0, kUnlimitedAccount, 2, s("ООО \"Радуга\""_w), s("Мясницкая"_w), "40", "",
+                1003),
     };
     t.Accounts[2].Info = s("Оплата по договору"_w);
     t.Callers = {
@@ -598,6 +600,27 @@ Office DemoOffice() {
     return office;
 }
 
+namespace {
+
+// What the fields alone do not say: an account is of a kind the module knows,
+// and no two accounts pay for one number (the office would answer for the
+// first alone).
+void CheckAccounts(const std::vector<Account>& accounts) {
+    std::map<std::string_view, std::size_t> byNumber;
+    for (std::size_t i = 0; i < accounts.size(); ++i) {
+        const std::string place = "/tariff/accounts/" + std::to_string(i);
+        const std::int32_t type = accounts[i].Type;
+        if (type != kDebitAccount && type != kCreditAccount && type != kUnlimitedAccount)
+            Fail(place + "/type", "an account type: 0 (debit), 1 (credit) or 2 (unlimited)");
+        const auto [first, added] = byNumber.emplace(accounts[i].Number, i);
+        if (!added)
+            Fail(place + "/number", "a number no other account has; /tariff/accounts/" +
+                                        std::to_string(first->second) + " has it");
+    }
+}
+
+} // namespace
+
 std::string OfficeToJson(const Office& office) { return ToJson(office).dump(2) + "\n"; }
 
 Office OfficeFromJson(std::string_view text, std::string_view file) {
@@ -611,6 +634,7 @@ Office OfficeFromJson(std::string_view text, std::string_view file) {
     Office office;
     try {
         FromJson(document, std::string(), office);
+        CheckAccounts(office.Tariff.Accounts);
     } catch (const PathError& error) {
         throw OfficeFileError(name + ": " + error.Path + ": expected " + error.Expected);
     }

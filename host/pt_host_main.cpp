@@ -128,19 +128,31 @@ struct LoadedModule {
     std::string Path;
 };
 
+std::string MissingExports(const kv::host::ModuleExports& exports) {
+    std::string missing;
+    if (!exports.Initialize) missing += " PT_Initialize";
+    if (!exports.Finalize) missing += " PT_Finalize";
+    if (!exports.ProcessMessage) missing += " PT_ProcessMessage";
+    return missing;
+}
+
 std::optional<LoadedModule> LoadModule() {
     LoadedModule module;
     module.Path = kv::platform::extractFileDir(kv::platform::hostProgramPath()) + KV_MODULE_FILE_NAME;
-    module.Library = kv::platform::DynamicLibrary::open(module.Path);
-    if (module.Library) {
-        auto& exports = module.Exports;
-        exports.Initialize = module.Library->entryPoint<decltype(exports.Initialize)>("PT_Initialize");
-        exports.Finalize = module.Library->entryPoint<decltype(exports.Finalize)>("PT_Finalize");
-        exports.ProcessMessage =
-            module.Library->entryPoint<decltype(exports.ProcessMessage)>("PT_ProcessMessage");
+    std::string whyNot;
+    module.Library = kv::platform::DynamicLibrary::open(module.Path, whyNot);
+    if (!module.Library) {
+        std::cerr << "pt-host: cannot load the module " << module.Path << ": " << whyNot << '\n';
+        return std::nullopt;
     }
-    if (!module.Exports.Complete()) {
-        std::cerr << "pt-host: cannot load the module " << module.Path << '\n';
+    auto& exports = module.Exports;
+    exports.Initialize = module.Library->entryPoint<decltype(exports.Initialize)>("PT_Initialize");
+    exports.Finalize = module.Library->entryPoint<decltype(exports.Finalize)>("PT_Finalize");
+    exports.ProcessMessage =
+        module.Library->entryPoint<decltype(exports.ProcessMessage)>("PT_ProcessMessage");
+    if (!exports.Complete()) {
+        std::cerr << "pt-host: cannot load the module " << module.Path << ": it lacks an export of"
+                  << MissingExports(exports) << '\n';
         return std::nullopt;
     }
     return module;

@@ -25,6 +25,8 @@ namespace {
 // The high word of a tariff session id whose base index (its low 4 bits) is
 // 15: the session names no tariff base.
 constexpr std::int32_t kNoTariffBaseWord = 15;
+// The manager message that frees an object by its key.
+constexpr std::uint32_t kFreeObjectCode = 1;
 
 std::string Quoted(std::string_view cp1251Text) {
     std::string text(1, '"');
@@ -184,7 +186,30 @@ std::optional<std::string> ScenarioRunner::Init() {
     return std::nullopt;
 }
 
+// A host closes what it handed the module before it finalizes it: every
+// session, call and connection of the office is freed as an object, and the
+// module answers true for those it had made an object for.
+void ScenarioRunner::FreeHostObjects() {
+    std::string freed;
+    const auto free = [&](std::string_view kind, std::uint32_t handle) {
+        std::int32_t result = -1;
+        if ((Module.ProcessMessage(handle, kFreeObjectCode, nullptr, &result) & 0xFF) != 1) return;
+        freed += " ";
+        freed += kind;
+        freed += " " + Hex(handle);
+    };
+    const Office& office = Host.GetOffice();
+    for (const auto& entry : office.Connections)
+        free("connection", entry.first);
+    for (const auto& entry : office.Calls)
+        free("call", entry.first);
+    for (const auto& entry : office.Sessions)
+        free("session", entry.first);
+    if (!freed.empty()) Out << "  the host's objects freed:" << freed << '\n';
+}
+
 std::optional<std::string> ScenarioRunner::Finalize() {
+    FreeHostObjects();
     std::int32_t result = -1;
     const bool ok = (Module.Finalize(&result) & 0xFF) == 1;
     Initialized = false;

@@ -127,6 +127,7 @@ private:
     std::optional<std::string> Origin();
     std::optional<std::string> Property(const ScenarioLine& line);
     std::optional<std::string> Free(const std::string& name);
+    void FreeHostObjects();
 
     BlankEntry* Find(const std::string& name);
     std::optional<std::string> ReadFile(std::string_view path, std::string& text) const;

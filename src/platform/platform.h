@@ -43,6 +43,8 @@ class DynamicLibrary {
 public:
     // Nothing when the library cannot be loaded.
     static std::unique_ptr<DynamicLibrary> open(const std::string& path);
+    // The same, with the system's reason (UTF-8) in `whyNot` when it cannot be loaded.
+    static std::unique_ptr<DynamicLibrary> open(const std::string& path, std::string& whyNot);
     ~DynamicLibrary();
     DynamicLibrary(const DynamicLibrary&) = delete;
     DynamicLibrary& operator=(const DynamicLibrary&) = delete;

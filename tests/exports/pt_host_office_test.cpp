@@ -97,8 +97,9 @@ TEST(PtHostOfficeTest, FieldsLeftOutKeepTheirDefaultsAndHandlesMayBeHex) {
     EXPECT_TRUE(office.Directory.Codes.empty());
 
     // An amount may also be a plain JSON number.
-    const Office priced =
-        OfficeFromJson(R"({"tariff": {"accounts": [{"balance": 12.5}, {"balance": -3}]}})", "f");
+    const Office priced = OfficeFromJson(
+        R"({"tariff": {"accounts": [{"number": "1", "balance": 12.5}, {"number": "2", "balance": -3}]}})",
+        "f");
     EXPECT_EQ(priced.Tariff.Accounts.at(0).Balance, kv::Money::fromUnits(125000));
     EXPECT_EQ(priced.Tariff.Accounts.at(1).Balance, kv::Money::fromUnits(-30000));
     EXPECT_EQ(priced.Tariff.Period, 60);
@@ -139,6 +140,11 @@ TEST(PtHostOfficeTest, ErrorsNameTheFileThePathAndWhatWasExpected) {
         {R"({"tariff": {"ledger": []}})", "o.json: /tariff/ledger: expected no such field here"},
         {R"({"tariff": {"errors": {"noTariff": "x"}}})",
          "o.json: /tariff/errors/noTariff: expected an integer"},
+        {R"({"tariff": {"accounts": [{"number": "1"}, {"number": "2", "type": 3}]}})",
+         "o.json: /tariff/accounts/1/type: expected an account type: 0 (debit), 1 (credit) or 2 (unlimited)"},
+        {R"({"tariff": {"accounts": [{"number": "1"}, {"number": "2"}, {"number": "1", "type": 2}]}})",
+         "o.json: /tariff/accounts/2/number: expected a number no other account has; /tariff/accounts/0 has "
+         "it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);

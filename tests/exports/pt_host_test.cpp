@@ -128,6 +128,9 @@ TEST_F(PtHostRunnerTest, DemoRunsToItsEndAndTheHostKeepsTheSavedTexts) {
     EXPECT_TRUE(Says("  call b: out of money (9)\n"));
     EXPECT_TRUE(Says("  charge 4: 4952345678 booked 1.50 x66, 99.00 in all (1 s to 3901 s talked)\n"
                      "  account 4952345678: balance 1.00\n"));
+    // Before it finalizes the module, the host frees the calls and the session it handed it; the module
+    // had an object for each (it answers false for the others).
+    EXPECT_TRUE(Says("  the host's objects freed: call 0x7001 call 0x7002 session 0x5001\n"));
     EXPECT_TRUE(Says("blanks the host still holds: none"));
     EXPECT_FALSE(Says("[end] the module is still initialized")); // the demo finalizes by itself
 

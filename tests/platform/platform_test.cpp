@@ -159,6 +159,13 @@ TEST(DynamicLibraryTest, AMissingOrInvalidLibraryGivesNothing) {
         (std::filesystem::temp_directory_path() / "kv_not_a_library.dll").string();
     std::ofstream(notALibrary, std::ios::binary) << "MZ but nothing after";
     EXPECT_EQ(DynamicLibrary::open(notALibrary), nullptr);
+    // The system says why, differently for a missing file and for one it cannot read as a library.
+    std::string missing, invalid;
+    EXPECT_EQ(DynamicLibrary::open(moduleFilePath() + ".missing", missing), nullptr);
+    EXPECT_EQ(DynamicLibrary::open(notALibrary, invalid), nullptr);
+    EXPECT_FALSE(missing.empty());
+    EXPECT_FALSE(invalid.empty());
+    EXPECT_NE(missing, invalid);
     std::filesystem::remove(notALibrary);
 }
 

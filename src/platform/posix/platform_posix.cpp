@@ -55,8 +55,17 @@ std::optional<std::string> readFile(const std::string& path) {
 }
 
 std::unique_ptr<DynamicLibrary> DynamicLibrary::open(const std::string& path) {
+    std::string ignored;
+    return open(path, ignored);
+}
+
+std::unique_ptr<DynamicLibrary> DynamicLibrary::open(const std::string& path, std::string& whyNot) {
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) return nullptr;
+    if (!handle) {
+        const char* reason = ::dlerror();
+        whyNot = reason ? reason : "the system gave no reason";
+        return nullptr;
+    }
     return std::unique_ptr<DynamicLibrary>(new DynamicLibrary(handle));
 }
 

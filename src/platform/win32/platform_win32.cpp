@@ -29,6 +29,26 @@ std::optional<DWORD> attributes(const std::string& path) {
     return found;
 }
 
+// The system's text for an error code, in UTF-8, with its number.
+std::string systemErrorText(DWORD code) {
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                              FORMAT_MESSAGE_IGNORE_INSERTS,
+                                          nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string out;
+    if (length > 0) {
+        const int bytes =
+            ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+        out.resize(static_cast<std::size_t>(bytes));
+        ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), out.data(), bytes, nullptr,
+                              nullptr);
+    }
+    ::LocalFree(text);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' '))
+        out.pop_back();
+    return (out.empty() ? std::string("system error") : out) + " (error " + std::to_string(code) + ")";
+}
+
 class FileHandle {
 public:
     explicit FileHandle(HANDLE handle) : handle_(handle) {}
@@ -89,8 +109,16 @@ std::optional<std::string> readFile(const std::string& path) {
 }
 
 std::unique_ptr<DynamicLibrary> DynamicLibrary::open(const std::string& path) {
+    std::string ignored;
+    return open(path, ignored);
+}
+
+std::unique_ptr<DynamicLibrary> DynamicLibrary::open(const std::string& path, std::string& whyNot) {
     HMODULE handle = ::LoadLibraryA(path.c_str());
-    if (!handle) return nullptr;
+    if (!handle) {
+        whyNot = systemErrorText(::GetLastError());
+        return nullptr;
+    }
     return std::unique_ptr<DynamicLibrary>(new DynamicLibrary(handle));
 }
 
