@@ -25,8 +25,6 @@ namespace {
 // The high word of a tariff session id whose base index (its low 4 bits) is
 // 15: the session names no tariff base.
 constexpr std::int32_t kNoTariffBaseWord = 15;
-// The manager message that frees an object by its key.
-constexpr std::uint32_t kFreeObjectCode = 1;
 
 std::string Quoted(std::string_view cp1251Text) {
     std::string text(1, '"');
@@ -193,7 +191,7 @@ void ScenarioRunner::FreeHostObjects() {
     std::string freed;
     const auto free = [&](std::string_view kind, std::uint32_t handle) {
         std::int32_t result = -1;
-        if ((Module.ProcessMessage(handle, kFreeObjectCode, nullptr, &result) & 0xFF) != 1) return;
+        if ((Module.ProcessMessage(handle, plugin::mmFreeObject, nullptr, &result) & 0xFF) != 1) return;
         freed += " ";
         freed += kind;
         freed += " " + Hex(handle);
