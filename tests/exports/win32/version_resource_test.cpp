@@ -2,9 +2,8 @@
 // properties, installers): a Russian block in the Windows-1251 code page with
 // the product, what the file is, the company, the copyright and the version
 // with its build number, the same in the fixed part.
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -47,10 +46,12 @@ public:
     std::wstring FixedVersion() const {
         void* value = nullptr;
         UINT length = 0;
-        if (!::VerQueryValueW(Data.data(), L"\\", &value, &length) || length < sizeof(VS_FIXEDFILEINFO)) return {};
+        if (!::VerQueryValueW(Data.data(), L"\\", &value, &length) || length < sizeof(VS_FIXEDFILEINFO))
+            return {};
         const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
-        return std::to_wstring(HIWORD(fixed->dwFileVersionMS)) + L"." + std::to_wstring(LOWORD(fixed->dwFileVersionMS)) +
-               L"." + std::to_wstring(HIWORD(fixed->dwFileVersionLS)) + L"." +
+        return std::to_wstring(HIWORD(fixed->dwFileVersionMS)) + L"." +
+               std::to_wstring(LOWORD(fixed->dwFileVersionMS)) + L"." +
+               std::to_wstring(HIWORD(fixed->dwFileVersionLS)) + L"." +
                std::to_wstring(LOWORD(fixed->dwFileVersionLS));
     }
 
@@ -72,7 +73,8 @@ TEST(VersionResource, EveryShippedDllCarriesItsFieldsInTheRussianBlock) {
             EXPECT_FALSE(info.Text(field).empty()) << "no " << std::string(field, field + wcslen(field));
     }
     // The module says what it is in Russian, which the Windows-1251 block must carry unharmed.
-    EXPECT_NE(VersionResource(L"pt_Kolvane.dll").Text(L"FileDescription").find(L"Спр.Кредит"), std::wstring::npos);
+    EXPECT_NE(VersionResource(L"pt_Kolvane.dll").Text(L"FileDescription").find(L"Спр.Кредит"),
+              std::wstring::npos);
 }
 
 } // namespace
