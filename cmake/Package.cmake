@@ -4,29 +4,32 @@
 # with the repository's scenarios and the demo office, and the documents.
 #
 #   bin/      pt_Kolvane.dll|.so, Pirvex.dll|.so, pt-host[.exe]: the module beside its host, as a host loads it
+#   include/  pt_kolvane_host.h, the header a host copies alone
 #   lib/      libpt_Kolvane.dll.a (MinGW) and pt_Kolvane.lib (a Microsoft linker's), Windows only
 #   debug/    each binary's debug information, which the binary names (.gnu_debuglink)
-#   share/pt_Kolvane/  scenarios/*.txt and demo_office.json for pt-host
+#   share/pt_Kolvane/  scenarios/*.txt and demo_office.json for pt-host; examples/host_example.c
 #   doc/      README.md and docs/
 include(GNUInstallDirs)
 
 set(KV_SHIPPED_LIBRARIES pt_Kolvane Pirvex)
-install(TARGETS pt_Kolvane RUNTIME DESTINATION bin LIBRARY DESTINATION bin ARCHIVE DESTINATION lib)
+# The import library the linker writes beside a DLL knows only the names the
+# DLL exports; the package's own (below) serve the host's compilers.
 # Only the module loads the panel's library, by name: no host links with it.
-install(TARGETS Pirvex RUNTIME DESTINATION bin LIBRARY DESTINATION bin ARCHIVE DESTINATION lib EXCLUDE_FROM_ALL)
+install(TARGETS ${KV_SHIPPED_LIBRARIES} RUNTIME DESTINATION bin LIBRARY DESTINATION bin
+        ARCHIVE DESTINATION lib EXCLUDE_FROM_ALL)
 if(TARGET pt-host)
     install(TARGETS pt-host RUNTIME DESTINATION bin)
 endif()
 
-# An import library a Microsoft linker reads, made from the exports' list (in
-# the short form that linker writes itself). On i686 the host's compiler
-# refers to the decorated standard-call names (_PT_Initialize@20), which the
-# DLL exports undecorated.
+# The import libraries a host links with, made from the exports' list: one a
+# Microsoft linker reads (in the short form that linker writes itself) and
+# MinGW's. On i686 the host's compiler refers to the decorated standard-call
+# names (_PT_Initialize@20), which the DLL exports undecorated.
 if(WIN32)
     find_program(KV_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-16 llvm-dlltool-15 llvm-dlltool-14 REQUIRED)
-    set(import_library ${CMAKE_BINARY_DIR}/lib/pt_Kolvane.lib)
+    set(import_folder ${CMAKE_BINARY_DIR}/lib)
     if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-        set(exports_list ${CMAKE_BINARY_DIR}/lib/pt_Kolvane_import.def)
+        set(exports_list ${import_folder}/pt_Kolvane_import.def)
         file(STRINGS ${PROJECT_SOURCE_DIR}/src/module/pt_Kolvane_i686.def lines)
         set(decorated "LIBRARY pt_Kolvane.dll\nEXPORTS\n")
         foreach(line IN LISTS lines)
@@ -35,23 +38,29 @@ if(WIN32)
             endif()
         endforeach()
         file(WRITE ${exports_list} "${decorated}")
-        set(dlltool_arguments -m i386 --kill-at)
+        set(machine -m i386 --kill-at)
     else()
         set(exports_list ${PROJECT_SOURCE_DIR}/src/module/pt_Kolvane.def)
-        set(dlltool_arguments -m i386:x86-64)
+        set(machine -m i386:x86-64)
     endif()
-    add_custom_command(OUTPUT ${import_library}
-        COMMAND ${KV_LLVM_DLLTOOL} ${dlltool_arguments} -d ${exports_list} -D pt_Kolvane.dll -l ${import_library}
+    set(import_libraries ${import_folder}/pt_Kolvane.lib ${import_folder}/libpt_Kolvane.dll.a)
+    # GNU dlltool names the library's members after the path it writes: it writes in its folder.
+    add_custom_command(OUTPUT ${import_libraries}
+        COMMAND ${KV_LLVM_DLLTOOL} ${machine} -d ${exports_list} -D pt_Kolvane.dll -l pt_Kolvane.lib
+        COMMAND ${CMAKE_DLLTOOL} ${machine} -d ${exports_list} -D pt_Kolvane.dll -l libpt_Kolvane.dll.a
+        WORKING_DIRECTORY ${import_folder}
         DEPENDS ${exports_list}
-        COMMENT "Making the import library of pt_Kolvane.dll for Microsoft linkers"
+        COMMENT "Making the import libraries of pt_Kolvane.dll"
         VERBATIM)
-    add_custom_target(pt_Kolvane_import_library ALL DEPENDS ${import_library})
-    install(FILES ${import_library} DESTINATION lib)
+    add_custom_target(pt_Kolvane_import_libraries ALL DEPENDS ${import_libraries})
+    install(FILES ${import_libraries} DESTINATION lib)
 endif()
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/host/scenarios/ DESTINATION share/pt_Kolvane/scenarios
         FILES_MATCHING PATTERN "*.txt" PATTERN "failing" EXCLUDE)
 install(FILES ${PROJECT_SOURCE_DIR}/host/demo_office.json DESTINATION share/pt_Kolvane)
+install(FILES ${PROJECT_SOURCE_DIR}/include/pt_kolvane_host.h DESTINATION include)
+install(FILES ${PROJECT_SOURCE_DIR}/examples/host_example.c DESTINATION share/pt_Kolvane/examples)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION doc)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION doc/docs)
 

@@ -55,6 +55,28 @@ typedef int32_t(PT_STDCALL* tPT_ProcessMessage)(
     void* buffer,
     int32_t* result);
 
+/* A host that links with an import library of the package (lib/) defines PT_KOLVANE_LINKED
+   before it includes this file, and calls the exports by their names. */
+#ifdef PT_KOLVANE_LINKED
+#ifdef _WIN32
+#define PT_IMPORT __declspec(dllimport)
+#else
+#define PT_IMPORT
+#endif
+PT_IMPORT int32_t PT_STDCALL PT_Initialize(
+    uint32_t hostWindow,
+    int32_t* paymentType,
+    const char** typeName,
+    tHostCallback callback,
+    int32_t* result);
+PT_IMPORT int32_t PT_STDCALL PT_Finalize(int32_t* result);
+PT_IMPORT int32_t PT_STDCALL PT_ProcessMessage(
+    uint32_t key,
+    uint32_t code,
+    void* buffer,
+    int32_t* result);
+#endif
+
 /* Every buffer and record starts with this header. */
 enum {
     PT_HeaderSize = 9,

@@ -4,7 +4,7 @@
 # stripped and naming their debug information, which is there; on Windows the
 # import libraries, the Microsoft one tried by linking a host with a Microsoft
 # linker (lld-link).
-#   scripts/check-package.sh BUILD_DIR
+#   scripts/check-package.sh BUILD_DIR   (a build as it ships: the presets package and mingw32)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -53,6 +53,8 @@ expected() {
     echo doc/README.md
     (cd docs && find . -type f | sed 's|^\./|doc/docs/|')
     echo share/pt_Kolvane/demo_office.json
+    echo share/pt_Kolvane/examples/host_example.c
+    echo include/pt_kolvane_host.h
     for file in host/scenarios/*.txt; do echo "share/pt_Kolvane/scenarios/$(basename "$file")"; done
 }
 if ! difference="$(diff <(expected | sort) <(cd "$top" && find . -type f | sed 's|^\./||' | sort))"; then
@@ -83,35 +85,44 @@ if [ "$system" = linux ]; then
     }
 fi
 
-# A host built by a Microsoft-style toolchain: its compiler's names of the
-# exports, linked with the package's Microsoft import library alone.
+# A host built by a Microsoft-style toolchain against the package's header,
+# linked with the package's Microsoft import library alone.
 if [ "$system" = windows ]; then
     case "$("$objdump" -f "$top/bin/pt_Kolvane.dll")" in
-    *pei-i386*) target=i686-pc-windows-msvc calls=__stdcall ;;
-    *) target=x86_64-pc-windows-msvc calls= ;;
+    *pei-i386*) target=i686-pc-windows-msvc mingw=i686-w64-mingw32 ;;
+    *) target=x86_64-pc-windows-msvc mingw=x86_64-w64-mingw32 ;;
     esac
-    cat >"$work/host.c" <<C
-typedef int (*tHostCallback)(void);
-__declspec(dllimport) int $calls PT_Initialize(unsigned, int*, const char**, tHostCallback, int*);
-__declspec(dllimport) int $calls PT_Finalize(int*);
-__declspec(dllimport) int $calls PT_ProcessMessage(unsigned, unsigned, void*, int*);
+    # check_imports PROGRAM LIBRARY: the program imports exactly the three exports from pt_Kolvane.dll.
+    check_imports() {
+        local imports
+        imports="$("$objdump" -p "$1" | sed -n '/DLL Name: pt_Kolvane.dll/,/^$/p' |
+            awk 'NF == 3 && $1 ~ /^[0-9a-f]+$/ {print $3}' | sort | xargs)"
+        [ "$imports" = "PT_Finalize PT_Initialize PT_ProcessMessage" ] || {
+            echo "a host linked with $2 imports from pt_Kolvane.dll: ${imports:-nothing}" >&2
+            exit 1
+        }
+    }
+    cat >"$work/host.c" <<'C'
+#define PT_KOLVANE_LINKED
+#include "pt_kolvane_host.h"
 int host_entry(void) {
-    int result = 0;
+    int32_t result = 0;
     return PT_Initialize(0, 0, 0, 0, &result) + PT_ProcessMessage(0, 0, 0, &result) + PT_Finalize(&result);
 }
 C
-    clang-16 --target="$target" -c -o "$work/host.obj" "$work/host.c"
-    lld-link /entry:host_entry /subsystem:console /nodefaultlib /out:"$work/host.exe" "$work/host.obj" \
+    echo 'int host_entry(void); int main(void) { return host_entry(); }' >"$work/host_main.c"
+    clang-16 --target="$target" -Werror -I "$top/include" -c -o "$work/host.obj" "$work/host.c"
+    lld-link /entry:host_entry /subsystem:console /nodefaultlib /out:"$work/host-msvc.exe" "$work/host.obj" \
         "$top/lib/pt_Kolvane.lib" >/dev/null
-    imports="$("$objdump" -p "$work/host.exe" | sed -n '/DLL Name: pt_Kolvane.dll/,/^$/p' | awk 'NF == 3 && $1 ~ /^[0-9a-f]+$/ {print $3}' | sort | xargs)"
-    [ "$imports" = "PT_Finalize PT_Initialize PT_ProcessMessage" ] || {
-        echo "a host linked with lib/pt_Kolvane.lib imports from pt_Kolvane.dll: ${imports:-nothing}" >&2
-        exit 1
-    }
+    check_imports "$work/host-msvc.exe" lib/pt_Kolvane.lib
+    # And by MinGW's linker with its import library.
+    "$mingw-gcc" -Werror -I "$top/include" -o "$work/host-mingw.exe" "$work/host.c" "$work/host_main.c" \
+        -L "$top/lib" -lpt_Kolvane
+    check_imports "$work/host-mingw.exe" lib/libpt_Kolvane.dll.a
 fi
 if [ "$system" = windows ]; then
     echo "$(basename "$package"): holds the layout; binaries stripped, their debug files apart;" \
-        "${libraries[*]}; a host linked with the Microsoft one by lld-link imports the three exports"
+        "${libraries[*]}; hosts linked with each (by lld-link and by MinGW's linker) import the three exports"
 else
     echo "$(basename "$package"): holds the layout; binaries stripped, their debug files apart; its pt-host runs the demo"
 fi

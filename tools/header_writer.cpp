@@ -66,6 +66,21 @@ void WriteFunctionTypes(std::ostream& out) {
     }
 }
 
+// The exports as functions, for a host that links with one of the package's
+// import libraries instead of looking them up.
+void WriteLinkedDeclarations(std::ostream& out) {
+    out << "/* A host that links with an import library of the package (lib/) defines PT_KOLVANE_LINKED\n"
+           "   before it includes this file, and calls the exports by their names. */\n"
+           "#ifdef PT_KOLVANE_LINKED\n#ifdef _WIN32\n#define PT_IMPORT __declspec(dllimport)\n#else\n"
+           "#define PT_IMPORT\n#endif\n";
+    for (const CatalogueLine& line : CatalogueLines()) {
+        if (line.Kind != LineKind::Export) continue;
+        const std::string declaration = "PT_IMPORT int32_t PT_STDCALL " + std::string(line.Name);
+        out << declaration << Parameters(line.Key, declaration.size()) << ";\n";
+    }
+    out << "#endif\n\n";
+}
+
 void WriteFrameConstants(std::ostream& out) {
     out << "/* Every buffer and record starts with this header. */\nenum {\n";
     Constant(out, "HeaderSize", std::to_string(plugin::kHeaderSize), "");
@@ -133,6 +148,7 @@ void WriteHostHeader(std::ostream& out) {
            "PT_STDCALL\n"
            "#endif\n\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n\n";
     WriteFunctionTypes(out);
+    WriteLinkedDeclarations(out);
     WriteFrameConstants(out);
     WriteCodes(out, Catalogue::Manager, LineKind::Message, "", "Manager messages (key: see each).");
     WriteCodes(out, Catalogue::Blank, LineKind::Message, "bm", "Blank messages (key: the blank's handle).");
