@@ -103,6 +103,22 @@ std::int32_t IntegerOf(const std::string* value, std::int32_t fallback) {
 
 } // namespace
 
+std::optional<std::string> SavedBlankText(decltype(&PT_ProcessMessage) processMessage, std::uint32_t handle) {
+    using namespace blank::BlankTextRecord;
+    std::int32_t result = -1;
+    ByteRecord probe(kSize);
+    processMessage(handle, blank::message_codes::kSaveText, probe.data(), &result);
+    const auto length = probe.get<std::int32_t>(kRoom);
+    if (result != plugin::rcOk || length <= 0) return std::nullopt;
+    ByteRecord save(kText + static_cast<std::size_t>(length));
+    save.view().put<std::int32_t>(kRoom, length);
+    if ((processMessage(handle, blank::message_codes::kSaveText, save.data(), &result) & 0xFF) != 1)
+        return std::nullopt;
+    std::string text(static_cast<std::size_t>(length), '\0');
+    save.view().copyTo(kText, text.data(), text.size());
+    return text;
+}
+
 BlankLife ReadBlankLife(std::string_view storedText) {
     const auto values = TextValues(storedText);
     const auto find = [&](const std::string& key) -> const std::string* {
@@ -191,26 +207,9 @@ void ModuleWatch::Account(std::uint32_t key, std::uint32_t code, const void* buf
     if (handle != 0) FHostBlanks.insert(handle);
 }
 
-// The host asks with no room first to learn the length, then with room for it.
-std::optional<std::string> ModuleWatch::SavedText(std::uint32_t handle) const {
-    using namespace blank::BlankTextRecord;
-    std::int32_t result = -1;
-    ByteRecord probe(kSize);
-    Module.ProcessMessage(handle, blank::message_codes::kSaveText, probe.data(), &result);
-    const auto length = probe.get<std::int32_t>(kRoom);
-    if (result != plugin::rcOk || length <= 0) return std::nullopt;
-    ByteRecord save(kText + static_cast<std::size_t>(length));
-    save.view().put<std::int32_t>(kRoom, length);
-    if ((Module.ProcessMessage(handle, blank::message_codes::kSaveText, save.data(), &result) & 0xFF) != 1)
-        return std::nullopt;
-    std::string text(static_cast<std::size_t>(length), '\0');
-    save.view().copyTo(kText, text.data(), text.size());
-    return text;
-}
-
 void ModuleWatch::CheckBlanks() {
     for (const std::uint32_t handle : FHostBlanks) {
-        const std::optional<std::string> text = SavedText(handle);
+        const std::optional<std::string> text = SavedBlankText(Module.ProcessMessage, handle);
         if (!text) {
             FFaults.push_back("blank " + std::to_string(handle) + " could not be saved");
             continue;

@@ -37,6 +37,11 @@ BlankLife ReadBlankLife(std::string_view storedText);
 // their order.
 std::optional<std::string> LifeDisagreement(const BlankLife* before, const BlankLife& after);
 
+// The text the module stores for a blank, asked as a host asks: with no room
+// first to learn the length, then with room for it. Nothing when it stores
+// none or refuses.
+std::optional<std::string> SavedBlankText(decltype(&PT_ProcessMessage) processMessage, std::uint32_t handle);
+
 class ModuleWatch {
 public:
     // At most one watch at a time: the exports it hands out carry no context.
@@ -65,7 +70,6 @@ private:
     static std::int32_t KV_STDCALL ProcessMessage(std::uint32_t key, std::uint32_t code, void* buffer,
                                                   std::int32_t* result) noexcept;
     void Account(std::uint32_t key, std::uint32_t code, const void* buffer, bool success);
-    std::optional<std::string> SavedText(std::uint32_t handle) const;
 
     ModuleExports Module;
     std::set<std::uint32_t> FHostBlanks;

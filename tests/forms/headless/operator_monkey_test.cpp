@@ -16,8 +16,9 @@
 namespace kv::testing {
 namespace {
 
-// What one test run under the sanitizers affords on a small machine.
-constexpr std::size_t kActionsInTheTestCommand = 6000;
+// Twenty to thirty seconds under the sanitizers on a busy machine (100,000
+// take about two minutes and a half).
+constexpr std::size_t kActionsInTheTestCommand = 15000;
 constexpr std::uint32_t kSeed = 20261214;
 
 std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
