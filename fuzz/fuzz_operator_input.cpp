@@ -20,9 +20,9 @@ namespace {
 constexpr std::size_t kMostActions = 400;
 
 const std::string& StoreDir() {
-    static const std::string dir =
+    static const std::string kDir =
         (std::filesystem::temp_directory_path() / "kv_fuzz_operator_input").string();
-    return dir;
+    return kDir;
 }
 
 } // namespace

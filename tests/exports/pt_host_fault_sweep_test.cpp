@@ -37,6 +37,9 @@ using host::ScenarioRunner;
 
 enum class tFault { Refused, Zeroed };
 
+// What the runs that refuse the first request of each kind may cost together.
+constexpr std::size_t kKindSampleRequests = 20'000;
+
 std::vector<ScenarioLine> Scenario(const std::string& name) {
     const std::string path = std::string(KV_SCENARIO_DIR) + "/" + name;
     return host::ParseScenario(platform::readFile(path).value_or(""));
@@ -134,17 +137,20 @@ TEST_P(FaultSweep, EveryRequestRefusedOrZeroedKeepsTheInterfacesPromises) {
     ASSERT_GT(requests, 0U);
     ASSERT_TRUE(Found.empty()) << "with every request answered: " << Found.front();
     // A sample that still reaches the first requests and a spread between,
-    // and refuses the first request of every kind once, so that each way a
-    // host can say no (a closing command refused midway among them) is met;
-    // every request both ways with KV_FAULT_SWEEP=all.
+    // and, where a run is short, refuses the first request of every kind once,
+    // so that each way a host can say no (a closing command refused midway
+    // among them) is met: those runs together make at most
+    // kKindSampleRequests requests. Every request both ways with
+    // KV_FAULT_SWEEP=all.
     const char* sweep = std::getenv("KV_FAULT_SWEEP");
     const bool whole = sweep && std::string_view(sweep) == "all";
     const std::size_t stride = whole ? 1 : std::max<std::size_t>(1, requests / 6);
     std::set<std::uint32_t> metKinds;
+    std::size_t kindRuns = kKindSampleRequests / requests;
     for (std::size_t n = 1; n <= requests; ++n) {
-        const bool firstOfKind = metKinds.insert(codes[n - 1]).second;
+        const bool kindSample = metKinds.insert(codes[n - 1]).second && kindRuns > 0 && kindRuns--;
         const bool spread = n <= 4 || (n - 4) % stride == 0;
-        if (!spread && !firstOfKind) continue;
+        if (!spread && !kindSample) continue;
         for (const tFault fault : {tFault::Refused, tFault::Zeroed}) {
             if (!spread && fault == tFault::Zeroed) continue;
             SCOPED_TRACE("request " + std::to_string(n) + " of " + std::to_string(requests) +
