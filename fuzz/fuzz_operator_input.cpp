@@ -6,7 +6,9 @@
 // action: result codes of the table, each blank's status and history in
 // agreement, a registry of exactly the host's blanks, and a stored order that
 // loads again.
+#include "forms/html_library.h"
 #include "host/operator_monkey.h"
+#include "platform/platform.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +26,15 @@ const std::string& StoreDir() {
         (std::filesystem::temp_directory_path() / "kv_fuzz_operator_input").string();
     return kDir;
 }
+
+// libFuzzer keeps the coverage counters of every instrumented library it saw
+// loaded, and clears them before each input: the drawing library, which each
+// module start loads and each stop unloads, stays loaded for the whole run.
+const bool kHtmlLibraryResident = [] {
+    static const std::unique_ptr<kv::platform::DynamicLibrary> kLibrary =
+        kv::platform::DynamicLibrary::open(kv::forms::HtmlLibraryPath(kv::platform::moduleFilePath()));
+    return kLibrary != nullptr;
+}();
 
 } // namespace
 
