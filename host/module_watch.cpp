@@ -1,6 +1,7 @@
 #include "host/module_watch.h"
 
 #include "blank/blank_message.h"
+#include "blank/rmt_blank.h"
 #include "plugin/frame.h"
 #include "plugin/manager_records.h"
 #include "rtl/cp1251.h"
@@ -34,8 +35,9 @@ struct StatusLine {
 };
 
 const StatusLine kStatusLines[] = {
-    {"Создан оператором "_w, true, 2}, {"Взят оператором "_w, true, 2}, {"Отложен"_w, false, 1},
-    {"Архивирован"_w, false, 5},       {"Аннулирован"_w, false, 6},
+    {"Создан оператором "_w, true, blank::stInService}, {"Взят оператором "_w, true, blank::stInService},
+    {"Отложен"_w, false, blank::stPostponed},           {"Архивирован"_w, false, blank::stArchived},
+    {"Аннулирован"_w, false, blank::stAnnulled},
 };
 
 // The status a history line names, or nothing for a line of another kind.
@@ -126,7 +128,7 @@ BlankLife ReadBlankLife(std::string_view storedText) {
         return found == values.end() ? nullptr : &found->second;
     };
     BlankLife life;
-    life.Status = IntegerOf(find("99.-1"), 2);
+    life.Status = IntegerOf(find("99.-1"), blank::stInService);
     // An item line before any hour line is of the day zero's midnight.
     std::string hour = "1899123000";
     const std::int32_t count = IntegerOf(find("H.Count"), 0);

@@ -85,7 +85,9 @@ constexpr std::array<winsys::ShiftState, 8> kShifts = {
 
 constexpr std::string_view kShowOrder = "send order ShowForm 0\n";
 
-// The host's doings between the operator's, each a few steps of a script.
+// The host's doings between the operator's, each a few steps of a script;
+// saving the order and taking it up again twice as often as the others, as
+// what the operator's work comes to is the stored text.
 constexpr std::array<std::string_view, 13> kHostSteps = {
     "send order ShowForm 0\n",
     "send order HideForm\nsend order ShowForm 0\n",
