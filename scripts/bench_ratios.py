@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Prints the ratios between benchmarks of one run (medians of the repetitions),
-each beside the bound the project holds it to. Usage: bench_ratios.py RESULT.json"""
+each beside the bound the project holds it to, and checks that the long day
+stayed flat: its last tenth against its first, in time per order and in live
+heap; a ratio of those above its bound fails. Usage: bench_ratios.py RESULT.json"""
 import json
 import sys
 
@@ -23,6 +25,12 @@ RATIOS = [
     ("create/save/free vs copy and split", "BM_CreateSaveFree", "BM_BaselineCopyAndSplit", 6),
 ]
 
+# (what, benchmark, counter of the day's last tenth, of its first, bound): checked.
+FLAT = [
+    ("long day: time per order, last tenth vs first", "BM_LongDay", "order_us_10", "order_us_1", 1.5),
+    ("long day: live heap, last tenth vs first", "BM_LongDay", "live_kb_10", "live_kb_1", 1.05),
+]
+
 
 def main(path):
     with open(path, encoding="utf-8") as f:
@@ -39,7 +47,23 @@ def main(path):
         real = b["real_time"] / r["real_time"] * unit(b) / unit(r)
         cpu = b["cpu_time"] / r["cpu_time"] * unit(b) / unit(r)
         print(f"{what:45} {real:8.2f} {cpu:8.2f} {bound:6}")
+    exceeded = check_flat(medians)
     print(f"\nload average during the run: {run['context'].get('load_avg')}")
+    if exceeded:
+        sys.exit(f"above the bound: {', '.join(exceeded)}")
+
+
+def check_flat(medians):
+    exceeded = []
+    for what, prefix, last, first, bound in FLAT:
+        found = [b for name, b in medians.items() if name.split("/")[0] == prefix]
+        if not found or last not in found[0] or first not in found[0]:
+            continue
+        ratio = found[0][last] / found[0][first]
+        print(f"{what:45} {ratio:8.2f} {'':>8} {bound:6}")
+        if ratio > bound:
+            exceeded.append(what)
+    return exceeded
 
 
 def unit(b):

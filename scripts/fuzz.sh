@@ -14,11 +14,13 @@ scripts/build.sh fuzz
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 # Each fuzzer runs on one core for its time: as many run at once as there are cores. Messages, answers
 # and stored texts are short; the drawing library's pages run to the size the panel cuts a page at, so
-# that a cost that grows faster than the page shows. An input that takes longer than the timeout fails
-# as a slow unit.
+# that a cost that grows faster than the page shows; the operator's input is three bytes an action, up
+# to 400 actions, each unit on a module started afresh (a few units a second). An input that takes
+# longer than the timeout fails as a slow unit.
 fuzz_one() { # fuzzer seconds
     local fuzzer="$1" seconds="$2" length=4096
     [[ "$fuzzer" == fuzz_html_view ]] && length=262144
+    [[ "$fuzzer" == fuzz_operator_input ]] && length=1200
     local corpus="build/fuzz/corpus/$fuzzer" findings="build/fuzz/findings/$fuzzer"
     mkdir -p "$corpus" "$findings"
     cp -n fuzz/corpus/"$fuzzer"/* "$corpus"/ 2>/dev/null || true
@@ -36,5 +38,5 @@ fuzz_one() { # fuzzer seconds
     echo "$fuzzer: $(grep -E "^Done" build/fuzz/$fuzzer.log | tail -n 1)"
 }
 export -f fuzz_one
-printf '%s\n' fuzz_messages fuzz_host_answers fuzz_stored_texts fuzz_html_view |
+printf '%s\n' fuzz_messages fuzz_host_answers fuzz_stored_texts fuzz_html_view fuzz_operator_input |
     xargs -P "$(nproc)" -I{} bash -c 'fuzz_one "$@"' _ {} "$seconds"

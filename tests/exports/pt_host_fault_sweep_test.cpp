@@ -3,11 +3,14 @@
 // with an all-zero record, for N over the requests the scenario makes. Whatever
 // the scenario's own checks then say, the module keeps the interface's
 // promises: no fault (the sanitizer build reports any), every answer a result
-// code of the table, and every text it stored still loads as a blank.
+// code of the table, no half-changed blank (after every step each blank's
+// status and history agree, host/module_watch.h), and every text it stored
+// still loads as a blank.
 //
 // The test command runs a bounded sample of the N; KV_FAULT_SWEEP=all runs
 // every N (scripts/fault-sweep.sh).
 #include "host/host_simulator.h"
+#include "host/module_watch.h"
 #include "host/office_json.h"
 #include "host/scenario.h"
 #include "host/scenario_runner.h"
@@ -34,22 +37,8 @@ using host::ScenarioRunner;
 
 enum class tFault { Refused, Zeroed };
 
-// The module's own PT_ProcessMessage, and every answer of it that is no code
-// of the table.
-decltype(&PT_ProcessMessage) ModuleProcessMessage = nullptr;
-std::vector<std::string>& StrangeAnswers() {
-    static std::vector<std::string> answers;
-    return answers;
-}
-
-std::int32_t KV_STDCALL CheckedProcessMessage(std::uint32_t key, std::uint32_t code, void* buffer,
-                                              std::int32_t* result) noexcept {
-    const std::int32_t answer = ModuleProcessMessage(key, code, buffer, result);
-    if (result && !plugin::IsResultCode(*result))
-        StrangeAnswers().push_back("message " + std::to_string(code) + " answered " +
-                                   std::to_string(*result));
-    return answer;
-}
+// What the runs that refuse the first request of each kind may cost together.
+constexpr std::size_t kKindSampleRequests = 20'000;
 
 std::vector<ScenarioLine> Scenario(const std::string& name) {
     const std::string path = std::string(KV_SCENARIO_DIR) + "/" + name;
@@ -65,39 +54,46 @@ std::vector<std::string> SavedNames(const std::vector<ScenarioLine>& lines) {
 
 class FaultSweep : public ::testing::TestWithParam<std::string> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(Module.Complete()) << "the built module could not be loaded";
-        ModuleProcessMessage = Module.ProcessMessage;
-        StrangeAnswers().clear();
-    }
+    void SetUp() override { ASSERT_TRUE(Module.Complete()) << "the built module could not be loaded"; }
 
     std::string Store(std::size_t fault) const {
         return ::testing::TempDir() + "fault_sweep/" + GetParam() + "_" + std::to_string(fault);
     }
 
     // Runs the scenario with request `failing` (1-based; 0: none) failing as
-    // `fault`; answers how many requests the module made.
-    std::size_t Run(const std::vector<ScenarioLine>& lines, std::size_t failing, tFault fault,
-                    const std::string& store) {
+    // `fault`, checking the blanks after every step; answers the codes of the
+    // requests the module made, those of the checks not counted. What the
+    // module broke is in Found.
+    std::vector<std::uint32_t> Run(const std::vector<ScenarioLine>& lines, std::size_t failing, tFault fault,
+                                   const std::string& store) {
         std::filesystem::remove_all(store);
         std::filesystem::create_directories(store);
         HostSimulator simulator;
         simulator.GetOffice() = host::DemoOffice();
-        std::size_t made = 0;
+        std::vector<std::uint32_t> made;
+        bool checking = false;
         simulator.SetHook([&](HookContext& context) {
-            if (++made != failing) return;
+            if (checking) return;
+            made.push_back(context.Code);
+            if (made.size() != failing) return;
             context.Answer = fault == tFault::Zeroed;
             if (fault == tFault::Zeroed)
                 for (std::size_t at = plugin::kHeaderSize; at < context.Record.size(); ++at)
                     context.Record.put<std::uint8_t>(at, 0);
         });
         std::ostringstream out;
-        ScenarioRunner runner({Module.Initialize, Module.Finalize, &CheckedProcessMessage}, simulator, out,
-                              KV_SCENARIO_DIR, {host::TranscriptForm::Full, store});
+        ScenarioRunner runner(Watch.Watched(), simulator, out, KV_SCENARIO_DIR,
+                              {host::TranscriptForm::Full, store});
         // The scenario's own checks may well fail with a request refused: the
         // run goes on, as a host goes on after a refusal.
-        for (const ScenarioLine& line : lines)
+        for (const ScenarioLine& line : lines) {
             static_cast<void>(runner.Step(line));
+            checking = true;
+            Watch.CheckBlanks();
+            checking = false;
+            for (std::string& found : Faults(line))
+                Found.push_back(std::move(found));
+        }
         runner.Finish();
         return made;
     }
@@ -118,28 +114,51 @@ protected:
         EXPECT_EQ(failure, std::nullopt) << failure->Message << '\n' << out.str();
     }
 
+    // What the watch found since the last step, said with the step.
+    std::vector<std::string> Faults(const ScenarioLine& line) {
+        std::vector<std::string> faults;
+        for (const std::string& fault : Watch.Faults())
+            faults.push_back("line " + std::to_string(line.Number) + ": " + fault);
+        Watch.ClearFaults();
+        return faults;
+    }
+
     LoadedModule Module = LoadedModule::Load();
+    host::ModuleWatch Watch{{Module.Initialize, Module.Finalize, Module.ProcessMessage}};
+    std::vector<std::string> Found;
 };
 
 TEST_P(FaultSweep, EveryRequestRefusedOrZeroedKeepsTheInterfacesPromises) {
     const std::vector<ScenarioLine> lines = Scenario(GetParam());
     ASSERT_FALSE(lines.empty());
     const std::vector<std::string> saved = SavedNames(lines);
-    const std::size_t requests = Run(lines, 0, tFault::Refused, Store(0));
+    const std::vector<std::uint32_t> codes = Run(lines, 0, tFault::Refused, Store(0));
+    const std::size_t requests = codes.size();
     ASSERT_GT(requests, 0U);
-    // A sample that still reaches the first requests, the last one and a
-    // spread between; every one of them with KV_FAULT_SWEEP=all.
+    ASSERT_TRUE(Found.empty()) << "with every request answered: " << Found.front();
+    // A sample that still reaches the first requests and a spread between,
+    // and, where a run is short, refuses the first request of every kind once,
+    // so that each way a host can say no (a closing command refused midway
+    // among them) is met: those runs together make at most
+    // kKindSampleRequests requests. Every request both ways with
+    // KV_FAULT_SWEEP=all.
     const char* sweep = std::getenv("KV_FAULT_SWEEP");
     const bool whole = sweep && std::string_view(sweep) == "all";
     const std::size_t stride = whole ? 1 : std::max<std::size_t>(1, requests / 6);
-    for (std::size_t n = 1; n <= requests; n += (n < 4 ? 1 : stride)) {
+    std::set<std::uint32_t> metKinds;
+    std::size_t kindRuns = kKindSampleRequests / requests;
+    for (std::size_t n = 1; n <= requests; ++n) {
+        const bool kindSample = metKinds.insert(codes[n - 1]).second && kindRuns > 0 && kindRuns--;
+        const bool spread = n <= 4 || (n - 4) % stride == 0;
+        if (!spread && !kindSample) continue;
         for (const tFault fault : {tFault::Refused, tFault::Zeroed}) {
+            if (!spread && fault == tFault::Zeroed) continue;
             SCOPED_TRACE("request " + std::to_string(n) + " of " + std::to_string(requests) +
                          (fault == tFault::Refused ? " refused" : " zeroed"));
             const std::string store = Store(n * 2 + (fault == tFault::Zeroed ? 1 : 0));
             Run(lines, n, fault, store);
-            EXPECT_TRUE(StrangeAnswers().empty()) << StrangeAnswers().front();
-            StrangeAnswers().clear();
+            EXPECT_TRUE(Found.empty()) << Found.front();
+            Found.clear();
             ExpectStoredTextsLoad(saved, store);
             if (HasFailure() && !whole) return; // one report a scenario is enough to go on from
         }
