@@ -91,10 +91,13 @@ std::optional<std::string> CheckExpect(const ScenarioLine& line) {
     if (what == "connection" && args == 3 && (line.Words[3] == "none" || ParseInt(line.Words[3])))
         return std::nullopt;
     if (what == "talk" && args == 3 && ParseInt(line.Words[3])) return std::nullopt;
+    if (what == "window" && args >= 2) return std::nullopt;
+    if (what == "focus" && args == 2) return std::nullopt;
     return "usage: expect result CODE | stored NAME KEY [VALUE] | macro NAME MACRO VALUE | history NAME TEXT "
            "| "
            "balance ACCOUNT AMOUNT | booked ACCOUNT AMOUNT | call ID state STATE | connection NAME "
-           "STATE|none | talk NAME SECONDS | reply VALUE | shown NAME TEXT";
+           "STATE|none | talk NAME SECONDS | reply VALUE | shown NAME TEXT | window CAPTION | window none "
+           "[CAPTION] | focus NAME";
 }
 
 std::optional<std::string> CheckArguments(const ScenarioLine& line, const StepForm& form) {
@@ -190,7 +193,10 @@ const std::vector<StepForm>& StepForms() {
          "the\n"
          "      module had the host show),\n"
          "      balance ACCOUNT AMOUNT, booked ACCOUNT AMOUNT (booked on the account's charges so far),\n"
-         "      call ID state STATE, connection NAME STATE|none, talk NAME SECONDS (the host's talk clock)"},
+         "      call ID state STATE, connection NAME STATE|none, talk NAME SECONDS (the host's talk clock),\n"
+         "      window CAPTION (a window of the module with that caption shows), window none [CAPTION]\n"
+         "      (none shows, or none with that caption), focus NAME (the control with the focus in the\n"
+         "      module's active window, or the highlighted item of a menu)"},
         // Operator input, on the module's own screen where the system has none.
         {"press", 1, kUnlimited, "press KEY...",
          "keys pressed in turn: Tab, Enter, Esc, Space, Back, F1-F24, PgUp, PgDn, Home, End, Ins, Del,\n"

@@ -38,7 +38,33 @@ void mouse(void* screen, std::int32_t kind, std::int32_t x, std::int32_t y, std:
     }
 }
 
-void deliver(void* screen) { on(screen).deliverInput(); }
+// A loop waiting on the program's next step delivers what the step queued
+// itself, checking between events whether its window is done.
+void deliver(void* screen) {
+    if (!on(screen).askingForInput()) on(screen).deliverInput();
+}
+
+void setInputSource(void* screen, std::int32_t (*next)(void* context), void* context) {
+    if (!next) {
+        on(screen).setInputSource({});
+        return;
+    }
+    on(screen).setInputSource([next, context] { return next(context) != 0; });
+}
+
+// The text cut to fit the room with its terminating zero.
+void copyCut(const std::string& text, char* room, std::uint32_t capacity) {
+    if (!room || capacity == 0) return;
+    const std::size_t n = std::min<std::size_t>(text.size(), capacity - 1);
+    std::memcpy(room, text.data(), n);
+    room[n] = '\0';
+}
+
+std::int32_t focusName(void* screen, char* name, std::uint32_t capacity) {
+    if (!on(screen).activeWindow()) return 0;
+    copyCut(on(screen).focusName(), name, capacity);
+    return 1;
+}
 
 void advance(void* screen, std::int64_t milliseconds) {
     if (milliseconds > 0) on(screen).advance(std::chrono::milliseconds(milliseconds));
@@ -55,12 +81,7 @@ std::int32_t windowInfo(void* screen, std::int32_t index, char* caption, std::ui
     const std::vector<Window*> windows = on(screen).zOrder();
     if (index < 0 || static_cast<std::size_t>(index) >= windows.size()) return 0;
     const Window& window = *windows[static_cast<std::size_t>(index)];
-    if (caption && capacity > 0) {
-        const std::string text = window.caption();
-        const std::size_t n = std::min<std::size_t>(text.size(), capacity - 1);
-        std::memcpy(caption, text.data(), n);
-        caption[n] = '\0';
-    }
+    copyCut(window.caption(), caption, capacity);
     if (bounds) {
         const Rect r = window.bounds();
         const std::int32_t edges[4] = {r.left, r.top, r.right, r.bottom};
@@ -87,6 +108,8 @@ LinkedHeadlessDesktop::LinkedHeadlessDesktop(KvAttachScreenFunction attachScreen
     link_.savePicture = &link_calls::savePicture;
     link_.windowCount = &link_calls::windowCount;
     link_.windowInfo = &link_calls::windowInfo;
+    link_.setInputSource = &link_calls::setInputSource;
+    link_.focusName = &link_calls::focusName;
     attach_(&link_);
 }
 
