@@ -65,10 +65,7 @@ struct Options {
 
 void PrintUsage(std::ostream& out) {
     out << kUsage;
-    for (const kv::host::StepForm& form : kv::host::StepForms()) {
-        out << "  " << form.Usage << '\n';
-        out << "      " << form.Help << '\n';
-    }
+    out << kv::host::StepsHelp();
     out << "Call states: " << kv::host::CallStatesText() << ".\n"
         << "Connection states: 0 released, 1 connected. A talk ends with kind 1 at the blank's allowed\n"
         << "duration, with kind 2 when a side hangs up or is released or the connection breaks.\n";

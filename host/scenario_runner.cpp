@@ -103,20 +103,25 @@ std::int32_t ScenarioRunner::WaitingStep(void* runner) {
     return static_cast<ScenarioRunner*>(runner)->RunWaitingStep() ? 1 : 0;
 }
 
-// The step the window waits in shows what it did so far, the next step runs,
-// and the step waiting goes on.
+// The step the window waits in shows what it did so far (before a person is
+// asked for the next), the next step runs, and the step waiting goes on.
 bool ScenarioRunner::RunWaitingStep() {
-    const std::optional<ScenarioLine> line = Source ? Source->NextStep() : std::nullopt;
-    if (!line) return CloseWaitingWindow();
-    EscapesLeft = kEscapesToClose;
     const Transcript::StepLabel waiting = Log.Interrupt(Host.Requests());
-    ++WaitingDepth;
-    const auto failure = Step(*line);
-    --WaitingDepth;
+    Host.ClearRequests();
+    const std::optional<ScenarioLine> line = Source ? Source->NextStep() : std::nullopt;
+    bool more = true;
+    if (line) {
+        EscapesLeft = kEscapesToClose;
+        ++WaitingDepth;
+        const auto failure = Step(*line);
+        --WaitingDepth;
+        if (failure) Source->StepFailed(*failure);
+    } else {
+        more = CloseWaitingWindow();
+    }
     Log.Resume(waiting);
     Host.ClearRequests();
-    if (failure) Source->StepFailed(*failure);
-    return true;
+    return more;
 }
 
 // No steps come, and a window of the module waits: it closes as the operator
@@ -126,15 +131,11 @@ bool ScenarioRunner::CloseWaitingWindow() {
     if (!screen || EscapesLeft <= 0) return false;
     --EscapesLeft;
     const std::vector<ScreenWindow> windows = ScreenWindows(*screen);
-    const Transcript::StepLabel waiting = Log.Interrupt(Host.Requests());
     Log.BeginStep(0, "no more steps while a window of the module waits: Esc closes it");
-    Host.ClearRequests();
     if (!windows.empty()) Out << "  window " << Quoted(windows.front().Caption) << '\n';
     screen->pressKey(screen->screen, winsys::keys::kEscape, winsys::shift::kNone);
     screen->deliver(screen->screen);
     Log.EndStep(Host.Requests(), false, "");
-    Log.Resume(waiting);
-    Host.ClearRequests();
     return true;
 }
 
@@ -190,7 +191,7 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioLine& line) {
     if (command == "create") return Create(line);
     if (command == "save") return Save(line.Words[1]);
     if (command == "macro") return Macro(line);
-    if (command == "help") return Help(line);
+    if (command == "macro-help") return Help(line);
     if (command == "templates") return Templates();
     if (command == "flags") return Flags();
     if (command == "describe") return Describe(line.Words[1]);
@@ -448,7 +449,9 @@ std::optional<std::string> ScenarioRunner::SendNamed(const ScenarioLine& line) {
     const bool ok = Send(entry->Handle, *BlankMessageCode(line.Words[2]), message, line.Words[2]);
     const auto reply = message.view().get<std::int32_t>(9);
     LastReply = ok ? std::optional<std::int32_t>(reply) : std::nullopt;
-    if (ok && reply != argument) Out << "  reply at +9: " << reply << '\n';
+    // A message without an argument answers at +9 (0: refused); one with an
+    // argument shows its reply where it changed it.
+    if (ok && (line.ArgCount() < 3 || reply != argument)) Out << "  reply at +9: " << reply << '\n';
     return std::nullopt;
 }
 

@@ -106,7 +106,7 @@ std::optional<std::string> CheckArguments(const ScenarioLine& line, const StepFo
     if (name == "create") return CheckCreate(line, form);
     if (name == "call") return CheckCall(line, form);
     if (name == "expect") return CheckExpect(line);
-    if ((name == "macro" && args == 3) || (name == "help" && args == 1))
+    if ((name == "macro" && args == 3) || (name == "macro-help" && args == 1))
         if (!ParseInt(line.Words[args])) return "template id is no number";
     if (name == "property") {
         if (!ParseInt(line.Words[2])) return "property code is no number";
@@ -153,7 +153,7 @@ const std::vector<StepForm>& StepForms() {
          "      the store under its own name or SAVED-NAME"},
         {"save", 1, 1, "save NAME", "the blank's text (0x30001); the host keeps it in the store"},
         {"macro", 2, 3, "macro NAME MACRO [TEMPLATE-ID]", "a print macro's value (manager message 3)"},
-        {"help", 0, 1, "help [TEMPLATE-ID]", "the print macros' help (manager message 5)"},
+        {"macro-help", 0, 1, "macro-help [TEMPLATE-ID]", "the print macros' help (manager message 5)"},
         {"templates", 0, 0, "templates", "the template ids (manager message 4)"},
         {"flags", 0, 0, "flags", "the type flags (manager message 6)"},
         {"property", 2, 3, "property NAME CODE [A|B]", "a blank property (0x30002)"},
@@ -209,6 +209,18 @@ const std::vector<StepForm>& StepForms() {
         {"picture", 1, 1, "picture FILE", "the screen with the module's windows, as a PNG file"},
     };
     return kForms;
+}
+
+std::string StepsHelp() {
+    std::string text;
+    for (const StepForm& form : StepForms()) {
+        text += "  ";
+        text += form.Usage;
+        text += "\n      ";
+        text += form.Help;
+        text += '\n';
+    }
+    return text;
 }
 
 const StepForm* FindStep(std::string_view name) {
