@@ -475,10 +475,10 @@ RealScreen& Of(void* screen) { return *static_cast<RealScreen*>(screen); }
 
 // The module's active window answers for its focus; the host's, or none, for nothing.
 std::int32_t FocusNameOf(char* name, std::uint32_t capacity) {
-    static const UINT question = ::RegisterWindowMessageA(winsys::kFocusNameMessage);
+    static const UINT kQuestion = ::RegisterWindowMessageA(winsys::kFocusNameMessage);
     HWND active = ::GetActiveWindow();
     if (!active || active == TheHostWindow()) return 0;
-    return ::SendMessageW(active, question, capacity, reinterpret_cast<LPARAM>(name)) == 1 ? 1 : 0;
+    return ::SendMessageW(active, kQuestion, capacity, reinterpret_cast<LPARAM>(name)) == 1 ? 1 : 0;
 }
 
 std::int32_t WindowInfo(std::int32_t index, char* caption, std::uint32_t capacity, std::int32_t* bounds) {

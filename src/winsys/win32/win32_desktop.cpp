@@ -253,8 +253,8 @@ public:
 
 private:
     static UINT focusNameMessage() {
-        static const UINT number = ::RegisterWindowMessageA(kFocusNameMessage);
-        return number;
+        static const UINT kNumber = ::RegisterWindowMessageA(kFocusNameMessage);
+        return kNumber;
     }
 
     // The program looking at the screen asks for the name, into its own room.
