@@ -40,26 +40,6 @@ constexpr int kEscapesToClose = 8;
 constexpr std::string_view kStepsOutsideWindows[] = {"init", "finalize", "create", "free", "show", "hide"};
 constexpr std::string_view kMessagesOutsideWindows[] = {"ShowForm", "HideForm"};
 
-// The script's lines in turn; the first failure ends them.
-class ScriptSteps final : public StepSource {
-public:
-    explicit ScriptSteps(const std::vector<ScenarioLine>& lines) : Lines(lines) {}
-
-    std::optional<ScenarioLine> NextStep() override {
-        if (Failure || Next == Lines.size()) return std::nullopt;
-        return Lines[Next++];
-    }
-    void StepFailed(const ScenarioFailure& failure) override {
-        if (!Failure) Failure = failure;
-    }
-    const std::optional<ScenarioFailure>& FirstFailure() const { return Failure; }
-
-private:
-    const std::vector<ScenarioLine>& Lines;
-    std::size_t Next = 0;
-    std::optional<ScenarioFailure> Failure;
-};
-
 template <std::size_t N>
 bool Holds(const std::string_view (&names)[N], std::string_view name) {
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
@@ -72,14 +52,21 @@ std::string DateTimeText(double value) {
 
 } // namespace
 
+std::optional<ScenarioLine> ScriptSteps::NextStep() {
+    if ((Failure && Failed == AfterFailure::Stop) || Next == Lines.size()) return std::nullopt;
+    return Lines[Next++];
+}
+
+void ScriptSteps::StepFailed(const ScenarioFailure& failure) {
+    if (!Failure) Failure = failure;
+}
+
 ScenarioRunner::ScenarioRunner(ModuleExports module, HostSimulator& host, std::ostream& out,
                                std::string baseDir, RunnerOptions options)
     : Module(module), Host(host), Log(out, options.Form), Out(Log.Details()), BaseDir(std::move(baseDir)),
       StoreDir(std::move(options.StoreDir)),
       Switchboard(host.GetOffice(), *this, Out,
-                  {[this] { return HostNow(); }, [this](std::int64_t ms) { AdvanceClock(ms); }}) {
-    SetInputSource(&ScenarioRunner::WaitingStep, this);
-}
+                  {[this] { return HostNow(); }, [this](std::int64_t ms) { AdvanceClock(ms); }}) {}
 
 ScenarioRunner::~ScenarioRunner() { SetInputSource(nullptr, nullptr); }
 
@@ -90,7 +77,7 @@ std::optional<ScenarioFailure> ScenarioRunner::Run(std::string_view script) {
     for (const ScenarioLine& line : lines)
         if (auto error = CheckStep(line)) return ScenarioFailure{line.Number, *error};
 
-    ScriptSteps steps(lines);
+    ScriptSteps steps(lines, ScriptSteps::AfterFailure::Stop);
     StepSource* outer = std::exchange(Source, &steps);
     while (const auto line = steps.NextStep())
         if (auto failure = Step(*line)) steps.StepFailed(*failure);
@@ -111,7 +98,6 @@ bool ScenarioRunner::RunWaitingStep() {
     const std::optional<ScenarioLine> line = Source ? Source->NextStep() : std::nullopt;
     bool more = true;
     if (line) {
-        EscapesLeft = kEscapesToClose;
         ++WaitingDepth;
         const auto failure = Step(*line);
         --WaitingDepth;
@@ -156,6 +142,11 @@ std::optional<ScenarioFailure> ScenarioRunner::Step(const ScenarioLine& line) {
     if (auto error = CheckStep(line)) return ScenarioFailure{line.Number, *error};
     Log.BeginStep(line.Number, line.Text);
     Host.ClearRequests();
+    // The module's windows wait for this runner's steps (another runner may
+    // have had them), and those a step leaves open when no more come get a
+    // fresh count of Esc presses.
+    SetInputSource(&ScenarioRunner::WaitingStep, this);
+    EscapesLeft = kEscapesToClose;
     for (auto& [ref, blank] : Host.GetOffice().Blanks)
         blank.HostTime = HostNow();
     auto error = RefusedInWindow(line);

@@ -52,6 +52,23 @@ protected:
     StepSource& operator=(const StepSource&) = default;
 };
 
+// A script's lines in turn, outside the module's windows and inside them.
+class ScriptSteps final : public StepSource {
+public:
+    enum class AfterFailure { Stop, GoOn };
+    ScriptSteps(const std::vector<ScenarioLine>& lines, AfterFailure failed) : Lines(lines), Failed(failed) {}
+
+    std::optional<ScenarioLine> NextStep() override;
+    void StepFailed(const ScenarioFailure& failure) override;
+    const std::optional<ScenarioFailure>& FirstFailure() const { return Failure; }
+
+private:
+    const std::vector<ScenarioLine>& Lines;
+    AfterFailure Failed;
+    std::size_t Next = 0;
+    std::optional<ScenarioFailure> Failure;
+};
+
 struct RunnerOptions {
     TranscriptForm Form = TranscriptForm::Full;
     // Where saved blank texts are kept as NAME.txt (Windows-1251, as the host

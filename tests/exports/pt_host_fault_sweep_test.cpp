@@ -95,9 +95,12 @@ protected:
         ScenarioRunner runner({Module.Initialize, Module.Finalize, &CheckedProcessMessage}, simulator, out,
                               KV_SCENARIO_DIR, {host::TranscriptForm::Full, store});
         // The scenario's own checks may well fail with a request refused: the
-        // run goes on, as a host goes on after a refusal.
-        for (const ScenarioLine& line : lines)
-            static_cast<void>(runner.Step(line));
+        // run goes on, as a host goes on after a refusal, inside the module's
+        // modal windows as outside them.
+        host::ScriptSteps steps(lines, host::ScriptSteps::AfterFailure::GoOn);
+        runner.SetStepSource(&steps);
+        while (const auto line = steps.NextStep())
+            static_cast<void>(runner.Step(*line));
         runner.Finish();
         return made;
     }
