@@ -526,6 +526,9 @@ const KvScreenLink& Link() {
             Of(screen).SetInputSource(next, context);
         },
         [](void*, char* name, std::uint32_t capacity) { return FocusNameOf(name, capacity); },
+        // The system shows these windows itself.
+        nullptr,
+        nullptr,
     };
     return link;
 }

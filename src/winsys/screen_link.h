@@ -50,6 +50,13 @@ struct KvScreenLink {
     // item of a menu), cut to fit `capacity` with its terminating zero; 0
     // when no window of the module is active.
     std::int32_t (*focusName)(void* screen, char* name, std::uint32_t capacity);
+
+    // The screen as `savePicture` draws it, for a program that shows it in a
+    // window of its own: its size, and its pixels (0xAARRGGBB, top row
+    // first) into room for `width` by `height` of them; 0 when the size is
+    // not the screen's. Null where the system shows the windows itself.
+    void (*screenSize)(void* screen, std::int32_t* width, std::int32_t* height);
+    std::int32_t (*copyPicture)(void* screen, std::uint32_t* pixels, std::int32_t width, std::int32_t height);
 };
 
 using KvAttachScreenFunction = void (*)(const KvScreenLink* link);

@@ -74,6 +74,19 @@ std::int32_t savePicture(void* screen, const char* path) {
     return path && writePicture(on(screen).picture(), path) ? 1 : 0;
 }
 
+void screenSize(void* screen, std::int32_t* width, std::int32_t* height) {
+    const ScreenInfo info = on(screen).screen();
+    if (width) *width = info.width;
+    if (height) *height = info.height;
+}
+
+std::int32_t copyPicture(void* screen, std::uint32_t* pixels, std::int32_t width, std::int32_t height) {
+    const Image shown = on(screen).picture();
+    if (!pixels || width != shown.width() || height != shown.height()) return 0;
+    std::memcpy(pixels, shown.data(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    return 1;
+}
+
 std::int32_t windowCount(void* screen) { return static_cast<std::int32_t>(on(screen).zOrder().size()); }
 
 std::int32_t windowInfo(void* screen, std::int32_t index, char* caption, std::uint32_t capacity,
@@ -110,6 +123,8 @@ LinkedHeadlessDesktop::LinkedHeadlessDesktop(KvAttachScreenFunction attachScreen
     link_.windowInfo = &link_calls::windowInfo;
     link_.setInputSource = &link_calls::setInputSource;
     link_.focusName = &link_calls::focusName;
+    link_.screenSize = &link_calls::screenSize;
+    link_.copyPicture = &link_calls::copyPicture;
     attach_(&link_);
 }
 
