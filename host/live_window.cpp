@@ -48,6 +48,16 @@ bool IsLetterOrDigit(SDL_Keycode key) {
     return (key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9);
 }
 
+// A key of the keyboard's layout (Cyrillic too: SDL names a key by the
+// character it types) in UTF-8, as the steps write it.
+std::string Utf8Of(SDL_Keycode key) {
+    const auto code = static_cast<std::uint32_t>(key);
+    if (code < 0x80) return std::string(1, static_cast<char>(code));
+    if (code < 0x800) return {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
+    return {static_cast<char>(0xE0 | (code >> 12)), static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (code & 0x3F))};
+}
+
 // The step a key stands for; nothing for a key whose text comes as text.
 std::optional<std::string> KeyStep(const SDL_Keysym& key) {
     for (const KeyName& named : kKeys)
@@ -56,10 +66,11 @@ std::optional<std::string> KeyStep(const SDL_Keysym& key) {
         return "press " + Modifiers(key.mod) + "F" + std::to_string(key.sym - SDLK_F1 + 1);
     const bool alt = (key.mod & KMOD_ALT) != 0;
     const bool ctrl = (key.mod & KMOD_CTRL) != 0;
-    if (!IsLetterOrDigit(key.sym) || (!alt && !ctrl)) return std::nullopt;
+    // Alt with a character is a hot key, as the operator types it.
+    const bool typesOne = key.sym > ' ' && key.sym < 0x10000 && (key.sym & SDLK_SCANCODE_MASK) == 0;
+    if (alt && !ctrl && typesOne) return "alt " + Utf8Of(key.sym);
+    if (!IsLetterOrDigit(key.sym) || !ctrl) return std::nullopt;
     const char typed = static_cast<char>(key.sym);
-    // Alt with a letter is a hot key, as the operator types it.
-    if (alt && !ctrl) return "alt " + std::string(1, typed);
     return "press " + Modifiers(key.mod) + static_cast<char>(typed >= 'a' ? typed - 'a' + 'A' : typed);
 }
 
