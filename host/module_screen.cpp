@@ -16,4 +16,10 @@ std::vector<ScreenWindow> ScreenWindows(const KvScreenLink& screen) {
     return windows;
 }
 
+std::optional<std::string> FocusName(const KvScreenLink& screen) {
+    std::array<char, 256> name{};
+    if (!screen.focusName(screen.screen, name.data(), name.size())) return std::nullopt;
+    return std::string(name.data());
+}
+
 } // namespace kv::host

@@ -11,6 +11,7 @@
 #include "winsys/screen_link.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,5 +33,16 @@ const KvScreenLink* ModuleScreen();
 
 // Visible windows of the module, topmost first.
 std::vector<ScreenWindow> ScreenWindows(const KvScreenLink& screen);
+
+// The name of what has the focus in the module's active window (Windows-1251),
+// or nothing when no window of the module is active.
+std::optional<std::string> FocusName(const KvScreenLink& screen);
+
+// What runs while a modal window of the module waits for input: called each
+// time the window's loop has handled what it had, it does the program's next
+// step and answers 1, or 0 when nothing more will come. It holds for the
+// screens the module makes later, too; null: none.
+using InputSource = std::int32_t (*)(void* context);
+void SetInputSource(InputSource next, void* context);
 
 } // namespace kv::host

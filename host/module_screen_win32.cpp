@@ -27,10 +27,12 @@ namespace shift = winsys::shift;
 // A timer's message comes when the queue holds nothing else: the moment the
 // next input message is taken.
 constexpr UINT kInputSlotPeriod = USER_TIMER_MINIMUM;
-// A modal window of the module waiting for keys the step gives no more of
-// would wait for ever; beyond the module's own countdowns it is the script's
-// fault, and the run ends saying so.
+// A modal window of the module waiting for keys with no program's steps to
+// give them would wait for ever; beyond the module's own countdowns it is the
+// script's fault, and the run ends saying so.
 constexpr DWORD kLongestWaitForInput = 30'000;
+// The exit status of a run whose scenario leaves a window that cannot close.
+constexpr UINT kExitScenarioFailed = 2;
 // The module's timers run on the system's clock: the scenario's clock moving
 // on lets those due within it tick, waiting up to this long in real time.
 constexpr DWORD kLongestRealWait = 15'000;
@@ -149,11 +151,12 @@ public:
     }
 
     // Runs this program's loop until every queued message has been taken and
-    // handled, and what handling it left.
+    // handled, and what handling it left. A modal window's loop waiting on
+    // the program's next step takes what the step queued itself.
     void Deliver() {
+        if (FAsking) return;
         if (!FQueue.empty()) {
-            HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, OnMessageTaken, nullptr, ::GetCurrentThreadId());
-            FSlot = ::SetTimer(nullptr, 0, kInputSlotPeriod, nullptr);
+            TakeInputSlots();
             MSG message{};
             while (!FQueue.empty()) {
                 const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
@@ -163,17 +166,21 @@ public:
                     FQueue.clear();
                     break;
                 }
+                if (IsIdleSlot(message)) continue;
                 ::TranslateMessage(&message);
                 ::DispatchMessageW(&message);
             }
-            ::KillTimer(nullptr, FSlot);
-            FSlot = 0;
             FIdleSince = 0;
             Settle();
-            ::UnhookWindowsHookEx(hook);
             Hold(shift::kNone, 0);
         }
         Settle();
+    }
+
+    void SetInputSource(InputSource next, void* context) {
+        FNext = next;
+        FContext = context;
+        if (next) TakeInputSlots();
     }
 
     void Advance(std::int64_t milliseconds) {
@@ -186,6 +193,7 @@ public:
                     ::PostQuitMessage(static_cast<int>(message.wParam));
                     return;
                 }
+                if (IsIdleSlot(message)) continue;
                 ::TranslateMessage(&message);
                 ::DispatchMessageW(&message);
             }
@@ -274,6 +282,37 @@ private:
     friend RealScreen& TheScreen();
 
     static LRESULT CALLBACK OnMessageTaken(int code, WPARAM removal, LPARAM taken);
+    static VOID CALLBACK OnIdleSlot(HWND, UINT, UINT_PTR, DWORD);
+
+    // The slots input goes in through, from now on: a timer whose messages a
+    // loop takes when it has nothing else, and the hook that puts the next
+    // input in their place. A slot no input takes is the loop's idle moment:
+    // this program's own loops pass it by; a loop of the module's dispatches
+    // it, and the program's next step runs there (OnIdleSlot).
+    void TakeInputSlots() {
+        if (FSlot) return;
+        ::SetWindowsHookExW(WH_GETMESSAGE, OnMessageTaken, nullptr, ::GetCurrentThreadId());
+        FSlot = ::SetTimer(nullptr, 0, kInputSlotPeriod, OnIdleSlot);
+    }
+
+    bool IsIdleSlot(const MSG& message) const {
+        return FSlot && !message.hwnd && message.message == WM_TIMER && message.wParam == FSlot;
+    }
+
+    // A modal window of the module has handled all it had.
+    void Idle() {
+        if (!FQueue.empty() || FAsking) return;
+        if (!FNext) return WatchIdle();
+        Hold(shift::kNone, 0);
+        ++FAsking;
+        const bool more = FNext(FContext) != 0;
+        --FAsking;
+        FIdleSince = 0;
+        if (more) return;
+        std::fflush(stdout);
+        std::fputs("pt-host: a window of the module stays open with no input left to close it\n", stderr);
+        ::ExitProcess(kExitScenarioFailed);
+    }
     static BOOL CALLBACK AddIfVisible(HWND window, LPARAM shown) {
         if (::IsWindowVisible(window) && window != TheHostWindow())
             reinterpret_cast<std::vector<HWND>*>(shown)->push_back(window);
@@ -296,8 +335,8 @@ private:
 
     // Called as a loop takes a message off the queue.
     void Take(MSG& message) {
-        if (FSlot && !message.hwnd && message.message == WM_TIMER && message.wParam == FSlot) {
-            if (FQueue.empty()) return WatchIdle();
+        if (IsIdleSlot(message)) {
+            if (FQueue.empty()) return;
             FIdleSince = 0;
             const Input input = FQueue.front();
             FQueue.pop_front();
@@ -411,6 +450,9 @@ private:
 
     std::deque<Input> FQueue;
     UINT_PTR FSlot = 0;
+    InputSource FNext = nullptr;
+    void* FContext = nullptr;
+    int FAsking = 0;
     DWORD FIdleSince = 0;
     HWND FKeyWindow = nullptr;
     bool FKeyHeld = false;
@@ -427,7 +469,17 @@ LRESULT CALLBACK RealScreen::OnMessageTaken(int code, WPARAM removal, LPARAM tak
     return ::CallNextHookEx(nullptr, code, removal, taken);
 }
 
+VOID CALLBACK RealScreen::OnIdleSlot(HWND, UINT, UINT_PTR, DWORD) { TheScreen().Idle(); }
+
 RealScreen& Of(void* screen) { return *static_cast<RealScreen*>(screen); }
+
+// The module's active window answers for its focus; the host's, or none, for nothing.
+std::int32_t FocusNameOf(char* name, std::uint32_t capacity) {
+    static const UINT kQuestion = ::RegisterWindowMessageA(winsys::kFocusNameMessage);
+    HWND active = ::GetActiveWindow();
+    if (!active || active == TheHostWindow()) return 0;
+    return ::SendMessageW(active, kQuestion, capacity, reinterpret_cast<LPARAM>(name)) == 1 ? 1 : 0;
+}
 
 std::int32_t WindowInfo(std::int32_t index, char* caption, std::uint32_t capacity, std::int32_t* bounds) {
     const std::vector<HWND> shown = RealScreen::Windows();
@@ -470,6 +522,13 @@ const KvScreenLink& Link() {
         [](void*, std::int32_t index, char* caption, std::uint32_t capacity, std::int32_t* bounds) {
             return WindowInfo(index, caption, capacity, bounds);
         },
+        [](void* screen, std::int32_t (*next)(void*), void* context) {
+            Of(screen).SetInputSource(next, context);
+        },
+        [](void*, char* name, std::uint32_t capacity) { return FocusNameOf(name, capacity); },
+        // The system shows these windows itself.
+        nullptr,
+        nullptr,
     };
     return link;
 }
@@ -482,5 +541,7 @@ std::uint32_t HostWindow() {
 }
 
 const KvScreenLink* ModuleScreen() { return RealScreen::Windows().empty() ? nullptr : &Link(); }
+
+void SetInputSource(InputSource next, void* context) { TheScreen().SetInputSource(next, context); }
 
 } // namespace kv::host

@@ -32,6 +32,8 @@ constexpr NamedKey kNamedKeys[] = {
     {"Apps", 0x5D},
 };
 
+constexpr int kFunctionKeys = 24;
+
 constexpr NamedKey kModifiers[] = {
     {"Shift", static_cast<int>(winsys::shift::kShift)},
     {"Ctrl", static_cast<int>(winsys::shift::kCtrl)},
@@ -42,7 +44,8 @@ std::optional<int> FunctionKey(std::string_view name) {
     if (name.size() < 2 || name.front() != 'F') return std::nullopt;
     int n = 0;
     const auto [end, error] = std::from_chars(name.data() + 1, name.data() + name.size(), n);
-    if (error != std::errc() || end != name.data() + name.size() || n < 1 || n > 24) return std::nullopt;
+    if (error != std::errc() || end != name.data() + name.size() || n < 1 || n > kFunctionKeys)
+        return std::nullopt;
     return winsys::keys::kF1 + n - 1;
 }
 
@@ -61,6 +64,22 @@ std::optional<int> KeyByName(std::string_view name) {
 }
 
 } // namespace
+
+std::vector<std::string> KeyNames() {
+    std::vector<std::string> names;
+    for (const NamedKey& named : kNamedKeys)
+        names.emplace_back(named.Name);
+    for (int n = 1; n <= kFunctionKeys; ++n)
+        names.push_back("F" + std::to_string(n));
+    return names;
+}
+
+std::vector<std::string> ModifierNames() {
+    std::vector<std::string> names;
+    for (const NamedKey& named : kModifiers)
+        names.emplace_back(named.Name);
+    return names;
+}
 
 std::optional<KeyChord> ParseKeyChord(std::string_view text) {
     KeyChord chord;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace kv::host {
 
@@ -13,5 +15,10 @@ struct KeyChord {
 };
 
 std::optional<KeyChord> ParseKeyChord(std::string_view text);
+
+// The names of the keys that have one (not the letters and digits), and the
+// modifiers that go in front of them.
+std::vector<std::string> KeyNames();
+std::vector<std::string> ModifierNames();
 
 } // namespace kv::host

@@ -4,6 +4,9 @@
 #include "host/demo_scenario.h"
 #include "host/exchange.h"
 #include "host/host_simulator.h"
+#ifdef KV_HAVE_LIVE_WINDOW
+#include "host/live_window.h"
+#endif
 #include "host/office_json.h"
 #include "host/repl.h"
 #include "host/scenario_runner.h"
@@ -24,7 +27,8 @@ constexpr int kExitModuleFailed = 1;
 constexpr int kExitScenarioFailed = 2;
 constexpr const char* kDefaultStore = "pt-host-store";
 
-constexpr std::string_view kUsage = R"(Usage: pt-host [OPTIONS] [demo | run FILE... | repl | office]
+constexpr std::string_view kUsage =
+    R"(Usage: pt-host [OPTIONS] [demo | run FILE... | repl | live [FILE] | office]
        pt-host --help
 
 Loads the module )" KV_MODULE_FILE_NAME R"( from this program's folder as the operator
@@ -37,7 +41,13 @@ Commands:
   run FILE...       the scenario files in turn, each in a fresh office;
                     stops at the first that fails
   repl              one step at a time, with line editing, history and
-                    completion of step names; 'quit' leaves
+                    completion of step, message and key names; 'help' lists
+                    the steps, 'quit' leaves
+  live [FILE]       the module's screen in a window of the desktop (Linux,
+                    where pt-host was built with SDL2): the scenario runs
+                    first (none: a new order shown for editing), then keys,
+                    text and clicks at the window go to the module's windows
+                    as steps; closing the window finalizes the module
   office            prints the office (the built-in one, or --office FILE) as
                     a JSON file to start from
 Options:
@@ -65,10 +75,7 @@ struct Options {
 
 void PrintUsage(std::ostream& out) {
     out << kUsage;
-    for (const kv::host::StepForm& form : kv::host::StepForms()) {
-        out << "  " << form.Usage << '\n';
-        out << "      " << form.Help << '\n';
-    }
+    out << kv::host::StepsHelp();
     out << "Call states: " << kv::host::CallStatesText() << ".\n"
         << "Connection states: 0 released, 1 connected. A talk ends with kind 1 at the blank's allowed\n"
         << "duration, with kind 2 when a side hangs up or is released or the connection breaks.\n";
@@ -99,10 +106,12 @@ std::optional<Options> ParseArguments(const std::vector<std::string_view>& args)
                 options.Files.push_back(value);
                 commandGiven = true;
             }
-        } else if (!commandGiven && (arg == "demo" || arg == "run" || arg == "repl" || arg == "office")) {
+        } else if (!commandGiven &&
+                   (arg == "demo" || arg == "run" || arg == "repl" || arg == "live" || arg == "office")) {
             options.Command = arg;
             commandGiven = true;
-        } else if (commandGiven && options.Command == "run" && !arg.starts_with("--")) {
+        } else if (commandGiven && !arg.starts_with("--") &&
+                   (options.Command == "run" || (options.Command == "live" && options.Files.empty()))) {
             options.Files.emplace_back(arg);
         } else {
             return std::nullopt;
@@ -193,6 +202,27 @@ int RunFiles(const LoadedModule& module, const kv::host::Office& office, const O
     return 0;
 }
 
+#ifdef KV_HAVE_LIVE_WINDOW
+int RunLiveWindow(const LoadedModule& module, const kv::host::Office& office, const Options& options) {
+    std::string script;
+    if (!options.Files.empty()) {
+        const auto text = kv::platform::readFile(options.Files.front());
+        if (!text) {
+            std::cerr << "pt-host: cannot read " << options.Files.front() << '\n';
+            return kExitScenarioFailed;
+        }
+        script = *text;
+    }
+    kv::host::HostSimulator host;
+    host.GetOffice() = office;
+    const std::string dir = options.Files.empty() ? std::string() : ParentDir(options.Files.front());
+    kv::host::ScenarioRunner runner(module.Exports, host, std::cout, dir, {options.Form, options.StoreDir});
+    const bool allRan = kv::host::RunLive(runner, script, std::cerr);
+    std::cout.flush();
+    return allRan ? 0 : kExitScenarioFailed;
+}
+#endif
+
 int RunInteractive(const LoadedModule& module, const kv::host::Office& office, const Options& options) {
     kv::host::HostSimulator host;
     host.GetOffice() = office;
@@ -223,6 +253,14 @@ int main(int argc, char** argv) {
     if (!module) return kExitModuleFailed;
     if (options->Command == "run") return RunFiles(*module, *office, *options);
     if (options->Command == "repl") return RunInteractive(*module, *office, *options);
+    if (options->Command == "live") {
+#ifdef KV_HAVE_LIVE_WINDOW
+        return RunLiveWindow(*module, *office, *options);
+#else
+        std::cerr << "pt-host: this pt-host was built without a live window (SDL2)\n";
+        return kExitScenarioFailed;
+#endif
+    }
     return RunScenario(*module, *office, *options, "demo", kv::host::DemoScenario(), {})
                ? 0
                : kExitScenarioFailed;

@@ -1,6 +1,7 @@
 #include "host/repl.h"
 
-#include "host/scenario_steps.h"
+#include "host/repl_session.h"
+#include "host/step_completion.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -17,38 +18,42 @@
 namespace kv::host {
 namespace {
 
-constexpr const char* kPrompt = "pt-host> ";
-
 #ifdef KV_HAVE_READLINE
 
-// Step names for the first word, blank message names after "send NAME".
-char* NextName(const char* typed, int state) {
-    static std::size_t index = 0;
-    if (state == 0) index = 0;
-    const std::string_view prefix(typed);
-    const bool messages = std::strncmp(rl_line_buffer, "send ", 5) == 0 && rl_point > 5;
-    const std::size_t count = messages ? BlankMessages().size() : StepForms().size();
-    while (index < count) {
-        const std::string_view name = messages ? BlankMessages()[index].Name : StepForms()[index].Name;
-        ++index;
-        if (name.substr(0, prefix.size()) == prefix) {
-            char* copy = static_cast<char*>(std::malloc(name.size() + 1));
-            if (!copy) return nullptr;
-            std::memcpy(copy, name.data(), name.size());
-            copy[name.size()] = '\0';
-            return copy;
-        }
-    }
-    return nullptr;
+// Readline frees what it is given.
+char* Copy(std::string_view text) {
+    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (!copy) return nullptr;
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    return copy;
 }
 
-char** Complete(const char* text, int, int) {
+// Readline's form of the matches: what replaces the word (the one match, or
+// the beginning all share), then the matches, then null.
+char** Complete(const char* text, int start, int) {
     rl_attempted_completion_over = 1; // no file names
-    return rl_completion_matches(text, NextName);
+    const std::vector<std::string> found =
+        CompletionCandidates(std::string_view(rl_line_buffer, static_cast<std::size_t>(start)), text);
+    if (found.empty()) return nullptr;
+    std::string_view shared = found.front();
+    for (const std::string& match : found)
+        while (!match.starts_with(shared))
+            shared.remove_suffix(1);
+    const std::size_t listed = found.size() == 1 ? 0 : found.size();
+    auto** matches = static_cast<char**>(std::malloc((listed + 2) * sizeof(char*)));
+    if (!matches) return nullptr;
+    matches[0] = Copy(shared);
+    for (std::size_t i = 0; i < listed; ++i)
+        matches[i + 1] = Copy(found[i]);
+    matches[listed + 1] = nullptr;
+    // A modifier is followed by its key, not by a blank.
+    rl_completion_append_character = found.size() == 1 && shared.ends_with('+') ? '\0' : ' ';
+    return matches;
 }
 
-std::optional<std::string> ReadLine() {
-    char* raw = readline(kPrompt);
+std::optional<std::string> ReadLine(const std::string& prompt) {
+    char* raw = readline(prompt.c_str());
     if (!raw) return std::nullopt;
     std::string line(raw);
     std::free(raw);
@@ -63,8 +68,8 @@ void StartEditor() {
 
 #else
 
-std::optional<std::string> ReadLine() {
-    std::cout << kPrompt << std::flush;
+std::optional<std::string> ReadLine(const std::string& prompt) {
+    std::cout << prompt << std::flush;
     std::string line;
     if (!std::getline(std::cin, line)) return std::nullopt;
     return line;
@@ -78,26 +83,8 @@ void StartEditor() {}
 
 bool RunRepl(ScenarioRunner& runner) {
     StartEditor();
-    std::cout << "Steps as in a scenario file ('quit' or end of input leaves; pt-host --help lists them).\n";
-    bool allRan = true;
-    int number = 0;
-    while (const auto line = ReadLine()) {
-        ++number;
-        const auto parsed = ParseScenario(*line);
-        if (parsed.empty()) continue;
-        if (parsed.front().Command() == "quit") break;
-        ScenarioLine step = parsed.front();
-        step.Number = number;
-        if (const auto failure = runner.Step(step)) {
-            std::cout.flush();
-            std::cerr << "line " << failure->Line << ": " << failure->Message << '\n';
-            allRan = false;
-        }
-        std::cout.flush();
-    }
-    runner.Finish();
-    std::cout.flush();
-    return allRan;
+    ReplSession session(runner, ReadLine, std::cout, std::cerr);
+    return session.Run();
 }
 
 } // namespace kv::host

@@ -6,6 +6,8 @@
 #include "host/scenario_steps.h"
 #include "rtl/cp1251.h"
 
+#include <algorithm>
+
 namespace kv::host {
 
 namespace {
@@ -57,6 +59,52 @@ std::optional<std::string> ScenarioRunner::ShowWindows() {
     for (const ScreenWindow& window : windows)
         Out << "  window \"" << cp1251::toUtf8(window.Caption) << "\" at (" << window.Left << ", "
             << window.Top << ")-(" << window.Right << ", " << window.Bottom << ")\n";
+    return std::nullopt;
+}
+
+namespace {
+
+std::string CaptionsText(const std::vector<ScreenWindow>& windows) {
+    if (windows.empty()) return "no window";
+    std::string text;
+    for (const ScreenWindow& window : windows)
+        text += (text.empty() ? "\"" : ", \"") + cp1251::toUtf8(window.Caption) + "\"";
+    return text;
+}
+
+} // namespace
+
+// `expect window CAPTION`: one of the module's windows with that caption
+// shows; `expect window none [CAPTION]`: none does (none at all).
+std::optional<std::string> ScenarioRunner::ExpectWindow(const ScenarioLine& line) {
+    const KvScreenLink* screen = ModuleScreen();
+    const std::vector<ScreenWindow> windows = screen ? ScreenWindows(*screen) : std::vector<ScreenWindow>{};
+    const bool none = line.Words[2] == "none";
+    const std::string_view wanted = line.RestAfter(none ? 3 : 2);
+    const std::string caption = cp1251::fromUtf8(wanted);
+    const bool shows = std::any_of(windows.begin(), windows.end(), [&](const ScreenWindow& window) {
+        return wanted.empty() || window.Caption == caption;
+    });
+    if (none && shows)
+        return "window: expected " +
+               std::string(wanted.empty() ? "none" : "no \"" + std::string(wanted) + "\"") + ", got " +
+               CaptionsText(windows);
+    if (!none && !shows)
+        return "window: expected \"" + std::string(wanted) + "\", got " + CaptionsText(windows);
+    Out << "  windows: " << CaptionsText(windows) << '\n';
+    return std::nullopt;
+}
+
+// `expect focus NAME`: the control with the focus in the module's active window.
+std::optional<std::string> ScenarioRunner::ExpectFocus(const ScenarioLine& line) {
+    const KvScreenLink* screen = ModuleScreen();
+    const std::optional<std::string> focused = screen ? FocusName(*screen) : std::nullopt;
+    const std::string shown = !focused           ? "(no window of the module active)"
+                              : focused->empty() ? "(nothing)"
+                                                 : cp1251::toUtf8(*focused);
+    if (!focused || cp1251::toUtf8(*focused) != line.Words[2])
+        return "focus: expected \"" + line.Words[2] + "\", got \"" + shown + "\"";
+    Out << "  focus " << shown << '\n';
     return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 #include "rtl/byte_view.h"
 #include "rtl/cp1251.h"
 #include "rtl/date_time.h"
+#include "winsys/keys.h"
 
 #include <algorithm>
 #include <charconv>
@@ -18,6 +19,7 @@
 #include <iterator>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 namespace kv::host {
 namespace {
@@ -33,12 +35,34 @@ std::string Quoted(std::string_view cp1251Text) {
     return text;
 }
 
+// A window that does not close with Esc after this many is the module's fault.
+constexpr int kEscapesToClose = 8;
+
+// The steps that make or unmake the module, its blanks or its form: under a
+// modal window of the module they would pull the ground from under it.
+constexpr std::string_view kStepsOutsideWindows[] = {"init", "finalize", "create", "free", "show", "hide"};
+constexpr std::string_view kMessagesOutsideWindows[] = {"ShowForm", "HideForm"};
+
+template <std::size_t N>
+bool Holds(const std::string_view (&names)[N], std::string_view name) {
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
 std::string DateTimeText(double value) {
     return tryFormatDateTime("DD.MM.YYYY HH:NN:SS", value)
         .value_or("invalid date-time " + std::to_string(value));
 }
 
 } // namespace
+
+std::optional<ScenarioLine> ScriptSteps::NextStep() {
+    if ((Failure && Failed == AfterFailure::Stop) || Next == Lines.size()) return std::nullopt;
+    return Lines[Next++];
+}
+
+void ScriptSteps::StepFailed(const ScenarioFailure& failure) {
+    if (!Failure) Failure = failure;
+}
 
 ScenarioRunner::ScenarioRunner(ModuleExports module, HostSimulator& host, std::ostream& out,
                                std::string baseDir, RunnerOptions options)
@@ -47,25 +71,89 @@ ScenarioRunner::ScenarioRunner(ModuleExports module, HostSimulator& host, std::o
       Switchboard(host.GetOffice(), *this, Out,
                   {[this] { return HostNow(); }, [this](std::int64_t ms) { AdvanceClock(ms); }}) {}
 
+ScenarioRunner::~ScenarioRunner() { SetInputSource(nullptr, nullptr); }
+
+// The lines after one that opened a modal window run inside it, as the
+// window waits: the same source gives them there and here.
 std::optional<ScenarioFailure> ScenarioRunner::Run(std::string_view script) {
     const std::vector<ScenarioLine> lines = ParseScenario(script);
     for (const ScenarioLine& line : lines)
         if (auto error = CheckStep(line)) return ScenarioFailure{line.Number, *error};
 
-    std::optional<ScenarioFailure> failure;
-    for (const ScenarioLine& line : lines)
-        if ((failure = Step(line))) break;
+    ScriptSteps steps(lines, ScriptSteps::AfterFailure::Stop);
+    StepSource* outer = std::exchange(Source, &steps);
+    while (const auto line = steps.NextStep())
+        if (auto failure = Step(*line)) steps.StepFailed(*failure);
     Finish();
-    return failure;
+    Source = outer;
+    return steps.FirstFailure();
+}
+
+std::int32_t ScenarioRunner::WaitingStep(void* runner) {
+    return static_cast<ScenarioRunner*>(runner)->RunWaitingStep() ? 1 : 0;
+}
+
+// The step the window waits in shows what it did so far (before a person is
+// asked for the next), the next step runs, and the step waiting goes on.
+bool ScenarioRunner::RunWaitingStep() {
+    const Transcript::StepLabel waiting = Log.Interrupt(Host.Requests());
+    Host.ClearRequests();
+    const std::optional<ScenarioLine> line = Source ? Source->NextStep() : std::nullopt;
+    bool more = true;
+    if (line) {
+        ++WaitingDepth;
+        const auto failure = Step(*line);
+        --WaitingDepth;
+        if (failure) Source->StepFailed(*failure);
+    } else {
+        more = CloseWaitingWindow();
+    }
+    Log.Resume(waiting);
+    Host.ClearRequests();
+    return more;
+}
+
+// No steps come, and a window of the module waits: it closes as the operator
+// closes it, with Esc, and the window under it (if it waits too) the same way.
+bool ScenarioRunner::CloseWaitingWindow() {
+    const KvScreenLink* screen = ModuleScreen();
+    if (!screen || EscapesLeft <= 0) return false;
+    --EscapesLeft;
+    const std::vector<ScreenWindow> windows = ScreenWindows(*screen);
+    Log.BeginStep(0, "no more steps while a window of the module waits: Esc closes it");
+    if (!windows.empty()) Out << "  window " << Quoted(windows.front().Caption) << '\n';
+    screen->pressKey(screen->screen, winsys::keys::kEscape, winsys::shift::kNone);
+    screen->deliver(screen->screen);
+    Log.EndStep(Host.Requests(), false, "");
+    return true;
+}
+
+std::optional<std::string> ScenarioRunner::RefusedInWindow(const ScenarioLine& line) const {
+    if (WaitingDepth == 0) return std::nullopt;
+    const std::string& command = line.Command();
+    const bool refused = Holds(kStepsOutsideWindows, command) ||
+                         (command == "send" && Holds(kMessagesOutsideWindows, line.Words[2]));
+    if (!refused) return std::nullopt;
+    const KvScreenLink* screen = ModuleScreen();
+    const std::vector<ScreenWindow> windows = screen ? ScreenWindows(*screen) : std::vector<ScreenWindow>{};
+    return "\"" + line.Text + "\" cannot run while a modal window of the module waits for input (" +
+           (windows.empty() ? std::string("none shows") : Quoted(windows.front().Caption)) +
+           "): close it first";
 }
 
 std::optional<ScenarioFailure> ScenarioRunner::Step(const ScenarioLine& line) {
     if (auto error = CheckStep(line)) return ScenarioFailure{line.Number, *error};
     Log.BeginStep(line.Number, line.Text);
     Host.ClearRequests();
+    // The module's windows wait for this runner's steps (another runner may
+    // have had them), and those a step leaves open when no more come get a
+    // fresh count of Esc presses.
+    SetInputSource(&ScenarioRunner::WaitingStep, this);
+    EscapesLeft = kEscapesToClose;
     for (auto& [ref, blank] : Host.GetOffice().Blanks)
         blank.HostTime = HostNow();
-    const auto error = Execute(line);
+    auto error = RefusedInWindow(line);
+    if (!error) error = Execute(line);
     Log.EndStep(Host.Requests(), line.Command() == "expect", error.value_or(""));
     if (error) return ScenarioFailure{line.Number, *error};
     return std::nullopt;
@@ -97,7 +185,7 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioLine& line) {
     if (command == "create") return Create(line);
     if (command == "save") return Save(line.Words[1]);
     if (command == "macro") return Macro(line);
-    if (command == "help") return Help(line);
+    if (command == "macro-help") return Help(line);
     if (command == "templates") return Templates();
     if (command == "flags") return Flags();
     if (command == "describe") return Describe(line.Words[1]);
@@ -106,6 +194,8 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioLine& line) {
     if (command == "origin") return Origin();
     if (command == "property") return Property(line);
     if (command == "send") return SendNamed(line);
+    if (command == "expect" && line.Words[1] == "window") return ExpectWindow(line);
+    if (command == "expect" && line.Words[1] == "focus") return ExpectFocus(line);
     if (command == "expect") return Expect(line);
     if (command == "call") return CallStep(line);
     if (command == "connect") return ConnectStep(line);
@@ -381,7 +471,9 @@ std::optional<std::string> ScenarioRunner::SendNamed(const ScenarioLine& line) {
     const bool ok = Send(entry->Handle, *BlankMessageCode(line.Words[2]), message, line.Words[2]);
     const auto reply = message.view().get<std::int32_t>(9);
     LastReply = ok ? std::optional<std::int32_t>(reply) : std::nullopt;
-    if (ok && reply != argument) Out << "  reply at +9: " << reply << '\n';
+    // A message without an argument answers at +9 (0: refused); one with an
+    // argument shows its reply where it changed it.
+    if (ok && (line.ArgCount() < 3 || reply != argument)) Out << "  reply at +9: " << reply << '\n';
     return std::nullopt;
 }
 

@@ -36,6 +36,39 @@ struct ScenarioFailure {
     std::string Message;
 };
 
+// Where the steps come from that run while a modal window of the module waits
+// for input (the script's next lines, the person at the interactive host),
+// and where their failures go.
+class StepSource {
+public:
+    virtual ~StepSource() = default;
+    // The next step, or nothing when no more come.
+    virtual std::optional<ScenarioLine> NextStep() = 0;
+    virtual void StepFailed(const ScenarioFailure& failure) = 0;
+
+protected:
+    StepSource() = default;
+    StepSource(const StepSource&) = default;
+    StepSource& operator=(const StepSource&) = default;
+};
+
+// A script's lines in turn, outside the module's windows and inside them.
+class ScriptSteps final : public StepSource {
+public:
+    enum class AfterFailure { Stop, GoOn };
+    ScriptSteps(const std::vector<ScenarioLine>& lines, AfterFailure failed) : Lines(lines), Failed(failed) {}
+
+    std::optional<ScenarioLine> NextStep() override;
+    void StepFailed(const ScenarioFailure& failure) override;
+    const std::optional<ScenarioFailure>& FirstFailure() const { return Failure; }
+
+private:
+    const std::vector<ScenarioLine>& Lines;
+    AfterFailure Failed;
+    std::size_t Next = 0;
+    std::optional<ScenarioFailure> Failure;
+};
+
 struct RunnerOptions {
     TranscriptForm Form = TranscriptForm::Full;
     // Where saved blank texts are kept as NAME.txt (Windows-1251, as the host
@@ -49,6 +82,7 @@ public:
     // the working directory).
     ScenarioRunner(ModuleExports module, HostSimulator& host, std::ostream& out, std::string baseDir = {},
                    RunnerOptions options = {});
+    ~ScenarioRunner() override;
     ScenarioRunner(const ScenarioRunner&) = delete;
     ScenarioRunner& operator=(const ScenarioRunner&) = delete;
 
@@ -58,9 +92,13 @@ public:
     [[nodiscard]] std::optional<ScenarioFailure> Run(std::string_view script);
 
     // One step at a time (the interactive host): checks the line and runs it.
-    // The module stays initialized between steps; Finish finalizes it.
+    // The module stays initialized between steps; Finish finalizes it. A
+    // modal window the step opens takes the steps after it from `source`
+    // (none: it is closed with Esc) and closes as Esc closes it once no more
+    // come.
     [[nodiscard]] std::optional<ScenarioFailure> Step(const ScenarioLine& line);
     void Finish();
+    void SetStepSource(StepSource* source) { Source = source; }
 
     // The Windows-1251 text the host stores for a blank of the script, or
     // null when it has saved none.
@@ -79,6 +117,11 @@ private:
     };
 
     std::optional<std::string> Execute(const ScenarioLine& line);
+    // While a modal window of the module waits for input.
+    static std::int32_t WaitingStep(void* runner);
+    bool RunWaitingStep();
+    bool CloseWaitingWindow();
+    std::optional<std::string> RefusedInWindow(const ScenarioLine& line) const;
     std::optional<std::string> Init();
     std::optional<std::string> Finalize();
     std::optional<std::string> Create(const ScenarioLine& line);
@@ -112,6 +155,8 @@ private:
     // Operator input and pictures on the module's screen.
     std::optional<std::string> OperatorStep(const ScenarioLine& line);
     std::optional<std::string> ShowWindows();
+    std::optional<std::string> ExpectWindow(const ScenarioLine& line);
+    std::optional<std::string> ExpectFocus(const ScenarioLine& line);
     // The module's clock follows the host's where the host owns the screen.
     void SyncScreenClock();
     double HostNow() const;
@@ -155,6 +200,11 @@ private:
     Tally QuietSent;
     Tally QuietAsked;
     Exchange Switchboard;
+    StepSource* Source = nullptr;
+    // Steps run inside modal windows of the module, nested.
+    int WaitingDepth = 0;
+    // Esc presses left to close the windows still open when no steps come.
+    int EscapesLeft = 0;
 };
 
 } // namespace kv::host

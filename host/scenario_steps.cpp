@@ -91,10 +91,13 @@ std::optional<std::string> CheckExpect(const ScenarioLine& line) {
     if (what == "connection" && args == 3 && (line.Words[3] == "none" || ParseInt(line.Words[3])))
         return std::nullopt;
     if (what == "talk" && args == 3 && ParseInt(line.Words[3])) return std::nullopt;
+    if (what == "window" && args >= 2) return std::nullopt;
+    if (what == "focus" && args == 2) return std::nullopt;
     return "usage: expect result CODE | stored NAME KEY [VALUE] | macro NAME MACRO VALUE | history NAME TEXT "
            "| "
            "balance ACCOUNT AMOUNT | booked ACCOUNT AMOUNT | call ID state STATE | connection NAME "
-           "STATE|none | talk NAME SECONDS | reply VALUE | shown NAME TEXT";
+           "STATE|none | talk NAME SECONDS | reply VALUE | shown NAME TEXT | window CAPTION | window none "
+           "[CAPTION] | focus NAME";
 }
 
 std::optional<std::string> CheckArguments(const ScenarioLine& line, const StepForm& form) {
@@ -103,7 +106,7 @@ std::optional<std::string> CheckArguments(const ScenarioLine& line, const StepFo
     if (name == "create") return CheckCreate(line, form);
     if (name == "call") return CheckCall(line, form);
     if (name == "expect") return CheckExpect(line);
-    if ((name == "macro" && args == 3) || (name == "help" && args == 1))
+    if ((name == "macro" && args == 3) || (name == "macro-help" && args == 1))
         if (!ParseInt(line.Words[args])) return "template id is no number";
     if (name == "property") {
         if (!ParseInt(line.Words[2])) return "property code is no number";
@@ -150,7 +153,7 @@ const std::vector<StepForm>& StepForms() {
          "      the store under its own name or SAVED-NAME"},
         {"save", 1, 1, "save NAME", "the blank's text (0x30001); the host keeps it in the store"},
         {"macro", 2, 3, "macro NAME MACRO [TEMPLATE-ID]", "a print macro's value (manager message 3)"},
-        {"help", 0, 1, "help [TEMPLATE-ID]", "the print macros' help (manager message 5)"},
+        {"macro-help", 0, 1, "macro-help [TEMPLATE-ID]", "the print macros' help (manager message 5)"},
         {"templates", 0, 0, "templates", "the template ids (manager message 4)"},
         {"flags", 0, 0, "flags", "the type flags (manager message 6)"},
         {"property", 2, 3, "property NAME CODE [A|B]", "a blank property (0x30002)"},
@@ -190,7 +193,10 @@ const std::vector<StepForm>& StepForms() {
          "the\n"
          "      module had the host show),\n"
          "      balance ACCOUNT AMOUNT, booked ACCOUNT AMOUNT (booked on the account's charges so far),\n"
-         "      call ID state STATE, connection NAME STATE|none, talk NAME SECONDS (the host's talk clock)"},
+         "      call ID state STATE, connection NAME STATE|none, talk NAME SECONDS (the host's talk clock),\n"
+         "      window CAPTION (a window of the module with that caption shows), window none [CAPTION]\n"
+         "      (none shows, or none with that caption), focus NAME (the control with the focus in the\n"
+         "      module's active window, or the highlighted item of a menu)"},
         // Operator input, on the module's own screen where the system has none.
         {"press", 1, kUnlimited, "press KEY...",
          "keys pressed in turn: Tab, Enter, Esc, Space, Back, F1-F24, PgUp, PgDn, Home, End, Ins, Del,\n"
@@ -203,6 +209,18 @@ const std::vector<StepForm>& StepForms() {
         {"picture", 1, 1, "picture FILE", "the screen with the module's windows, as a PNG file"},
     };
     return kForms;
+}
+
+std::string StepsHelp() {
+    std::string text;
+    for (const StepForm& form : StepForms()) {
+        text += "  ";
+        text += form.Usage;
+        text += "\n      ";
+        text += form.Help;
+        text += '\n';
+    }
+    return text;
 }
 
 const StepForm* FindStep(std::string_view name) {

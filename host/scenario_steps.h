@@ -26,6 +26,8 @@ struct StepForm {
 
 const std::vector<StepForm>& StepForms();
 const StepForm* FindStep(std::string_view name);
+// Every step's form and what it does, a line each, indented for a help text.
+std::string StepsHelp();
 
 // A blank message by its operation's name; +9 carries the argument (a call
 // handle or a number) and the reply.

@@ -50,7 +50,19 @@ std::string RequestsText(const std::vector<RecordedRequest>& requests) {
 void Transcript::BeginStep(int line, std::string_view text) {
     Line = line;
     Text = text;
+    Resumed = false;
     Buffer.str("");
+}
+
+Transcript::StepLabel Transcript::Interrupt(const std::vector<RecordedRequest>& requests) {
+    StepLabel step{Line, Text};
+    EndStep(requests, false, "");
+    return step;
+}
+
+void Transcript::Resume(const StepLabel& step) {
+    BeginStep(step.Line, step.Text);
+    Resumed = true;
 }
 
 std::string Transcript::Label() const { return Line > 0 ? std::to_string(Line) : "end"; }
@@ -64,20 +76,22 @@ std::vector<std::string> Transcript::DetailLines() const {
 }
 
 void Transcript::EndStep(const std::vector<RecordedRequest>& requests, bool check, std::string_view failure) {
+    if (Resumed && Buffer.str().empty() && requests.empty() && failure.empty()) return;
+    const std::string text = Resumed ? Text + " (goes on)" : Text;
     switch (Form) {
     case TranscriptForm::Full:
-        Out << "\n[" << Label() << "] " << Text << '\n' << Buffer.str();
+        Out << "\n[" << Label() << "] " << text << '\n' << Buffer.str();
         if (!requests.empty()) Out << "  host asked: " << RequestsText(requests) << '\n';
         if (!failure.empty()) Out << "  FAILED: " << failure << '\n';
         break;
     case TranscriptForm::Quiet:
         if (check || !failure.empty())
-            Out << "[" << Label() << "] " << Text
+            Out << "[" << Label() << "] " << text
                 << (failure.empty() ? ": ok" : ": FAILED: " + std::string(failure)) << '\n';
         break;
     case TranscriptForm::Json: {
         nlohmann::json step{
-            {"line", Line}, {"step", Text}, {"output", DetailLines()}, {"requests", RequestsJson(requests)}};
+            {"line", Line}, {"step", text}, {"output", DetailLines()}, {"requests", RequestsJson(requests)}};
         if (check) step["check"] = failure.empty() ? "ok" : "failed";
         if (!failure.empty()) step["failure"] = failure;
         Out << step.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';

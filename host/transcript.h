@@ -29,6 +29,16 @@ public:
     // quiet.
     void EndStep(const std::vector<RecordedRequest>& requests, bool check, std::string_view failure);
 
+    // A step whose modal window waits for the steps after it: what it did so
+    // far is shown now (`requests` with it), and once they ran it goes on
+    // under its own line again, shown only if it then does more.
+    struct StepLabel {
+        int Line = 0;
+        std::string Text;
+    };
+    StepLabel Interrupt(const std::vector<RecordedRequest>& requests);
+    void Resume(const StepLabel& step);
+
 private:
     std::vector<std::string> DetailLines() const;
     // The step's line number, or "end" for what the host does after the last.
@@ -39,6 +49,7 @@ private:
     std::ostringstream Buffer;
     int Line = 0;
     std::string Text;
+    bool Resumed = false;
 };
 
 // A handle or code as the transcript shows it: "0x4B560001".

@@ -18,12 +18,6 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 # itself; this is for a Wine that hangs.
 readonly limit=300
 
-# The failing scenario's expected message, as the Linux test states it (a CMake string there).
-expected="$(sed -n 's/.*"-DEXPECTED=\(.*\)"$/\1/p' tests/CMakeLists.txt | sed 's/\\\\/\\/g')"
-[ -n "$expected" ] || {
-    echo "no expectation for the failing scenario found in tests/CMakeLists.txt" >&2
-    exit 1
-}
 
 rm -rf "$output"
 mkdir -p "$output"
@@ -50,8 +44,14 @@ for scenario in host/scenarios/*.txt; do
     fi
 done
 
+# A failing scenario names the failure it must end with, as the Linux tests read it.
 for scenario in host/scenarios/failing/*.txt; do
     name="failing.$(basename "$scenario" .txt)"
+    expected="$(sed -n 's/^# fails with: //p' "$scenario" | head -n 1)"
+    if [ -z "$expected" ]; then
+        fail "$name" "it names no failure (# fails with: REGEX)"
+        continue
+    fi
     if run "$name" "$scenario"; then
         fail "$name" "it passed; it should have failed with: $expected"
     elif grep -qE "$expected" "$output/$name.log"; then

@@ -114,6 +114,7 @@ private:
     void onActivate(bool active) override;
     void onCloseRequest() override;
     bool onMessage(std::uint32_t number, std::uintptr_t wparam, std::intptr_t lparam) override;
+    std::string focusName() const override { return FActive ? FActive->Name() : std::string(); }
     bool DefaultDialogKey(int key, ShiftState shift);
     TButton* FindButton(bool defaultButton);
 

@@ -118,6 +118,10 @@ public:
     }
 
     void onMouseDown(const winsys::MouseEvent& mouse) override { FHighlighted = RowAt(mouse.position.y); }
+    // The highlighted item stands for the focus while the menu shows.
+    std::string focusName() const override {
+        return FHighlighted >= 0 ? FRows[static_cast<std::size_t>(FHighlighted)]->Name() : std::string();
+    }
     void onMouseUp(const winsys::MouseEvent& mouse) override {
         if (mouse.button == winsys::MouseButton::Left) Choose(RowAt(mouse.position.y));
     }

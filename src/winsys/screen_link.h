@@ -38,6 +38,25 @@ struct KvScreenLink {
     std::int32_t (*windowCount)(void* screen);
     std::int32_t (*windowInfo)(void* screen, std::int32_t index, char* caption, std::uint32_t capacity,
                                std::int32_t* bounds);
+
+    // Where the input comes from while a modal window of the module waits:
+    // whenever the window's loop has handled all it had, it calls `next`,
+    // which does what the program does next and answers 1, or 0 when nothing
+    // more will come (the loop then ends as a loop without input does).
+    // Input queued meanwhile is the loop's to deliver: `deliver` leaves it.
+    // Null `next`: none, as before the program gave one.
+    void (*setInputSource)(void* screen, std::int32_t (*next)(void* context), void* context);
+    // The name of the focused control of the active window (the highlighted
+    // item of a menu), cut to fit `capacity` with its terminating zero; 0
+    // when no window of the module is active.
+    std::int32_t (*focusName)(void* screen, char* name, std::uint32_t capacity);
+
+    // The screen as `savePicture` draws it, for a program that shows it in a
+    // window of its own: its size, and its pixels (0xAARRGGBB, top row
+    // first) into room for `width` by `height` of them; 0 when the size is
+    // not the screen's. Null where the system shows the windows itself.
+    void (*screenSize)(void* screen, std::int32_t* width, std::int32_t* height);
+    std::int32_t (*copyPicture)(void* screen, std::uint32_t* pixels, std::int32_t width, std::int32_t height);
 };
 
 using KvAttachScreenFunction = void (*)(const KvScreenLink* link);
@@ -46,4 +65,8 @@ using KvAttachScreenFunction = void (*)(const KvScreenLink* link);
 
 namespace kv::winsys {
 inline constexpr char kAttachScreenSymbol[] = "KvAttachScreen";
+// Where the system has the screen (Windows), the program asks a window of the
+// module for its focused control's name by this registered message: wparam
+// the room, lparam the room's address; answers 1 when it wrote the name.
+inline constexpr char kFocusNameMessage[] = "KvFocusName";
 } // namespace kv::winsys

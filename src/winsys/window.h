@@ -65,6 +65,9 @@ public:
         (void)number, (void)wparam, (void)lparam;
         return false;
     }
+    // The name of what has the focus inside the window (a control, a menu's
+    // highlighted item), for a program that checks what the operator sees.
+    virtual std::string focusName() const { return {}; }
 };
 
 enum class Border { Dialog, None };

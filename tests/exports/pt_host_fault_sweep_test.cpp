@@ -85,13 +85,17 @@ protected:
         ScenarioRunner runner(Watch.Watched(), simulator, out, KV_SCENARIO_DIR,
                               {host::TranscriptForm::Full, store});
         // The scenario's own checks may well fail with a request refused: the
-        // run goes on, as a host goes on after a refusal.
-        for (const ScenarioLine& line : lines) {
-            static_cast<void>(runner.Step(line));
+        // run goes on, as a host goes on after a refusal, inside the module's
+        // modal windows as outside them; the blanks are looked at after each
+        // step of the script's own.
+        host::ScriptSteps steps(lines, host::ScriptSteps::AfterFailure::GoOn);
+        runner.SetStepSource(&steps);
+        while (const auto line = steps.NextStep()) {
+            static_cast<void>(runner.Step(*line));
             checking = true;
             Watch.CheckBlanks();
             checking = false;
-            for (std::string& found : Faults(line))
+            for (std::string& found : Faults(*line))
                 Found.push_back(std::move(found));
         }
         runner.Finish();

@@ -415,12 +415,24 @@ LoopEnd HeadlessDesktop::runLoop(const std::function<bool()>& done) {
             lastInput = elapsed_;
             continue;
         }
+        if (inputSource_) {
+            // A copy: the step may give the desktop another source.
+            const std::function<bool()> next = inputSource_;
+            ++askingDepth_;
+            const bool more = next();
+            --askingDepth_;
+            if (!more) return LoopEnd::Starved;
+            lastInput = elapsed_;
+            continue;
+        }
         Timer* due = nextTimer();
         if (!due || due->due - lastInput > idleLimit_) return LoopEnd::Starved;
         fire(*due);
     }
     return LoopEnd::Done;
 }
+
+std::string HeadlessDesktop::focusName() const { return active_ ? active_->events().focusName() : ""; }
 
 Image HeadlessDesktop::picture() {
     Image screen(screen_.width, screen_.height, colors::kDesktop);

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -55,6 +56,17 @@ public:
     // last input ends as starved: a timer that never lets it end (a blinking
     // caret) must not hang a test.
     void setIdleLimit(std::chrono::milliseconds limit) { idleLimit_ = limit; }
+
+    // What a loop asks when it has no input left, before its timers: the
+    // program driving the screen does its next step (queues input, moves the
+    // clock, looks) and answers true, or false when nothing more will come,
+    // and the loop ends as starved. None: the loop runs its timers.
+    void setInputSource(std::function<bool()> next) { inputSource_ = std::move(next); }
+    // Whether a loop is asking its input source now: input queued meanwhile
+    // is that loop's to deliver, one event at a time between its checks.
+    bool askingForInput() const { return askingDepth_ > 0; }
+    // The focused window's name for what has the focus in it; empty: none.
+    std::string focusName() const;
 
     // Visible windows, topmost first.
     std::vector<Window*> zOrder() const;
@@ -108,6 +120,8 @@ private:
     std::uintptr_t lastHandle_ = 0x10000;
     std::chrono::milliseconds elapsed_{0};
     std::chrono::milliseconds idleLimit_ = std::chrono::hours(24);
+    std::function<bool()> inputSource_;
+    int askingDepth_ = 0;
 };
 
 } // namespace kv::winsys

@@ -38,7 +38,33 @@ void mouse(void* screen, std::int32_t kind, std::int32_t x, std::int32_t y, std:
     }
 }
 
-void deliver(void* screen) { on(screen).deliverInput(); }
+// A loop waiting on the program's next step delivers what the step queued
+// itself, checking between events whether its window is done.
+void deliver(void* screen) {
+    if (!on(screen).askingForInput()) on(screen).deliverInput();
+}
+
+void setInputSource(void* screen, std::int32_t (*next)(void* context), void* context) {
+    if (!next) {
+        on(screen).setInputSource({});
+        return;
+    }
+    on(screen).setInputSource([next, context] { return next(context) != 0; });
+}
+
+// The text cut to fit the room with its terminating zero.
+void copyCut(const std::string& text, char* room, std::uint32_t capacity) {
+    if (!room || capacity == 0) return;
+    const std::size_t n = std::min<std::size_t>(text.size(), capacity - 1);
+    std::memcpy(room, text.data(), n);
+    room[n] = '\0';
+}
+
+std::int32_t focusName(void* screen, char* name, std::uint32_t capacity) {
+    if (!on(screen).activeWindow()) return 0;
+    copyCut(on(screen).focusName(), name, capacity);
+    return 1;
+}
 
 void advance(void* screen, std::int64_t milliseconds) {
     if (milliseconds > 0) on(screen).advance(std::chrono::milliseconds(milliseconds));
@@ -48,6 +74,19 @@ std::int32_t savePicture(void* screen, const char* path) {
     return path && writePicture(on(screen).picture(), path) ? 1 : 0;
 }
 
+void screenSize(void* screen, std::int32_t* width, std::int32_t* height) {
+    const ScreenInfo info = on(screen).screen();
+    if (width) *width = info.width;
+    if (height) *height = info.height;
+}
+
+std::int32_t copyPicture(void* screen, std::uint32_t* pixels, std::int32_t width, std::int32_t height) {
+    const Image shown = on(screen).picture();
+    if (!pixels || width != shown.width() || height != shown.height()) return 0;
+    std::memcpy(pixels, shown.data(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    return 1;
+}
+
 std::int32_t windowCount(void* screen) { return static_cast<std::int32_t>(on(screen).zOrder().size()); }
 
 std::int32_t windowInfo(void* screen, std::int32_t index, char* caption, std::uint32_t capacity,
@@ -55,12 +94,7 @@ std::int32_t windowInfo(void* screen, std::int32_t index, char* caption, std::ui
     const std::vector<Window*> windows = on(screen).zOrder();
     if (index < 0 || static_cast<std::size_t>(index) >= windows.size()) return 0;
     const Window& window = *windows[static_cast<std::size_t>(index)];
-    if (caption && capacity > 0) {
-        const std::string text = window.caption();
-        const std::size_t n = std::min<std::size_t>(text.size(), capacity - 1);
-        std::memcpy(caption, text.data(), n);
-        caption[n] = '\0';
-    }
+    copyCut(window.caption(), caption, capacity);
     if (bounds) {
         const Rect r = window.bounds();
         const std::int32_t edges[4] = {r.left, r.top, r.right, r.bottom};
@@ -87,6 +121,10 @@ LinkedHeadlessDesktop::LinkedHeadlessDesktop(KvAttachScreenFunction attachScreen
     link_.savePicture = &link_calls::savePicture;
     link_.windowCount = &link_calls::windowCount;
     link_.windowInfo = &link_calls::windowInfo;
+    link_.setInputSource = &link_calls::setInputSource;
+    link_.focusName = &link_calls::focusName;
+    link_.screenSize = &link_calls::screenSize;
+    link_.copyPicture = &link_calls::copyPicture;
     attach_(&link_);
 }
 

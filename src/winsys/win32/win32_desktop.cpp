@@ -2,6 +2,7 @@
 
 #include "platform/win32/this_module.h"
 #include "rtl/cp1251.h"
+#include "winsys/screen_link.h"
 #include "winsys/win32/gdi_canvas.h"
 #include "winsys/win32/input_messages.h"
 #include "winsys/window_messages.h"
@@ -256,6 +257,7 @@ public:
             events_.onCloseRequest();
             return 0;
         default:
+            if (message == focusNameMessage()) return writeFocusName(wparam, lparam);
             if (messages::forWindow(message) && events_.onMessage(message, wparam, lparam)) return 0;
             break;
         }
@@ -263,6 +265,22 @@ public:
     }
 
 private:
+    static UINT focusNameMessage() {
+        static const UINT kNumber = ::RegisterWindowMessageA(kFocusNameMessage);
+        return kNumber;
+    }
+
+    // The program looking at the screen asks for the name, into its own room.
+    LRESULT writeFocusName(WPARAM capacity, LPARAM room) const {
+        auto* name = reinterpret_cast<char*>(room);
+        if (!name || capacity == 0) return 0;
+        const std::string focused = events_.focusName();
+        const std::size_t n = std::min<std::size_t>(focused.size(), capacity - 1);
+        std::copy_n(focused.data(), n, name);
+        name[n] = '\0';
+        return 1;
+    }
+
     static MouseEvent mouse(LPARAM lparam, MouseButton button) {
         return {{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}, button, currentShift()};
     }

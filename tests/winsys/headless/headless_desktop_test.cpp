@@ -160,4 +160,47 @@ TEST(HeadlessLoops, NestInsideATickAndStarveUnderAPerpetualTimer) {
     EXPECT_LE(screen.elapsed(), milliseconds(1500 + 60'000));
 }
 
+// A loop with no input left asks its source for the program's next step,
+// before any timer; what a step queues is delivered by the loop one event at
+// a time, so a key that ends the window leaves the rest for the caller. A
+// source with nothing more ends the loop as starved, timers unfired.
+TEST(HeadlessLoops, AskTheirInputSourceWhenIdleAndStarveWhenItHasNoMore) {
+    HeadlessDesktop screen;
+    struct ClosingWindow : WindowEvents {
+        int Keys = 0;
+        bool Done = false;
+        void onKeyDown(const KeyEvent& key) override {
+            ++Keys;
+            Done = key.key == keys::kEscape;
+        }
+    } events;
+    auto dialog = screen.createWindow({"dialog", Border::Dialog, {0, 0, 100, 100}, nullptr}, events);
+    dialog->show();
+    bool ticked = false;
+    const TimerId timer = screen.startTimer(milliseconds(10), [&] { ticked = true; });
+
+    Seen steps;
+    screen.setInputSource([&] {
+        EXPECT_TRUE(screen.askingForInput());
+        EXPECT_EQ(screen.pendingInput(), 0u) << "asked only once the queue is empty";
+        steps.push_back("step " + std::to_string(events.Keys));
+        if (steps.size() == 1) screen.pressKey(keys::kTab);
+        if (steps.size() == 2) {
+            screen.pressKey(keys::kEscape);
+            screen.pressKey(keys::kTab);
+        }
+        return true;
+    });
+    EXPECT_EQ(screen.runLoop([&] { return events.Done; }), LoopEnd::Done);
+    EXPECT_EQ(steps, (Seen{"step 0", "step 1"}));
+    EXPECT_FALSE(screen.askingForInput());
+    EXPECT_GT(screen.pendingInput(), 0u) << "the Tab after Esc is the caller's";
+    screen.deliverInput();
+
+    screen.setInputSource([] { return false; });
+    EXPECT_EQ(screen.runLoop([] { return false; }), LoopEnd::Starved);
+    EXPECT_FALSE(ticked) << "the program's steps move the clock, not the loop";
+    screen.stopTimer(timer);
+}
+
 } // namespace
