@@ -7,15 +7,18 @@
 #ifdef KV_HAVE_LIVE_WINDOW
 #include "host/live_window.h"
 #endif
+#include "host/nearest_names.h"
 #include "host/office_json.h"
 #include "host/repl.h"
 #include "host/scenario_runner.h"
 #include "host/scenario_steps.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -85,8 +88,18 @@ void PrintUsage(std::ostream& out) {
     out << "\n" << kExitCodes;
 }
 
-// Nothing when the arguments are not understood.
-std::optional<Options> ParseArguments(const std::vector<std::string_view>& args) {
+const std::vector<std::string> kCommands = {"demo", "run", "repl", "live", "office"};
+const std::vector<std::string> kOptions = {"--quiet", "--json", "--office", "--store", "--script", "--help"};
+
+// The options, or what is wrong with the command line in one line.
+struct CommandLine {
+    std::optional<Options> Parsed;
+    std::string Error;
+};
+
+CommandLine Wrong(std::string error) { return {std::nullopt, std::move(error)}; }
+
+CommandLine ParseArguments(const std::vector<std::string_view>& args) {
     Options options;
     bool commandGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -96,29 +109,33 @@ std::optional<Options> ParseArguments(const std::vector<std::string_view>& args)
             options.Form = kv::host::TranscriptForm::Quiet;
         } else if (arg == "--json") {
             options.Form = kv::host::TranscriptForm::Json;
-        } else if ((arg == "--office" || arg == "--store" || arg == "--script") && hasValue) {
+        } else if (arg == "--office" || arg == "--store" || arg == "--script") {
+            if (!hasValue) return Wrong(std::string(arg) + " needs a value after it");
             const std::string value(args[++i]);
             if (arg == "--office") options.OfficeFile = value;
             if (arg == "--store") options.StoreDir = value;
             if (arg == "--script") {
-                if (commandGiven && options.Command != "run") return std::nullopt;
+                if (commandGiven && options.Command != "run") return Wrong("--script goes with run only");
                 options.Command = "run";
                 options.Files.push_back(value);
                 commandGiven = true;
             }
-        } else if (!commandGiven &&
-                   (arg == "demo" || arg == "run" || arg == "repl" || arg == "live" || arg == "office")) {
+        } else if (arg.starts_with("-")) {
+            return Wrong(kv::host::UnknownName("option", arg, kOptions));
+        } else if (!commandGiven) {
+            if (std::find(kCommands.begin(), kCommands.end(), arg) == kCommands.end())
+                return Wrong(kv::host::UnknownName("command", arg, kCommands));
             options.Command = arg;
             commandGiven = true;
-        } else if (commandGiven && !arg.starts_with("--") &&
-                   (options.Command == "run" || (options.Command == "live" && options.Files.empty()))) {
+        } else if (options.Command == "run" || (options.Command == "live" && options.Files.empty())) {
             options.Files.emplace_back(arg);
         } else {
-            return std::nullopt;
+            return Wrong("\"" + std::string(arg) + "\": " + options.Command + " takes no " +
+                         (options.Command == "live" ? "second file" : "file"));
         }
     }
-    if (options.Command == "run" && options.Files.empty()) return std::nullopt;
-    return options;
+    if (options.Command == "run" && options.Files.empty()) return Wrong("run needs a scenario file");
+    return {options, {}};
 }
 
 std::optional<kv::host::Office> LoadOffice(const Options& options) {
@@ -172,6 +189,20 @@ std::string ParentDir(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+// FILE:LINE: what was expected, for the failure and every other bad line;
+// in the JSON form also one object a line on the transcript's output.
+void ReportFailure(const Options& options, std::string_view name, const kv::host::ScenarioFailure& failure) {
+    std::vector<std::pair<int, std::string>> lines{{failure.Line, failure.Message}};
+    lines.insert(lines.end(), failure.OtherBadLines.begin(), failure.OtherBadLines.end());
+    for (const auto& [line, message] : lines) {
+        std::cerr << name << ":" << line << ": " << message << '\n';
+        if (options.Form == kv::host::TranscriptForm::Json)
+            std::cout << nlohmann::ordered_json{{"file", name}, {"line", line}, {"error", message}}.dump(
+                             -1, ' ', false, nlohmann::json::error_handler_t::replace)
+                      << '\n';
+    }
+}
+
 // One scenario in a fresh office; answers whether it ran and held.
 bool RunScenario(const LoadedModule& module, const kv::host::Office& office, const Options& options,
                  std::string_view name, std::string_view text, const std::string& dir) {
@@ -182,7 +213,7 @@ bool RunScenario(const LoadedModule& module, const kv::host::Office& office, con
         std::cout << "pt-host: module " << module.Path << ", scenario " << name << '\n';
     if (const auto failure = runner.Run(text)) {
         std::cout.flush();
-        std::cerr << name << ":" << failure->Line << ": " << failure->Message << '\n';
+        ReportFailure(options, name, *failure);
         return false;
     }
     if (options.Form == kv::host::TranscriptForm::Full)
@@ -238,11 +269,12 @@ int main(int argc, char** argv) {
         PrintUsage(std::cout);
         return 0;
     }
-    const auto options = ParseArguments(args);
-    if (!options) {
-        PrintUsage(std::cerr);
+    const CommandLine commandLine = ParseArguments(args);
+    if (!commandLine.Parsed) {
+        std::cerr << "pt-host: " << commandLine.Error << " (pt-host --help tells the commands and options)\n";
         return kExitScenarioFailed;
     }
+    const std::optional<Options>& options = commandLine.Parsed;
     const auto office = LoadOffice(*options);
     if (!office) return kExitScenarioFailed;
     if (options->Command == "office") {

@@ -77,8 +77,16 @@ ScenarioRunner::~ScenarioRunner() { SetInputSource(nullptr, nullptr); }
 // window waits: the same source gives them there and here.
 std::optional<ScenarioFailure> ScenarioRunner::Run(std::string_view script) {
     const std::vector<ScenarioLine> lines = ParseScenario(script);
-    for (const ScenarioLine& line : lines)
-        if (auto error = CheckStep(line)) return ScenarioFailure{line.Number, *error};
+    std::optional<ScenarioFailure> badLines;
+    for (const ScenarioLine& line : lines) {
+        auto error = CheckStep(line);
+        if (!error) continue;
+        if (badLines)
+            badLines->OtherBadLines.emplace_back(line.Number, std::move(*error));
+        else
+            badLines = ScenarioFailure{line.Number, std::move(*error), {}};
+    }
+    if (badLines) return badLines;
 
     ScriptSteps steps(lines, ScriptSteps::AfterFailure::Stop);
     StepSource* outer = std::exchange(Source, &steps);
@@ -142,7 +150,7 @@ std::optional<std::string> ScenarioRunner::RefusedInWindow(const ScenarioLine& l
 }
 
 std::optional<ScenarioFailure> ScenarioRunner::Step(const ScenarioLine& line) {
-    if (auto error = CheckStep(line)) return ScenarioFailure{line.Number, *error};
+    if (auto error = CheckStep(line)) return ScenarioFailure{line.Number, *error, {}};
     Log.BeginStep(line.Number, line.Text);
     Host.ClearRequests();
     // The module's windows wait for this runner's steps (another runner may
@@ -155,7 +163,7 @@ std::optional<ScenarioFailure> ScenarioRunner::Step(const ScenarioLine& line) {
     auto error = RefusedInWindow(line);
     if (!error) error = Execute(line);
     Log.EndStep(Host.Requests(), line.Command() == "expect", error.value_or(""));
-    if (error) return ScenarioFailure{line.Number, *error};
+    if (error) return ScenarioFailure{line.Number, *error, {}};
     return std::nullopt;
 }
 

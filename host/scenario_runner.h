@@ -34,6 +34,9 @@ struct ModuleExports {
 struct ScenarioFailure {
     int Line = 0;
     std::string Message;
+    // A script whose lines are not all steps runs none of them: the other
+    // bad lines after the first, each with its line number.
+    std::vector<std::pair<int, std::string>> OtherBadLines;
 };
 
 // Where the steps come from that run while a modal window of the module waits

@@ -1,6 +1,7 @@
 #include "host/scenario_steps.h"
 
 #include "blank/blank_message.h"
+#include "host/nearest_names.h"
 #include "host/office_amount.h"
 #include "host/operator_keys.h"
 #include "rtl/cp1251.h"
@@ -100,6 +101,31 @@ std::optional<std::string> CheckExpect(const ScenarioLine& line) {
            "[CAPTION] | focus NAME";
 }
 
+template <typename Named>
+std::vector<std::string> NamesOf(const std::vector<Named>& all) {
+    std::vector<std::string> names;
+    for (const Named& one : all)
+        names.emplace_back(one.Name);
+    return names;
+}
+
+// A chord that is no key: the keys near its last part, with its modifiers in
+// front; or, where that part is a key, what the modifiers are.
+std::string UnknownKey(const std::string& chord) {
+    const std::size_t plus = chord.rfind('+', chord.size() > 1 ? chord.size() - 2 : 0);
+    const std::string modifiers = plus == std::string::npos ? std::string() : chord.substr(0, plus + 1);
+    if (!modifiers.empty() && ParseKeyChord(chord.substr(plus + 1))) {
+        std::string known;
+        for (const std::string& name : ModifierNames())
+            known += (known.empty() ? "" : ", ") + name;
+        return "unknown key \"" + chord + "\"; the modifiers are " + known;
+    }
+    std::vector<std::string> names;
+    for (const std::string& name : KeyNames())
+        names.push_back(modifiers + name);
+    return UnknownName("key", chord, names);
+}
+
 std::optional<std::string> CheckArguments(const ScenarioLine& line, const StepForm& form) {
     const std::string_view name = form.Name;
     const std::size_t args = line.ArgCount();
@@ -113,7 +139,8 @@ std::optional<std::string> CheckArguments(const ScenarioLine& line, const StepFo
         if (args == 3 && !IsSide(line.Words[3])) return "side is A or B";
     }
     if (name == "send") {
-        if (!BlankMessageCode(line.Words[2])) return "unknown blank message \"" + line.Words[2] + "\"";
+        if (!BlankMessageCode(line.Words[2]))
+            return UnknownName("blank message", line.Words[2], NamesOf(BlankMessages()));
     }
     if (name == "talk" && line.Words[2] != "until-money" && !ParseDuration(line.Words[2]))
         return "usage: talk NAME DURATION|until-money";
@@ -124,7 +151,7 @@ std::optional<std::string> CheckArguments(const ScenarioLine& line, const StepFo
     }
     if (name == "press")
         for (std::size_t i = 1; i <= args; ++i)
-            if (!ParseKeyChord(line.Words[i])) return "unknown key \"" + line.Words[i] + "\"";
+            if (!ParseKeyChord(line.Words[i])) return UnknownKey(line.Words[i]);
     if (name == "type" || name == "alt") {
         const std::string_view text = line.RestAfter(1);
         if (cp1251::toUtf8(cp1251::fromUtf8(text)) != text)
@@ -287,7 +314,7 @@ const CallEventForm* FindCallEvent(std::string_view name) {
 
 std::optional<std::string> CheckStep(const ScenarioLine& line) {
     const StepForm* form = FindStep(line.Command());
-    if (!form) return "unknown command \"" + line.Command() + "\"";
+    if (!form) return UnknownName("step", line.Command(), NamesOf(StepForms()));
     const std::size_t args = line.ArgCount();
     if (args < form->MinArgs || args > form->MaxArgs) return Usage(*form);
     return CheckArguments(line, *form);

@@ -2,6 +2,7 @@
 // exports with the host simulator, as the program does.
 #include "host/demo_scenario.h"
 #include "host/host_simulator.h"
+#include "host/nearest_names.h"
 #include "host/office_json.h"
 #include "host/operator_keys.h"
 #include "host/scenario.h"
@@ -151,7 +152,8 @@ TEST_F(PtHostRunnerTest, BadLinesStopTheScriptBeforeAnythingIsSent) {
         std::string_view Message;
     };
     const Case cases[] = {
-        {"init\n# fine so far\nopen a\n", 3, "unknown command \"open\""},
+        {"init\n# fine so far\nopen a\n", 3, "unknown step \"open\""},
+        {"crate a\n", 1, "unknown step \"crate\"; did you mean create?"},
         {"init\ncreate a stored\n", 2, "usage: create"},
         {"create a file x y\n", 1, "usage: create"},
         {"create a\nmacro a\n", 2, "usage: macro"},
@@ -164,6 +166,7 @@ TEST_F(PtHostRunnerTest, BadLinesStopTheScriptBeforeAnythingIsSent) {
         {"call c1 hum\n", 1, "a call event is ring"},
         {"call c1 talk forever\n", 1, "usage: call ID talk DURATION"},
         {"create a\nsend a Explode\n", 2, "unknown blank message \"Explode\""},
+        {"create a\nsend a archiv\n", 2, "unknown blank message \"archiv\"; did you mean Archive?"},
         {"expect result zero\n", 1, "usage: expect result CODE"},
         {"expect weather a sunny\n", 1, "usage: expect result CODE | stored"},
         {"create a store x y\n", 1, "usage: create"},
@@ -178,6 +181,8 @@ TEST_F(PtHostRunnerTest, BadLinesStopTheScriptBeforeAnythingIsSent) {
         {"expect booked 4952345678 lots\n", 1, "usage: expect booked ACCOUNT AMOUNT"},
         {"press Tab Hyper+Q\n", 1, "unknown key \"Hyper+Q\""},
         {"press F25\n", 1, "unknown key \"F25\""},
+        {"press Shift+Tb\n", 1, "unknown key \"Shift+Tb\"; did you mean Shift+Tab?"},
+        {"press Shft+Tab\n", 1, "unknown key \"Shft+Tab\"; the modifiers are Shift, Ctrl, Alt"},
         {"type 日本\n", 1, "characters Windows-1251 has not"},
         {"alt ИЙ\n", 1, "usage: alt CHARACTER"},
         {"click 10 ten\n", 1, "usage: click X Y [right]"},
@@ -193,6 +198,31 @@ TEST_F(PtHostRunnerTest, BadLinesStopTheScriptBeforeAnythingIsSent) {
         EXPECT_EQ(Out.str(), "");
         EXPECT_TRUE(Host.Requests().empty());
     }
+}
+
+// Every bad line of a script is reported before any runs, the first as the failure.
+TEST_F(PtHostRunnerTest, EveryBadLineIsReportedAtOnce) {
+    const auto failure = Run("init\nopen a\ncreate a\npress Hyper+Q\nfinalize now\n");
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->Line, 2);
+    const std::vector<std::pair<int, std::string>> others = failure->OtherBadLines;
+    ASSERT_EQ(others.size(), 2u);
+    EXPECT_EQ(others[0].first, 4);
+    EXPECT_NE(others[0].second.find("unknown key \"Hyper+Q\""), std::string::npos);
+    EXPECT_EQ(others[1].first, 5);
+    EXPECT_NE(others[1].second.find("usage: finalize"), std::string::npos);
+    EXPECT_TRUE(Host.Requests().empty());
+}
+
+TEST(PtHostNearestNamesTest, SuggestsOnlyWhatIsNearNearestFirst) {
+    const std::vector<std::string> names = {"at", "alt", "advance", "free", "freeze", "save", "show"};
+    EXPECT_EQ(kv::host::NearestNames("frez", names), (std::vector<std::string>{"free"}))
+        << "freeze is two off";
+    EXPECT_EQ(kv::host::NearestNames("al", names), (std::vector<std::string>{"at", "alt"}));
+    EXPECT_EQ(kv::host::NearestNames("SAVE", names), (std::vector<std::string>{"save"})) << "case ignored";
+    EXPECT_TRUE(kv::host::NearestNames("quantum", names).empty());
+    EXPECT_EQ(kv::host::UnknownName("step", "al", names), "unknown step \"al\"; did you mean at or alt?");
+    EXPECT_EQ(kv::host::UnknownName("step", "zzz", names), "unknown step \"zzz\"");
 }
 
 TEST(PtHostOperatorKeysTest, ChordsNameTheKeyAndItsModifiers) {
