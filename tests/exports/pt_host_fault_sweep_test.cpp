@@ -38,7 +38,14 @@ using host::ScenarioRunner;
 enum class tFault { Refused, Zeroed };
 
 // What the runs that refuse the first request of each kind may cost together.
+// On Windows each step at the module's real windows waits for a slot of the
+// system's timer, and a sweep there costs minutes: it keeps to its spread,
+// and the Linux build sweeps the kinds.
+#ifdef _WIN32
+constexpr std::size_t kKindSampleRequests = 0;
+#else
 constexpr std::size_t kKindSampleRequests = 20'000;
+#endif
 
 std::vector<ScenarioLine> Scenario(const std::string& name) {
     const std::string path = std::string(KV_SCENARIO_DIR) + "/" + name;
