@@ -84,6 +84,21 @@ std::string StoredText(std::size_t entries) {
     return text;
 }
 
+std::string CreditOrderText() {
+    std::string text = StoredText(42);
+    text.append("4=-1\r\n5=МОСКВА\r\n6=495\r\n7=1234567,7654321\r\n8=Иванов Иван Иванович\r\n"
+                "9=ул. Тверская, д. 7, кв. 12\r\n12=84531234567\r\n13=Петров Петр Петрович\r\n"
+                "15=1001,1002\r\n16=16,17,18\r\n17.Count=2\r\n17.0=Перезвонить после 18 часов\r\n"
+                "17.1=Абонент просил справку о балансе\r\n18=84531234567\r\n19=84951234567\r\n"
+                "20=20261214162000\r\n21=20261214162730\r\n22=450\r\n23=147.50000\r\n"
+                "24=147.50000\r\n26=2\r\n27=Город\r\n30=1\r\n99.0=1\r\n99.-5=1\r\n"
+                "99.-6=руб.\r\nF.Count=6\r\nF.0=ACCOUNT_STATUS=Активен\r\nF.1=ACCOUNT_TYPE=Кредит\r\n"
+                "F.2=ACCOUNT_SUMM=1250.0000\r\nF.3=ACCOUNT_CURRENCY=руб.\r\nF.4=ACCOUNT_ID=4531234567\r\n"
+                "F.5=ACCOUNT_FIO=Петров Петр Петрович\r\n61=Справка о балансе\r\n62=3\r\n63=1\r\n"
+                "99.1=84531234567\r\n99.2=секрет\r\n10=0\r\n"_w);
+    return text;
+}
+
 std::string SavedText(std::string_view stored) {
     const std::uint32_t handle = CreateBlank(1000, stored);
     using namespace kv::blank::BlankTextRecord;

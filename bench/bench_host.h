@@ -56,6 +56,10 @@ bool FreeObject(std::uint32_t key);
 // A stored order's text: the base keys and `entries` history entries, one a
 // minute.
 std::string StoredText(std::size_t entries);
+// A whole stored credit enquiry, about 2.3 KB: the base keys, the call
+// order's (sides, services, notes, talk, money, zone and currency, account
+// lines), the credit enquiry's and a history of a few dozen entries.
+std::string CreditOrderText();
 // The text the module itself writes for the order `stored` (what a host
 // stores), whatever keys the module's blank writes.
 std::string SavedText(std::string_view stored);
