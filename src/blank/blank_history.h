@@ -5,6 +5,7 @@
 
 #include "rtl/string_list.h"
 
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -49,7 +50,7 @@ public:
     void ForEachCompact(Each&& each) const {
         for (std::size_t i = 0; i < Lines.size(); ++i) {
             const std::string_view line = Line(i);
-            if (i == 0 || HourOf(line) != HourOf(Line(i - 1))) each('H', HourOf(line), std::string_view());
+            if (i == 0 || !SameHour(line, Line(i - 1))) each('H', HourOf(line), std::string_view());
             each('I', line.substr(kHourDigits, kItemDigits), line.substr(kHourDigits + kItemDigits + 1));
         }
     }
@@ -65,6 +66,11 @@ private:
     static constexpr std::size_t kHourDigits = 10;
     static constexpr std::size_t kItemDigits = 4;
     static std::string_view HourOf(std::string_view line) { return line.substr(0, kHourDigits); }
+    // A comparison of known length, which the compiler makes in place.
+    static bool SameHour(std::string_view a, std::string_view b) {
+        if (a.size() < kHourDigits || b.size() < kHourDigits) return HourOf(a) == HourOf(b);
+        return std::memcmp(a.data(), b.data(), kHourDigits) == 0;
+    }
 
     struct Span {
         std::size_t Offset;

@@ -44,12 +44,7 @@ void NumberItem(std::string& name, std::size_t prefix, std::size_t index) {
     name.append(digits, end);
 }
 
-std::string_view UpToLineBreak(std::string_view value) {
-    std::size_t end = 0;
-    while (end < value.size() && value[end] != '\r' && value[end] != '\n' && value[end] != '\0')
-        ++end;
-    return value.substr(0, end);
-}
+std::string_view UpToLineBreak(std::string_view value) { return value.substr(0, valueEnd(value)); }
 
 } // namespace
 

@@ -33,6 +33,7 @@ class tRMTSession;
 namespace kv::blank {
 
 class KeyValueText;
+class KeyValueWriter;
 
 class tBlankFormLink;
 class tRMTBlankClass;
@@ -281,7 +282,7 @@ protected:
     // Each class level writes its keys into, and reads them from, the one
     // text SaveToText and LoadFromText parse once, the base keys first; an
     // override calls the inherited one before its own keys.
-    virtual void WriteKeys(KeyValueText& text);
+    virtual void WriteKeys(KeyValueWriter& text);
     virtual void ReadKeys(const KeyValueText& text);
 
     // Holds the blank while an operation that asks the host still uses it;

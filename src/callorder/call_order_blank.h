@@ -349,7 +349,7 @@ public:
 
 protected:
     // The call-order keys after the base keys, as the field table lists them.
-    void WriteKeys(blank::KeyValueText& text) override;
+    void WriteKeys(blank::KeyValueWriter& text) override;
     void ReadKeys(const blank::KeyValueText& text) override;
 
     // Side numbers: finding who the calling subscriber is by the number.

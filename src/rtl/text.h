@@ -2,6 +2,7 @@
 // every text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -22,6 +23,10 @@ constexpr std::string_view trimBlanks(std::string_view text) {
         text.remove_suffix(1);
     return text;
 }
+
+// Where a value of a stored text ends: its first CR, LF or NUL, else its
+// size. Scans eight bytes a step, as it runs over every saved text.
+std::size_t valueEnd(std::string_view text);
 
 // Reads an integer as the stored texts were always read: an optional sign
 // ('+' or '-') then either decimal digits or a hexadecimal prefix ("$", "0x",

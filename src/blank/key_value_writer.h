@@ -1,0 +1,65 @@
+// The key/value text of a blank being saved, written front to back into one
+// buffer: each Put appends its line "name=value" and CR LF in the formats of
+// KeyValueText (key_value_text.h), so the buffer is the text and nothing is
+// looked up, indexed or moved. A blank writes each of its keys once; putting
+// a name twice would leave two lines of it, of which the first counts.
+#pragma once
+
+#include "blank/key_value_text.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kv::blank {
+
+class KeyValueWriter {
+public:
+    // Room for `bytes` bytes of text, so that writing them moves nothing.
+    explicit KeyValueWriter(std::size_t bytes = 0) { Buffer.reserve(bytes); }
+
+    // An empty value writes no line: a missing key and an empty value read
+    // alike.
+    void Put(const IntegerKey& key, std::int32_t value);
+    // A time no stamp can express writes no line.
+    void Put(const StampKey& key, double time);
+    void Put(const MoneyKey& key, Money value);
+    // The text up to its first CR, LF or NUL.
+    void Put(const TextKey& key, std::string_view value);
+    // The count, then each item as a text (an empty item writes no line).
+    void Put(const ListKey& key, const StringList& items);
+    void Put(const ListKey& key, std::span<const std::string> items);
+    // The lines of `text` as StringList::setText finds them.
+    void Put(const LinesKey& key, std::string_view text);
+
+    // A list written item after item, each put together from pieces: the
+    // count line when made, then each Add the next item. More items than
+    // `count` is a fault of the caller (std::logic_error).
+    class ListWriter {
+    public:
+        ListWriter(KeyValueWriter& text, const ListKey& key, std::size_t count);
+        void Add(std::initializer_list<std::string_view> pieces);
+
+    private:
+        KeyValueWriter& Text;
+        std::string_view List;
+        std::size_t Next = 0;
+        std::size_t Count;
+    };
+
+    std::string_view Text() const { return Buffer; }
+    std::string TakeText() && { return std::move(Buffer); }
+
+private:
+    // "name=" and the pieces up to the first line break or NUL among them,
+    // then CR LF; nothing when that value is empty. The name is written as
+    // the list's name, "." and the item number when an item is given.
+    void Line(std::string_view name, const std::size_t* item, std::initializer_list<std::string_view> pieces);
+
+    std::string Buffer;
+};
+
+} // namespace kv::blank
