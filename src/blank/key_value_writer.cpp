@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <span>
+#include <cstring>
 #include <stdexcept>
 
 namespace kv::blank {
@@ -19,57 +19,77 @@ std::string_view Decimal(Number value, std::span<char, 24> digits) {
     return std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
+std::size_t Length(std::initializer_list<std::string_view> pieces) {
+    std::size_t length = 0;
+    for (const std::string_view piece : pieces)
+        length += piece.size();
+    return length;
+}
+
+// Copies `piece` into `to` up to where it ends as a value, eight bytes a step
+// while no step may hold the end; answers the bytes copied.
+std::size_t CopyValue(std::string_view piece, std::span<char> to) {
+    std::size_t i = 0;
+    for (std::uint64_t bytes; i + sizeof bytes <= piece.size(); i += sizeof bytes) {
+        std::memcpy(&bytes, piece.data() + i, sizeof bytes);
+        if (mayHoldValueEnd(bytes)) break;
+        std::memcpy(to.subspan(i, sizeof bytes).data(), &bytes, sizeof bytes);
+    }
+    for (; i < piece.size() && !isValueEnd(piece[i]); ++i)
+        to[i] = piece[i];
+    return i;
+}
+
 } // namespace
 
-// The line is laid out in room made for its longest form, then cut to what
-// it took: one growth of the buffer a line, however many pieces it has.
-void KeyValueWriter::Line(std::string_view name, const std::size_t* item,
-                          std::initializer_list<std::string_view> pieces) {
-    constexpr std::size_t kItemRoom = 24;
-    std::size_t valueLength = 0;
-    for (const std::string_view piece : pieces) {
-        const std::size_t end = valueEnd(piece);
-        valueLength += end;
-        if (end < piece.size()) break;
+KeyValueWriter::KeyValueWriter(std::size_t bytes) : Bytes(new char[bytes]), Capacity(bytes) {}
+
+std::span<char> KeyValueWriter::Room(std::size_t length) {
+    if (Capacity - Size < length) {
+        const std::size_t capacity = std::max(Size + length, 2 * Capacity);
+        std::unique_ptr<char[]> bytes(new char[capacity]);
+        std::copy(Bytes.get(), Bytes.get() + Size, bytes.get());
+        Bytes = std::move(bytes);
+        Capacity = capacity;
     }
-    if (valueLength == 0) return;
-    const std::size_t start = Buffer.size();
-    Buffer.resize(start + name.size() + (item ? kItemRoom : 0) + 1 + valueLength + kLineBreak.size());
-    const std::span<char> room(Buffer.data() + start, Buffer.size() - start);
+    return std::span<char>(Bytes.get() + Size, length);
+}
+
+// The line is laid out in room for its longest form and kept as far as it
+// went: one look at the buffer a line, one pass over its bytes.
+void KeyValueWriter::Line(std::initializer_list<std::string_view> name,
+                          std::initializer_list<std::string_view> value) {
+    const std::span<char> room = Room(Length(name) + 1 + Length(value) + kLineBreak.size());
     std::size_t at = 0;
-    const auto emit = [&](std::string_view piece) {
+    for (const std::string_view piece : name) {
         std::copy(piece.begin(), piece.end(), room.subspan(at, piece.size()).begin());
         at += piece.size();
-    };
-    emit(name);
-    if (item) {
-        char digits[24];
-        emit(".");
-        emit(Decimal(*item, digits));
     }
-    emit("=");
-    std::size_t left = valueLength;
-    for (const std::string_view piece : pieces) {
-        const std::string_view part = piece.substr(0, std::min(left, piece.size()));
-        emit(part);
-        left -= part.size();
+    room[at++] = '=';
+    const std::size_t valueStart = at;
+    for (const std::string_view piece : value) {
+        const std::size_t copied = CopyValue(piece, room.subspan(at, piece.size()));
+        at += copied;
+        if (copied < piece.size()) break;
     }
-    emit(kLineBreak);
-    Buffer.resize(start + at);
+    if (at == valueStart) return;
+    room[at++] = kLineBreak[0];
+    room[at++] = kLineBreak[1];
+    Keep(at);
 }
 
 void KeyValueWriter::Put(const IntegerKey& key, std::int32_t value) {
     char digits[24];
-    Line(key.Name, nullptr, {Decimal(value, digits)});
+    Line({key.Name}, {Decimal(value, digits)});
 }
 
 void KeyValueWriter::Put(const StampKey& key, double time) {
-    if (const auto stamp = tryDateTimeToStamp(time)) Line(key.Name, nullptr, {*stamp});
+    if (const auto stamp = tryDateTimeToStamp(time)) Line({key.Name}, {*stamp});
 }
 
-void KeyValueWriter::Put(const MoneyKey& key, Money value) { Line(key.Name, nullptr, {moneyToText(value)}); }
+void KeyValueWriter::Put(const MoneyKey& key, Money value) { Line({key.Name}, {moneyToText(value)}); }
 
-void KeyValueWriter::Put(const TextKey& key, std::string_view value) { Line(key.Name, nullptr, {value}); }
+void KeyValueWriter::Put(const TextKey& key, std::string_view value) { Line({key.Name}, {value}); }
 
 void KeyValueWriter::Put(const ListKey& key, const StringList& items) {
     ListWriter list(*this, key, items.count());
@@ -92,17 +112,13 @@ void KeyValueWriter::Put(const LinesKey& key, std::string_view text) {
 KeyValueWriter::ListWriter::ListWriter(KeyValueWriter& text, const ListKey& key, std::size_t count)
     : Text(text), List(key.Name), Count(count) {
     char digits[24];
-    Text.Buffer.append(List)
-        .append(kCountSuffix)
-        .append(1, '=')
-        .append(Decimal(count, digits))
-        .append(kLineBreak);
+    Text.Line({List, kCountSuffix}, {Decimal(count, digits)});
 }
 
 void KeyValueWriter::ListWriter::Add(std::initializer_list<std::string_view> pieces) {
     if (Next >= Count) throw std::logic_error("more list items than counted");
-    const std::size_t item = Next++;
-    Text.Line(List, &item, pieces);
+    char digits[24];
+    Text.Line({List, ".", Decimal(Next++, digits)}, pieces);
 }
 
 } // namespace kv::blank

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,7 +20,7 @@ namespace kv::blank {
 class KeyValueWriter {
 public:
     // Room for `bytes` bytes of text, so that writing them moves nothing.
-    explicit KeyValueWriter(std::size_t bytes = 0) { Buffer.reserve(bytes); }
+    explicit KeyValueWriter(std::size_t bytes = 0);
 
     // An empty value writes no line: a missing key and an empty value read
     // alike.
@@ -50,16 +51,24 @@ public:
         std::size_t Count;
     };
 
-    std::string_view Text() const { return Buffer; }
-    std::string TakeText() && { return std::move(Buffer); }
+    std::string_view Text() const { return std::string_view(Bytes.get(), Size); }
+    std::string TakeText() && { return std::string(Text()); }
 
 private:
-    // "name=" and the pieces up to the first line break or NUL among them,
-    // then CR LF; nothing when that value is empty. The name is written as
-    // the list's name, "." and the item number when an item is given.
-    void Line(std::string_view name, const std::size_t* item, std::initializer_list<std::string_view> pieces);
+    // The name's pieces, "=" and the value's pieces up to the first line
+    // break or NUL among them, then CR LF; nothing when that value is empty.
+    void Line(std::initializer_list<std::string_view> name, std::initializer_list<std::string_view> value);
 
-    std::string Buffer;
+    // The next `length` bytes after the text, which the caller fills and
+    // then keeps (Keep) as far as it wrote them; the buffer grows by doubling.
+    std::span<char> Room(std::size_t length);
+    void Keep(std::size_t length) { Size += length; }
+
+    // Not a std::string: its growth would zero-fill every line before it is
+    // written.
+    std::unique_ptr<char[]> Bytes;
+    std::size_t Size = 0;
+    std::size_t Capacity = 0;
 };
 
 } // namespace kv::blank

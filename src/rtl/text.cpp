@@ -1,19 +1,7 @@
 #include "rtl/text.h"
 
-#include <cstring>
-
 namespace kv {
 namespace {
-
-constexpr bool isValueEnd(char c) { return c == '\r' || c == '\n' || c == '\0'; }
-
-// Whether any of the eight bytes is below 14 (CR): only such a step may hold
-// a value's end.
-constexpr bool hasByteBelowCr(std::uint64_t bytes) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHighs = 0x8080808080808080u;
-    return ((bytes - kOnes * ('\r' + 1)) & ~bytes & kHighs) != 0;
-}
 
 int digitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -51,17 +39,6 @@ std::optional<std::int32_t> tryStrToInt(std::string_view text) {
     auto bits = static_cast<std::uint32_t>(value);
     if (negative) bits = 0u - bits;
     return static_cast<std::int32_t>(bits);
-}
-
-std::size_t valueEnd(std::string_view text) {
-    std::size_t i = 0;
-    for (std::uint64_t bytes; i + sizeof bytes <= text.size(); i += sizeof bytes) {
-        std::memcpy(&bytes, text.data() + i, sizeof bytes);
-        if (hasByteBelowCr(bytes)) break;
-    }
-    while (i < text.size() && !isValueEnd(text[i]))
-        ++i;
-    return i;
 }
 
 } // namespace kv

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -24,9 +25,29 @@ constexpr std::string_view trimBlanks(std::string_view text) {
     return text;
 }
 
+constexpr bool isValueEnd(char c) { return c == '\r' || c == '\n' || c == '\0'; }
+
+// Whether any of eight bytes is below 14 (CR): only such a step of a text
+// may hold a value's end. Lets the scans of every saved and read text go
+// eight bytes a step.
+constexpr bool mayHoldValueEnd(std::uint64_t bytes) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighs = 0x8080808080808080u;
+    return ((bytes - kOnes * ('\r' + 1)) & ~bytes & kHighs) != 0;
+}
+
 // Where a value of a stored text ends: its first CR, LF or NUL, else its
-// size. Scans eight bytes a step, as it runs over every saved text.
-std::size_t valueEnd(std::string_view text);
+// size.
+inline std::size_t valueEnd(std::string_view text) {
+    std::size_t i = 0;
+    for (std::uint64_t bytes; i + sizeof bytes <= text.size(); i += sizeof bytes) {
+        std::memcpy(&bytes, text.data() + i, sizeof bytes);
+        if (mayHoldValueEnd(bytes)) break;
+    }
+    while (i < text.size() && !isValueEnd(text[i]))
+        ++i;
+    return i;
+}
 
 // Reads an integer as the stored texts were always read: an optional sign
 // ('+' or '-') then either decimal digits or a hexadecimal prefix ("$", "0x",
