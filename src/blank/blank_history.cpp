@@ -28,13 +28,11 @@ std::optional<std::int32_t> NumberAt(std::string_view line, std::size_t first, s
     if (line.size() < first) return std::nullopt;
     const std::string_view field = line.substr(first - 1, count);
     // Digits only (nearly every field): their value straight away.
-    if (field.size() == count &&
-        std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        std::int32_t value = 0;
-        for (const char c : field)
-            value = value * 10 + (c - '0');
-        return value;
-    }
+    std::int32_t value = 0;
+    std::size_t digits = 0;
+    for (; digits < field.size() && field[digits] >= '0' && field[digits] <= '9'; ++digits)
+        value = value * 10 + (field[digits] - '0');
+    if (digits == count) return value;
     return tryStrToInt(trimBlanks(field));
 }
 
