@@ -22,6 +22,8 @@ RATIOS = [
      "BM_FinalizeWithBlanksLeft/blanks:1000", 15),
     ("history load, 60,000 entries vs 6,000", "BM_HistoryLoad/entries:60000", "BM_HistoryLoad/entries:6000", 15),
     ("history save, 60,000 entries vs 6,000", "BM_HistorySave/entries:60000", "BM_HistorySave/entries:6000", 15),
+    ("macro HISTORY, 60,000 entries vs 6,000", "BM_HistoryMacroValue/entries:60000",
+     "BM_HistoryMacroValue/entries:6000", 2),
     ("create/save/free vs copy and split", "BM_CreateSaveFree", "BM_BaselineCopyAndSplit", 4),
     ("create/free vs copy and split", "BM_CreateFree", "BM_BaselineCopyAndSplit", 3),
     ("save vs joining the lines", "BM_Save", "BM_BaselineJoinLines", 4),

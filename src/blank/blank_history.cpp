@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace kv::blank {
 namespace {
@@ -21,6 +22,11 @@ bool Before(std::string_view a, std::string_view b) {
     }
     return cp1251::compareText(a, b) < 0;
 }
+
+// "I" and the minutes and seconds before an item's text.
+constexpr std::size_t kItemPrefix = 5;
+// An entry as the module adds them ("stamp|Взят оператором 12").
+constexpr std::size_t kRoomForAnEntry = 48;
 
 // Characters [first, first + count) of a line (1-based, as the stored form
 // counts them), trimmed and read as an integer.
@@ -39,7 +45,12 @@ std::optional<std::int32_t> NumberAt(std::string_view line, std::size_t first, s
 } // namespace
 
 tBlankHistory::Span tBlankHistory::Append(std::string& bytes, std::string_view stamp, std::string_view text) {
-    const Span span{bytes.size(), stamp.size() + 1 + text.size()};
+    const std::size_t length = stamp.size() + 1 + text.size();
+    if (bytes.size() + length > UINT32_MAX) throw std::length_error("history too long");
+    const Span span{static_cast<std::uint32_t>(bytes.size()), static_cast<std::uint32_t>(length)};
+    // A quarter more, not twice: a loaded history has its room for a few
+    // more entries already, and its bytes are most of a live blank's.
+    if (bytes.capacity() - bytes.size() < length) bytes.reserve(bytes.size() + bytes.size() / 4 + length);
     bytes.append(stamp).append(1, '|').append(text);
     return span;
 }
@@ -126,9 +137,12 @@ void PutDigits(char* at, int value, std::size_t width) {
 // calendar.
 void tBlankHistory::FromCompact(std::span<const std::string_view> lines) {
     Clear();
-    std::size_t bytes = 0;
+    // Each item line "I" NNSS text becomes "stamp|text"; the room after them
+    // is for the entry a blank adds when it is taken up.
+    std::size_t bytes = kRoomForAnEntry;
     for (const std::string_view line : lines)
-        bytes += line.size() + kStampLength;
+        if (line.size() > kItemPrefix && line.front() == 'I')
+            bytes += line.size() - kItemPrefix + kStampLength + 1;
     Bytes.reserve(bytes);
     std::vector<Span> entries;
     entries.reserve(lines.size());

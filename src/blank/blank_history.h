@@ -5,6 +5,7 @@
 
 #include "rtl/string_list.h"
 
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <stdexcept>
@@ -72,9 +73,11 @@ private:
         return std::memcmp(a.data(), b.data(), kHourDigits) == 0;
     }
 
+    // Half the size of two size_t: a history's bytes never reach 4 GiB (a
+    // stored text is at most 4 MiB, and Append refuses more).
     struct Span {
-        std::size_t Offset;
-        std::size_t Length;
+        std::uint32_t Offset;
+        std::uint32_t Length;
     };
     std::string_view Line(std::size_t index) const {
         return std::string_view(Bytes).substr(Lines[index].Offset, Lines[index].Length);
