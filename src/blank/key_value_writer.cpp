@@ -61,8 +61,11 @@ void KeyValueWriter::Line(std::initializer_list<std::string_view> name,
                           std::initializer_list<std::string_view> value) {
     const std::span<char> room = Room(Length(name) + 1 + Length(value) + kLineBreak.size());
     std::size_t at = 0;
+    // A name's pieces are a few bytes each: copied in place, not by a call.
     for (const std::string_view piece : name) {
-        std::copy(piece.begin(), piece.end(), room.subspan(at, piece.size()).begin());
+        const std::span<char> to = room.subspan(at, piece.size());
+        for (std::size_t i = 0; i < piece.size(); ++i)
+            to[i] = piece[i];
         at += piece.size();
     }
     room[at++] = '=';

@@ -23,20 +23,13 @@ constexpr StampKey kCloseTime{"99.-12", StampDefault::Zero};
 constexpr IntegerKey kOrderDuration{"14", -1};
 // The history's compact lines (not its entries).
 constexpr ListKey kHistory{"H"};
-// "H.<n>=", the letter and CR LF around a compact line's digits and text.
-constexpr std::size_t kItemLineOverhead = 16;
 // Room for the keys besides the history: those of every blank class, with
 // the texts of a full order.
 constexpr std::size_t kKeysRoom = 1536;
-
-// The bytes the history's item lines take.
-std::size_t HistoryBytes(const tBlankHistory& history) {
-    std::size_t bytes = 0;
-    history.ForEachCompact([&](char, std::string_view digits, std::string_view line) {
-        bytes += digits.size() + line.size() + kItemLineOverhead;
-    });
-    return bytes;
-}
+// Room for a history entry's item line, its hour line's share included: the
+// writer's room is a guess made without a pass over the history, and a
+// longer text only moves it once more.
+constexpr std::size_t kEntryRoom = 64;
 
 } // namespace
 
@@ -44,7 +37,7 @@ std::size_t HistoryBytes(const tBlankHistory& history) {
 // number and time, which may free the blank while it answers.
 std::string tRMTBlank::SaveToText() {
     const auto keepAlive = KeepAlive();
-    KeyValueWriter text(kKeysRoom + HistoryBytes(History));
+    KeyValueWriter text(kKeysRoom + kEntryRoom * static_cast<std::size_t>(History.Count()));
     WriteKeys(text);
     return std::move(text).TakeText();
 }
