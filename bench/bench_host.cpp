@@ -59,6 +59,17 @@ std::uint32_t CreateBlank(std::uint32_t hostReference, std::string_view stored) 
 
 bool FreeObject(std::uint32_t key) { return Send(key, 1, nullptr); }
 
+bool MacroValue(std::uint32_t blank, std::string_view name, Message& macro) {
+    using namespace kv::plugin::MacroValueRecord;
+    macro.Put32(kBlank, blank);
+    macro.PutText(kName, name);
+    macro.PutText(kName + name.size(), std::string_view("\0", 1));
+    macro.Put32(kValueLength, kMacroRoom);
+    macro.Put32(kValueOffset, kSize);
+    macro.Put32(kTemplateId, 2000);
+    return Send(0, 3, macro.Data());
+}
+
 std::string StoredText(std::size_t entries) {
     std::string text("0=0\r\n1=12343\r\n2=20261214161500\r\n3=20261214161500\r\n50=18991230000000\r\n"
                      "99.-1=2\r\n99.-10=7\r\n99.-11=-1\r\n99.-12=18991230000000\r\n14=-1\r\n");

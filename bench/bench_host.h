@@ -52,6 +52,10 @@ bool Send(std::uint32_t key, std::uint32_t code, void* buffer);
 // Manager message 2: a new order (no text) or a stored one; the handle.
 std::uint32_t CreateBlank(std::uint32_t hostReference, std::string_view stored = {});
 bool FreeObject(std::uint32_t key);
+// Manager message 3 for the macro `name` (no zero in it) of template 2000, in
+// `macro`, a message of MacroValueRecord::kSize + kMacroRoom bytes.
+inline constexpr std::size_t kMacroRoom = 64;
+bool MacroValue(std::uint32_t blank, std::string_view name, Message& macro);
 
 // A stored order's text: the base keys and `entries` history entries, one a
 // minute.

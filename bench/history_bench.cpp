@@ -42,16 +42,9 @@ BENCHMARK(BM_HistorySave)->ArgName("entries")->Arg(6000)->Arg(60000)->Unit(bench
 void BM_HistoryMacroValue(benchmark::State& state) {
     Module module;
     const std::uint32_t handle = CreateBlank(1000, StoredText(static_cast<std::size_t>(state.range(0))));
-    using namespace kv::plugin::MacroValueRecord;
-    Message macro(kSize + 64);
-    for (auto _ : state) {
-        macro.Put32(kBlank, handle);
-        macro.PutText(kName, std::string_view("HISTORY\0", 8));
-        macro.Put32(kValueLength, 64);
-        macro.Put32(kValueOffset, kSize);
-        macro.Put32(kTemplateId, 2000);
-        benchmark::DoNotOptimize(Send(0, 3, macro.Data()));
-    }
+    Message macro(kv::plugin::MacroValueRecord::kSize + kMacroRoom);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MacroValue(handle, "HISTORY", macro));
     FreeObject(handle);
 }
 BENCHMARK(BM_HistoryMacroValue)->ArgName("entries")->Arg(6000)->Arg(60000)->Unit(benchmark::kMicrosecond);

@@ -60,16 +60,9 @@ void BM_MacroValue(benchmark::State& state) {
     Module module;
     const auto handles = CreateBlanks(state.range(0));
     const std::uint32_t target = Target(handles, state);
-    using namespace kv::plugin::MacroValueRecord;
-    Message macro(kSize + 64);
-    for (auto _ : state) {
-        macro.Put32(kBlank, target);
-        macro.PutText(kName, std::string_view("STATUS\0", 7));
-        macro.Put32(kValueLength, 64);
-        macro.Put32(kValueOffset, kSize);
-        macro.Put32(kTemplateId, 2000);
-        benchmark::DoNotOptimize(Send(0, 3, macro.Data()));
-    }
+    Message macro(kv::plugin::MacroValueRecord::kSize + kMacroRoom);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MacroValue(target, "STATUS", macro));
     FreeAll(handles);
 }
 BENCHMARK(BM_MacroValue)->Apply(LiveAndWhich);
