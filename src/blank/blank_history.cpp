@@ -28,6 +28,13 @@ constexpr std::size_t kItemPrefix = 5;
 // An entry as the module adds them ("stamp|Взят оператором 12").
 constexpr std::size_t kRoomForAnEntry = 48;
 
+// An item's minutes and seconds as the module writes them, two digits each
+// below 60: they go into the entry's stamp as they stand.
+bool IsPlainItemTime(std::string_view line) {
+    const auto digit = [&](std::size_t i, char highest) { return line[i] >= '0' && line[i] <= highest; };
+    return line.size() >= kItemPrefix && digit(1, '5') && digit(2, '9') && digit(3, '5') && digit(4, '9');
+}
+
 // Characters [first, first + count) of a line (1-based, as the stored form
 // counts them), trimmed and read as an integer.
 std::optional<std::int32_t> NumberAt(std::string_view line, std::size_t first, std::size_t count) {
@@ -48,9 +55,6 @@ tBlankHistory::Span tBlankHistory::Append(std::string& bytes, std::string_view s
     const std::size_t length = stamp.size() + 1 + text.size();
     if (bytes.size() + length > UINT32_MAX) throw std::length_error("history too long");
     const Span span{static_cast<std::uint32_t>(bytes.size()), static_cast<std::uint32_t>(length)};
-    // A quarter more, not twice: a loaded history has its room for a few
-    // more entries already, and its bytes are most of a live blank's.
-    if (bytes.capacity() - bytes.size() < length) bytes.reserve(bytes.size() + bytes.size() / 4 + length);
     bytes.append(stamp).append(1, '|').append(text);
     return span;
 }
@@ -153,6 +157,11 @@ void tBlankHistory::FromCompact(std::span<const std::string_view> lines) {
     std::memcpy(stamp, "18991230000000", sizeof stamp);
     for (const std::string_view line : lines) {
         if (line.empty()) continue;
+        if (line.front() == 'I' && IsPlainItemTime(line)) {
+            std::memcpy(stamp + kHourDigits, line.data() + 1, kItemDigits);
+            entries.push_back(Append(Bytes, std::string_view(stamp, kStampLength), line.substr(kItemPrefix)));
+            continue;
+        }
         if (line.front() == 'I') {
             const auto minutes = NumberAt(line, 2, 2);
             const auto seconds = NumberAt(line, 4, 2);

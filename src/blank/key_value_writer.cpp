@@ -44,15 +44,12 @@ std::size_t CopyValue(std::string_view piece, std::span<char> to) {
 
 KeyValueWriter::KeyValueWriter(std::size_t bytes) : Bytes(new char[bytes]), Capacity(bytes) {}
 
-std::span<char> KeyValueWriter::Room(std::size_t length) {
-    if (Capacity - Size < length) {
-        const std::size_t capacity = std::max(Size + length, 2 * Capacity);
-        std::unique_ptr<char[]> bytes(new char[capacity]);
-        std::copy(Bytes.get(), Bytes.get() + Size, bytes.get());
-        Bytes = std::move(bytes);
-        Capacity = capacity;
-    }
-    return std::span<char>(Bytes.get() + Size, length);
+void KeyValueWriter::Grow(std::size_t length) {
+    const std::size_t capacity = std::max(Size + length, 2 * Capacity);
+    std::unique_ptr<char[]> bytes(new char[capacity]);
+    std::copy(Bytes.get(), Bytes.get() + Size, bytes.get());
+    Bytes = std::move(bytes);
+    Capacity = capacity;
 }
 
 // The line is laid out in room for its longest form and kept as far as it

@@ -61,7 +61,11 @@ private:
 
     // The next `length` bytes after the text, which the caller fills and
     // then keeps (Keep) as far as it wrote them; the buffer grows by doubling.
-    std::span<char> Room(std::size_t length);
+    std::span<char> Room(std::size_t length) {
+        if (Capacity - Size < length) Grow(length);
+        return std::span<char>(Bytes.get() + Size, length);
+    }
+    void Grow(std::size_t length);
     void Keep(std::size_t length) { Size += length; }
 
     // Not a std::string: its growth would zero-fill every line before it is
