@@ -78,7 +78,7 @@ namespace {
 
 // A value on its way from a member to the text: the member's own text or
 // list where it is one, never a copy of it.
-using SavedField = std::variant<std::int32_t, std::string_view, double, Money, const StringList*>;
+using SavedField = std::variant<std::int32_t, std::string_view, double, Money, const tInfoValues*>;
 
 // What a row saves: its value, and the text a getter answered for it.
 struct tSaved {
@@ -95,7 +95,7 @@ SavedField MemberValue(tCustomMTF5& blank, const tFieldMember& member) {
                 return std::int32_t{value};
             else if constexpr (std::is_same_v<Member, std::string>)
                 return std::string_view(value);
-            else if constexpr (std::is_same_v<Member, StringList>)
+            else if constexpr (std::is_same_v<Member, tInfoValues>)
                 return &value;
             else
                 return value;
@@ -120,7 +120,7 @@ void SavedValue(tCustomMTF5& blank, const tCallOrderField& field, tSaved& saved)
 
 bool IsEmpty(const SavedField& value) {
     if (const auto* text = std::get_if<std::string_view>(&value)) return text->empty();
-    if (const auto* list = std::get_if<const StringList*>(&value)) return (*list)->empty();
+    if (const auto* list = std::get_if<const tInfoValues*>(&value)) return (*list)->Empty();
     return false;
 }
 
@@ -179,13 +179,17 @@ void WriteField(KeyValueWriter& text, const tCallOrderField& field, const SavedF
         return text.Put(blank::MoneyKey{key, Money()}, std::get<Money>(value));
     case tValueKind::Lines:
         return text.Put(blank::LinesKey{key}, std::get<std::string_view>(value));
-    case tValueKind::NameValues:
-        return text.Put(blank::ListKey{key}, *std::get<const StringList*>(value));
+    case tValueKind::NameValues: {
+        const tInfoValues& values = *std::get<const tInfoValues*>(value);
+        KeyValueWriter::ListWriter list(text, blank::ListKey{key}, values.Count());
+        values.ForEach([&](std::string_view line) { list.Add({line}); });
+        return;
+    }
     }
 }
 
 // A value on its way from the text to a member.
-using FieldValue = std::variant<std::int32_t, std::string, double, Money, StringList>;
+using FieldValue = std::variant<std::int32_t, std::string, double, Money, tInfoValues>;
 
 // The value the text holds for a key name, in the row's kind.
 FieldValue ReadValue(const KeyValueText& text, const tCallOrderField& field, std::string_view key) {
@@ -207,7 +211,7 @@ FieldValue ReadValue(const KeyValueText& text, const tCallOrderField& field, std
     case tValueKind::Lines:
         return text.Get(blank::LinesKey{key});
     case tValueKind::NameValues:
-        return text.Get(blank::ListKey{key});
+        return tInfoValues::FromLines(text.GetItems(blank::ListKey{key}));
     }
     return {};
 }
