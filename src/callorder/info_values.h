@@ -40,8 +40,11 @@ public:
     // Every line in order.
     template <typename Each>
     void ForEach(Each&& each) const {
-        for (std::size_t at = 0; at < Bytes.size(); at = Next(at))
-            each(LineAt(at));
+        for (std::size_t at = 0; at < Bytes.size();) {
+            const std::string_view line = LineAt(at);
+            each(line);
+            at += sizeof(tLength) + line.size();
+        }
     }
     // The lines as a string list, for those who read them as one.
     StringList ToList() const;
