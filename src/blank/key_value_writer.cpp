@@ -19,10 +19,16 @@ std::string_view Decimal(Number value, std::span<char, 24> digits) {
     return std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
+// No line of a stored text reaches 2 GiB (KeyValueLines refuses such a
+// text); the check in the loop also keeps it a plain loop over the two or
+// three pieces a line has, which vector code would only slow down.
 std::size_t Length(std::initializer_list<std::string_view> pieces) {
+    constexpr std::size_t kMaxLine = std::size_t{1} << 31;
     std::size_t length = 0;
-    for (const std::string_view piece : pieces)
+    for (const std::string_view piece : pieces) {
         length += piece.size();
+        if (length >= kMaxLine) throw std::length_error("stored line too long");
+    }
     return length;
 }
 
@@ -103,22 +109,24 @@ void KeyValueWriter::Put(const ListKey& key, std::span<const std::string> items)
         list.Add({item});
 }
 
+// The lines as StringList::setText finds them, without a list made of them.
 void KeyValueWriter::Put(const LinesKey& key, std::string_view text) {
-    StringList lines;
-    lines.setText(text);
-    Put(ListKey{key.Name}, lines);
+    std::size_t count = 0;
+    forEachLine(text, [&](std::string_view) { ++count; });
+    ListWriter list(*this, ListKey{key.Name}, count);
+    forEachLine(text, [&](std::string_view line) { list.Add({line}); });
 }
 
 KeyValueWriter::ListWriter::ListWriter(KeyValueWriter& text, const ListKey& key, std::size_t count)
-    : Text(text), List(key.Name), Count(count) {
+    : Text(text), ItemPrefix(std::string(key.Name) + '.'), Count(count) {
     char digits[24];
-    Text.Line({List, kCountSuffix}, {Decimal(count, digits)});
+    Text.Line({key.Name, kCountSuffix}, {Decimal(count, digits)});
 }
 
 void KeyValueWriter::ListWriter::Add(std::initializer_list<std::string_view> pieces) {
     if (Next >= Count) throw std::logic_error("more list items than counted");
     char digits[24];
-    Text.Line({List, ".", Decimal(Next++, digits)}, pieces);
+    Text.Line({ItemPrefix, Decimal(Next++, digits)}, pieces);
 }
 
 } // namespace kv::blank

@@ -46,7 +46,7 @@ public:
 
     private:
         KeyValueWriter& Text;
-        std::string_view List;
+        std::string ItemPrefix; // "<list>."
         std::size_t Next = 0;
         std::size_t Count;
     };
