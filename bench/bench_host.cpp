@@ -59,6 +59,17 @@ std::uint32_t CreateBlank(std::uint32_t hostReference, std::string_view stored) 
 
 bool FreeObject(std::uint32_t key) { return Send(key, 1, nullptr); }
 
+bool MacroValue(std::uint32_t blank, std::string_view name, Message& macro) {
+    using namespace kv::plugin::MacroValueRecord;
+    macro.Put32(kBlank, blank);
+    macro.PutText(kName, name);
+    macro.PutText(kName + name.size(), std::string_view("\0", 1));
+    macro.Put32(kValueLength, kMacroRoom);
+    macro.Put32(kValueOffset, kSize);
+    macro.Put32(kTemplateId, 2000);
+    return Send(0, 3, macro.Data());
+}
+
 std::string StoredText(std::size_t entries) {
     std::string text("0=0\r\n1=12343\r\n2=20261214161500\r\n3=20261214161500\r\n50=18991230000000\r\n"
                      "99.-1=2\r\n99.-10=7\r\n99.-11=-1\r\n99.-12=18991230000000\r\n14=-1\r\n");
@@ -81,6 +92,21 @@ std::string StoredText(std::size_t entries) {
     text.append("H.Count=").append(std::to_string(compact.size())).append("\r\n");
     for (std::size_t i = 0; i < compact.size(); ++i)
         text.append("H.").append(std::to_string(i)).append("=").append(compact[i]).append("\r\n");
+    return text;
+}
+
+std::string CreditOrderText() {
+    std::string text = StoredText(42);
+    text.append("4=-1\r\n5=МОСКВА\r\n6=495\r\n7=1234567,7654321\r\n8=Иванов Иван Иванович\r\n"
+                "9=ул. Тверская, д. 7, кв. 12\r\n12=84531234567\r\n13=Петров Петр Петрович\r\n"
+                "15=1001,1002\r\n16=16,17,18\r\n17.Count=2\r\n17.0=Перезвонить после 18 часов\r\n"
+                "17.1=Абонент просил справку о балансе\r\n18=84531234567\r\n19=84951234567\r\n"
+                "20=20261214162000\r\n21=20261214162730\r\n22=450\r\n23=147.50000\r\n"
+                "24=147.50000\r\n26=2\r\n27=Город\r\n30=1\r\n99.0=1\r\n99.-5=1\r\n"
+                "99.-6=руб.\r\nF.Count=6\r\nF.0=ACCOUNT_STATUS=Активен\r\nF.1=ACCOUNT_TYPE=Кредит\r\n"
+                "F.2=ACCOUNT_SUMM=1250.0000\r\nF.3=ACCOUNT_CURRENCY=руб.\r\nF.4=ACCOUNT_ID=4531234567\r\n"
+                "F.5=ACCOUNT_FIO=Петров Петр Петрович\r\n61=Справка о балансе\r\n62=3\r\n63=1\r\n"
+                "99.1=84531234567\r\n99.2=секрет\r\n10=0\r\n"_w);
     return text;
 }
 

@@ -54,10 +54,18 @@ bool Send(std::uint32_t key, std::uint32_t code, void* buffer);
 // Manager message 2: a new order (no text) or a stored one; the handle.
 std::uint32_t CreateBlank(std::uint32_t hostReference, std::string_view stored = {});
 bool FreeObject(std::uint32_t key);
+// Manager message 3 for the macro `name` (no zero in it) of template 2000, in
+// `macro`, a message of MacroValueRecord::kSize + kMacroRoom bytes.
+inline constexpr std::size_t kMacroRoom = 64;
+bool MacroValue(std::uint32_t blank, std::string_view name, Message& macro);
 
 // A stored order's text: the base keys and `entries` history entries, one a
 // minute.
 std::string StoredText(std::size_t entries);
+// A whole stored credit enquiry, about 2.3 KB: the base keys, the call
+// order's (sides, services, notes, talk, money, zone and currency, account
+// lines), the credit enquiry's and a history of a few dozen entries.
+std::string CreditOrderText();
 // The text the module itself writes for the order `stored` (what a host
 // stores), whatever keys the module's blank writes.
 std::string SavedText(std::string_view stored);

@@ -60,16 +60,9 @@ void BM_MacroValue(benchmark::State& state) {
     Module module;
     const auto handles = CreateBlanks(state.range(0));
     const std::uint32_t target = Target(handles, state);
-    using namespace kv::plugin::MacroValueRecord;
-    Message macro(kSize + 64);
-    for (auto _ : state) {
-        macro.Put32(kBlank, target);
-        macro.PutText(kName, std::string_view("STATUS\0", 7));
-        macro.Put32(kValueLength, 64);
-        macro.Put32(kValueOffset, kSize);
-        macro.Put32(kTemplateId, 2000);
-        benchmark::DoNotOptimize(Send(0, 3, macro.Data()));
-    }
+    Message macro(kv::plugin::MacroValueRecord::kSize + kMacroRoom);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MacroValue(target, "STATUS", macro));
     FreeAll(handles);
 }
 BENCHMARK(BM_MacroValue)->Apply(LiveAndWhich);
@@ -111,6 +104,7 @@ BENCHMARK(BM_FreeBlanksOldestFirst)
     ->Arg(10)
     ->Arg(1000)
     ->Arg(10000)
+    ->Arg(30000)
     ->Unit(benchmark::kMicrosecond);
 
 // The module's stop with N orders left over.
@@ -131,21 +125,26 @@ BENCHMARK(BM_FinalizeWithBlanksLeft)
     ->Unit(benchmark::kMicrosecond);
 
 // The heap a live order holds, registry entry included: a new order, and one
-// from a 2 KB stored text.
+// from a whole stored credit enquiry (its text's size beside it).
 void BM_MemoryPerLiveBlank(benchmark::State& state) {
     constexpr std::int64_t kBlanks = 1000;
     Module module;
-    const std::string stored = state.range(0) ? StoredText(60) : std::string();
+    const std::string stored = state.range(0) ? SavedText(CreditOrderText()) : std::string();
     double perBlank = 0;
+    double blocksPerBlank = 0;
     for (auto _ : state) {
         const std::size_t before = LiveBytes();
+        const std::size_t blocksBefore = LiveBlocks();
         const auto handles = CreateBlanks(kBlanks, stored);
         perBlank = static_cast<double>(LiveBytes() - before) / kBlanks;
+        blocksPerBlank = static_cast<double>(LiveBlocks() - blocksBefore) / kBlanks;
         state.PauseTiming();
         FreeAll(handles);
         state.ResumeTiming();
     }
     state.counters["bytes per blank"] = perBlank;
+    state.counters["blocks per blank"] = blocksPerBlank;
+    state.counters["text bytes"] = static_cast<double>(stored.size());
 }
 BENCHMARK(BM_MemoryPerLiveBlank)
     ->ArgName("stored")

@@ -18,11 +18,23 @@ RATIOS = [
     ("creating 10,000 vs 1,000", "BM_CreateBlanks/blanks:10000", "BM_CreateBlanks/blanks:1000", 15),
     ("freeing 10,000 oldest first vs 1,000", "BM_FreeBlanksOldestFirst/blanks:10000",
      "BM_FreeBlanksOldestFirst/blanks:1000", 15),
+    ("freeing 30,000 oldest first vs 10,000", "BM_FreeBlanksOldestFirst/blanks:30000",
+     "BM_FreeBlanksOldestFirst/blanks:10000", 3.6),
     ("finalizing with 10,000 left vs 1,000", "BM_FinalizeWithBlanksLeft/blanks:10000",
      "BM_FinalizeWithBlanksLeft/blanks:1000", 15),
     ("history load, 60,000 entries vs 6,000", "BM_HistoryLoad/entries:60000", "BM_HistoryLoad/entries:6000", 15),
     ("history save, 60,000 entries vs 6,000", "BM_HistorySave/entries:60000", "BM_HistorySave/entries:6000", 15),
-    ("create/save/free vs copy and split", "BM_CreateSaveFree", "BM_BaselineCopyAndSplit", 6),
+    ("macro HISTORY, 60,000 entries vs 6,000", "BM_HistoryMacroValue/entries:60000",
+     "BM_HistoryMacroValue/entries:6000", 2),
+    ("create/save/free vs copy and split", "BM_CreateSaveFree", "BM_BaselineCopyAndSplit", 4),
+    ("create/free vs copy and split", "BM_CreateFree", "BM_BaselineCopyAndSplit", 3),
+    ("save vs joining the lines", "BM_Save", "BM_BaselineJoinLines", 4),
+]
+
+# (what, benchmark, counter, counter of the same benchmark it is divided by, bound)
+COUNTER_RATIOS = [
+    ("bytes per live blank vs its stored text", "BM_MemoryPerLiveBlank/stored:1/iterations:3",
+     "bytes per blank", "text bytes", 2),
 ]
 
 # (what, benchmark, counter of the day's last tenth, of its first, bound): checked.
@@ -39,14 +51,20 @@ def main(path):
     for b in run["benchmarks"]:
         if b.get("aggregate_name", "median") == "median":
             medians[b.get("run_name", b["name"])] = b
-    print(f"\n{'ratio (medians)':45} {'real':>8} {'cpu':>8} {'bound':>6}")
+    print(f"\n{'ratio (medians)':47} {'real':>8} {'cpu':>8} {'bound':>6}")
     for what, name, reference, bound in RATIOS:
         if name not in medians or reference not in medians:
             continue
         b, r = medians[name], medians[reference]
         real = b["real_time"] / r["real_time"] * unit(b) / unit(r)
         cpu = b["cpu_time"] / r["cpu_time"] * unit(b) / unit(r)
-        print(f"{what:45} {real:8.2f} {cpu:8.2f} {bound:6}")
+        print(f"{what:47} {real:8.2f} {cpu:8.2f} {bound:6}")
+    for what, name, counter, reference, bound in COUNTER_RATIOS:
+        b = medians.get(name)
+        if not b or counter not in b or not b.get(reference):
+            continue
+        ratio = b[counter] / b[reference]
+        print(f"{what:47} {ratio:8.2f} {'':>8} {bound:6}")
     exceeded = check_flat(medians)
     print(f"\nload average during the run: {run['context'].get('load_avg')}")
     if exceeded:
@@ -60,7 +78,7 @@ def check_flat(medians):
         if not found or last not in found[0] or first not in found[0]:
             continue
         ratio = found[0][last] / found[0][first]
-        print(f"{what:45} {ratio:8.2f} {'':>8} {bound:6}")
+        print(f"{what:47} {ratio:8.2f} {'':>8} {bound:6}")
         if ratio > bound:
             exceeded.append(what)
     return exceeded

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace kv::blank {
 namespace {
@@ -22,26 +23,38 @@ bool Before(std::string_view a, std::string_view b) {
     return cp1251::compareText(a, b) < 0;
 }
 
+// "I" and the minutes and seconds before an item's text.
+constexpr std::size_t kItemPrefix = 5;
+// An entry as the module adds them ("stamp|Взят оператором 12").
+constexpr std::size_t kRoomForAnEntry = 48;
+
+// An item's minutes and seconds as the module writes them, two digits each
+// below 60: they go into the entry's stamp as they stand.
+bool IsPlainItemTime(std::string_view line) {
+    const auto digit = [&](std::size_t i, char highest) { return line[i] >= '0' && line[i] <= highest; };
+    return line.size() >= kItemPrefix && digit(1, '5') && digit(2, '9') && digit(3, '5') && digit(4, '9');
+}
+
 // Characters [first, first + count) of a line (1-based, as the stored form
 // counts them), trimmed and read as an integer.
 std::optional<std::int32_t> NumberAt(std::string_view line, std::size_t first, std::size_t count) {
     if (line.size() < first) return std::nullopt;
     const std::string_view field = line.substr(first - 1, count);
     // Digits only (nearly every field): their value straight away.
-    if (field.size() == count &&
-        std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        std::int32_t value = 0;
-        for (const char c : field)
-            value = value * 10 + (c - '0');
-        return value;
-    }
+    std::int32_t value = 0;
+    std::size_t digits = 0;
+    for (; digits < field.size() && field[digits] >= '0' && field[digits] <= '9'; ++digits)
+        value = value * 10 + (field[digits] - '0');
+    if (digits == count) return value;
     return tryStrToInt(trimBlanks(field));
 }
 
 } // namespace
 
 tBlankHistory::Span tBlankHistory::Append(std::string& bytes, std::string_view stamp, std::string_view text) {
-    const Span span{bytes.size(), stamp.size() + 1 + text.size()};
+    const std::size_t length = stamp.size() + 1 + text.size();
+    if (bytes.size() + length > UINT32_MAX) throw std::length_error("history too long");
+    const Span span{static_cast<std::uint32_t>(bytes.size()), static_cast<std::uint32_t>(length)};
     bytes.append(stamp).append(1, '|').append(text);
     return span;
 }
@@ -128,9 +141,12 @@ void PutDigits(char* at, int value, std::size_t width) {
 // calendar.
 void tBlankHistory::FromCompact(std::span<const std::string_view> lines) {
     Clear();
-    std::size_t bytes = 0;
+    // Each item line "I" NNSS text becomes "stamp|text"; the room after them
+    // is for the entry a blank adds when it is taken up.
+    std::size_t bytes = kRoomForAnEntry;
     for (const std::string_view line : lines)
-        bytes += line.size() + kStampLength;
+        if (line.size() > kItemPrefix && line.front() == 'I')
+            bytes += line.size() - kItemPrefix + kStampLength + 1;
     Bytes.reserve(bytes);
     std::vector<Span> entries;
     entries.reserve(lines.size());
@@ -141,6 +157,11 @@ void tBlankHistory::FromCompact(std::span<const std::string_view> lines) {
     std::memcpy(stamp, "18991230000000", sizeof stamp);
     for (const std::string_view line : lines) {
         if (line.empty()) continue;
+        if (line.front() == 'I' && IsPlainItemTime(line)) {
+            std::memcpy(stamp + kHourDigits, line.data() + 1, kItemDigits);
+            entries.push_back(Append(Bytes, std::string_view(stamp, kStampLength), line.substr(kItemPrefix)));
+            continue;
+        }
         if (line.front() == 'I') {
             const auto minutes = NumberAt(line, 2, 2);
             const auto seconds = NumberAt(line, 4, 2);

@@ -5,6 +5,8 @@
 
 #include "rtl/string_list.h"
 
+#include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -49,7 +51,7 @@ public:
     void ForEachCompact(Each&& each) const {
         for (std::size_t i = 0; i < Lines.size(); ++i) {
             const std::string_view line = Line(i);
-            if (i == 0 || HourOf(line) != HourOf(Line(i - 1))) each('H', HourOf(line), std::string_view());
+            if (i == 0 || !SameHour(line, Line(i - 1))) each('H', HourOf(line), std::string_view());
             each('I', line.substr(kHourDigits, kItemDigits), line.substr(kHourDigits + kItemDigits + 1));
         }
     }
@@ -65,10 +67,17 @@ private:
     static constexpr std::size_t kHourDigits = 10;
     static constexpr std::size_t kItemDigits = 4;
     static std::string_view HourOf(std::string_view line) { return line.substr(0, kHourDigits); }
+    // A comparison of known length, which the compiler makes in place.
+    static bool SameHour(std::string_view a, std::string_view b) {
+        if (a.size() < kHourDigits || b.size() < kHourDigits) return HourOf(a) == HourOf(b);
+        return std::memcmp(a.data(), b.data(), kHourDigits) == 0;
+    }
 
+    // Half the size of two size_t: a history's bytes never reach 4 GiB (a
+    // stored text is at most 4 MiB, and Append refuses more).
     struct Span {
-        std::size_t Offset;
-        std::size_t Length;
+        std::uint32_t Offset;
+        std::uint32_t Length;
     };
     std::string_view Line(std::size_t index) const {
         return std::string_view(Bytes).substr(Lines[index].Offset, Lines[index].Length);

@@ -5,17 +5,32 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <stdexcept>
 
 namespace kv::blank {
 namespace {
 
 constexpr std::size_t kMaxText = std::size_t{1} << 31;
+// What a stored order's line takes on average, for the line store's room.
+constexpr std::size_t kTypicalLineLength = 20;
 
+// Names are nearly always ASCII: folded in place, the rest by the code page.
 char Folded(char c) {
     const auto b = static_cast<unsigned char>(c);
     if (b < 0x80) return b >= 'a' && b <= 'z' ? static_cast<char>(b - 'a' + 'A') : c;
     return cp1251::toUpper(c);
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && Folded(a[i]) != Folded(b[i])) return false;
+    return true;
+}
+
+bool HasEquals(std::string_view name) {
+    return std::any_of(name.begin(), name.end(), [](char c) { return c == '='; });
 }
 
 // FNV-1a over the upper-cased bytes: names that differ only in letter case
@@ -36,17 +51,24 @@ std::uint32_t NameHash(std::string_view name) {
     return hash;
 }
 
-// The end of the line that starts at `start` (its first CR or LF), and
-// where its first "=" stands (`noName` when it has none): one pass over it.
-std::size_t ScanLine(std::string_view text, std::size_t start, std::uint32_t& eq, std::uint32_t noName) {
-    eq = noName;
+// The end of the line that starts at `start`: its first CR or LF, found
+// eight bytes a step (NUL bytes are data and only slow the step down).
+std::size_t LineEnd(std::string_view text, std::size_t start) {
     std::size_t i = start;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') break;
-        if (c == '=' && eq == noName) eq = static_cast<std::uint32_t>(i - start);
+    for (std::uint64_t bytes; i + sizeof bytes <= text.size(); i += sizeof bytes) {
+        std::memcpy(&bytes, text.data() + i, sizeof bytes);
+        if (mayHoldValueEnd(bytes)) break;
     }
+    while (i < text.size() && text[i] != '\r' && text[i] != '\n')
+        ++i;
     return i;
+}
+
+// Where the line's first "=" stands, `noName` when it has none: names are
+// short, so a look from the front finds it at once.
+std::uint32_t NameLength(std::string_view line, std::uint32_t noName) {
+    const auto eq = std::find(line.begin(), line.end(), '=');
+    return eq == line.end() ? noName : static_cast<std::uint32_t>(eq - line.begin());
 }
 
 } // namespace
@@ -55,21 +77,22 @@ KeyValueLines::KeyValueLines(std::string_view text) {
     if (text.size() >= kMaxText) throw std::length_error("stored text too long");
     Buffer.assign(text);
     const std::string_view all(Buffer);
-    // Room for every line at once: no line store or index grows while reading.
-    const auto breaks = static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n'));
-    Lines.reserve(breaks + 1);
-    Grow(breaks + 1);
+    // The lines first, then the index made once for all of them: it never
+    // grows while reading.
+    Lines.reserve(all.size() / kTypicalLineLength + 1);
     for (std::size_t start = 0; start < all.size();) {
-        std::uint32_t eq;
-        const std::size_t end = ScanLine(all, start, eq, kNoName);
+        const std::size_t end = LineEnd(all, start);
+        const std::uint32_t eq = NameLength(all.substr(start, end - start), kNoName);
         Lines.push_back(Line{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end - start), eq,
-                             kNone, true, false});
-        Index(static_cast<LineId>(Lines.size() - 1));
+                             kNone, true, false, false});
         const bool crLf = end + 1 < all.size() && all[end] == '\r' && all[end + 1] == '\n';
         Verbatim = Verbatim && crLf;
         start = end + (crLf ? 2 : 1);
     }
     Live = Lines.size();
+    Grow(Lines.size());
+    for (LineId line = 0; line < Lines.size(); ++line)
+        Index(line);
 }
 
 void KeyValueLines::Reserve(std::size_t lines, std::size_t bytes) {
@@ -94,12 +117,12 @@ std::size_t KeyValueLines::SlotOf(std::string_view name, std::uint32_t hash) con
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = Slots[i];
         if (slot.First == kNone) return i;
-        if (slot.Hash == hash && cp1251::sameText(Name(slot.First), name)) return i;
+        if (slot.Hash == hash && SameName(Name(slot.First), name)) return i;
     }
 }
 
 std::optional<KeyValueLines::LineId> KeyValueLines::Find(std::string_view name) const {
-    if (Slots.empty() || name.find('=') != std::string_view::npos) return std::nullopt;
+    if (Slots.empty() || HasEquals(name)) return std::nullopt;
     const Slot& slot = Slots[SlotOf(name, NameHash(name))];
     return slot.First == kNone ? std::nullopt : std::optional(slot.First);
 }
@@ -129,6 +152,7 @@ void KeyValueLines::Index(LineId line) {
     Lines[line].InIndex = true;
     if (slot.First == kNone) {
         slot = Slot{hash, line, line};
+        Lines[line].First = true;
         ++Named;
     } else {
         Lines[slot.Last].Next = line;
@@ -161,7 +185,7 @@ KeyValueLines::Line KeyValueLines::Write(std::string_view name, std::string_view
     const auto offset = static_cast<std::uint32_t>(Buffer.size());
     Buffer.append(name).append(1, '=').append(value).append(kLineBreak);
     const auto eq = static_cast<std::uint32_t>(std::string_view(Buffer).substr(offset, length).find('='));
-    return Line{offset, static_cast<std::uint32_t>(length), eq, kNone, true, false};
+    return Line{offset, static_cast<std::uint32_t>(length), eq, kNone, true, false, false};
 }
 
 void KeyValueLines::Set(std::string_view name, std::string_view value) {
@@ -200,6 +224,19 @@ void KeyValueLines::IndexPending() {
     PendingFrom = kNoPending;
 }
 
+bool KeyValueLines::Answers(LineId line, std::string_view name) const {
+    if (line >= Lines.size()) return false;
+    const Line& l = Lines[line];
+    if (l.NameLength != name.size() || !l.Live || !l.InIndex || !l.First) return false;
+    return SameName(std::string_view(Buffer).substr(l.Offset, l.NameLength), name);
+}
+
+std::optional<KeyValueLines::LineId> KeyValueLines::AnswerAfter(LineId line, std::string_view name) const {
+    for (LineId next = line + 1; next < Lines.size(); ++next)
+        if (Lines[next].Live) return Answers(next, name) ? std::optional(next) : std::nullopt;
+    return std::nullopt;
+}
+
 void KeyValueLines::Remove(LineId id) {
     Line& line = Lines.at(id);
     if (!line.Live) return;
@@ -219,6 +256,7 @@ void KeyValueLines::Remove(LineId id) {
         if (slot.Last == id) slot.Last = previous;
     } else if (line.Next != kNone) {
         slot.First = line.Next;
+        Lines[line.Next].First = true;
     } else {
         Unindex(index);
     }

@@ -49,6 +49,11 @@ public:
     std::optional<LineId> Find(std::string_view name) const;
     std::string_view Name(LineId line) const;
     std::string_view Value(LineId line) const;
+    // Whether `line` is the one Find(name) answers: a reader walking lines
+    // in order takes such a line without looking its name up.
+    bool Answers(LineId line, std::string_view name) const;
+    // The live line after `line` when it answers Find(name).
+    std::optional<LineId> AnswerAfter(LineId line, std::string_view name) const;
 
     // Replaces the first line of that name with "name=value", or appends one;
     // an empty value removes that line instead. No unindexed line may have
@@ -85,6 +90,7 @@ private:
         LineId Next;              // the next line of the same name
         bool Live;
         bool InIndex;
+        bool First; // the line found by its name
     };
     // One slot of the open-addressed name index: the first and the last line
     // of a name (the last so that a text's duplicates chain in order).

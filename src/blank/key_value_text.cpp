@@ -44,18 +44,20 @@ void NumberItem(std::string& name, std::size_t prefix, std::size_t index) {
     name.append(digits, end);
 }
 
-std::string_view UpToLineBreak(std::string_view value) {
-    std::size_t end = 0;
-    while (end < value.size() && value[end] != '\r' && value[end] != '\n' && value[end] != '\0')
-        ++end;
-    return value.substr(0, end);
-}
+std::string_view UpToLineBreak(std::string_view value) { return value.substr(0, valueEnd(value)); }
 
 } // namespace
 
-KeyValueText::KeyValueText() : Moment(platform::now()) {}
+KeyValueText::KeyValueText() = default;
 
-KeyValueText::KeyValueText(std::string_view text) : Lines(text), Moment(platform::now()) {}
+KeyValueText::KeyValueText(std::string_view text) : Lines(text) {}
+
+// Taken when a stamp first falls back to it, not for every text read: most
+// texts have every stamp.
+double KeyValueText::ReadMoment() const {
+    if (!Moment) Moment = platform::now();
+    return *Moment;
+}
 
 void KeyValueText::IndexPendingFor(std::string_view name) const {
     if (!Lines.HasPending()) return;
@@ -67,9 +69,17 @@ void KeyValueText::IndexPendingFor(std::string_view name) const {
     }
 }
 
+// Keys are read in the order they are written: the line found last and the
+// one after it are tried first, and taken when a look-up would answer them.
 std::optional<KeyValueLines::LineId> KeyValueText::Find(std::string_view name) const {
     IndexPendingFor(name);
-    return Lines.Find(name);
+    if (Last) {
+        if (Lines.Answers(*Last, name)) return Last;
+        if (const auto next = Lines.AnswerAfter(*Last, name)) return Last = next;
+    }
+    const auto found = Lines.Find(name);
+    if (found) Last = found;
+    return found;
 }
 
 void KeyValueText::SetValue(std::string_view name, std::string_view value) {
@@ -161,7 +171,10 @@ std::int32_t KeyValueText::Get(const IntegerKey& key) const {
 }
 
 double KeyValueText::Get(const StampKey& key) const {
-    return stampToDateTime(Value(key.Name), key.Default == StampDefault::ReadTime ? Moment : 0.0);
+    const std::string_view value = Value(key.Name);
+    if (key.Default == StampDefault::Zero) return stampToDateTime(value, 0.0);
+    if (const auto time = tryStampToDateTime(value)) return *time;
+    return ReadMoment();
 }
 
 Money KeyValueText::Get(const MoneyKey& key) const { return moneyFromText(Value(key.Name), key.Default); }
@@ -169,7 +182,8 @@ Money KeyValueText::Get(const MoneyKey& key) const { return moneyFromText(Value(
 std::string_view KeyValueText::Get(const TextKey& key) const { return Value(key.Name); }
 
 // Each item is looked up by its own name, so a long list costs time in
-// proportion to its items, however many other keys the text has.
+// proportion to its items, however many other keys the text has; a list as
+// the module writes it is found line after line (Find).
 std::vector<std::string_view> KeyValueText::GetItems(const ListKey& key) const {
     const std::int32_t claimed = Get(IntegerKey{CountName(key.Name), 0});
     const std::size_t count = std::min(static_cast<std::size_t>(std::max(claimed, 0)), Lines.Count());

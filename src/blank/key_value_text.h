@@ -134,8 +134,8 @@ public:
     // default when there is none or it cannot be read.
     std::int32_t Get(const IntegerKey& key) const;
     // Read by the stamp rule: parts missing, not numbers, or no valid date
-    // and time give the default. The time of reading is the moment the text
-    // was made, one moment for every key.
+    // and time give the default. The time of reading is one moment for every
+    // key of the text, taken when the first key falls back to it.
     double Get(const StampKey& key) const;
     Money Get(const MoneyKey& key) const;
     std::string_view Get(const TextKey& key) const;
@@ -164,8 +164,10 @@ private:
     // history costs no index. They are indexed the first time a name that
     // may be one of theirs is looked up or set, which reading back does.
     mutable KeyValueLines Lines;
+    mutable std::optional<KeyValueLines::LineId> Last; // the line a look-up found last
     std::vector<std::string> PendingLists;
-    double Moment; // when the text was made
+    double ReadMoment() const;
+    mutable std::optional<double> Moment; // the time of reading, once asked for
 };
 
 // The longest stored text the module reads (4 MiB). An order's history grows

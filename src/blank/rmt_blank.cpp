@@ -469,8 +469,11 @@ void tRMTBlankClass::ForgetTarSessionId(plugin::tInternalClass& blank) const {
     AsBlank(blank).ForgetTarSessionId();
 }
 
+// Manager message 3 keeps the value area alone: a macro whose only answer is
+// its text is not expanded for it.
 void tRMTBlankClass::ExpandMacro(plugin::tInternalClass& blank, std::int32_t templateId,
                                  std::string_view name, const ByteView& valueArea) const {
+    if (tRMTBlank::IsTextOnlyMacro(name)) return;
     AsBlank(blank).ExpandMacro(templateId, name, &valueArea, std::nullopt);
 }
 

@@ -33,6 +33,7 @@ class tRMTSession;
 namespace kv::blank {
 
 class KeyValueText;
+class KeyValueWriter;
 
 class tBlankFormLink;
 class tRMTBlankClass;
@@ -213,6 +214,10 @@ public:
     // value. No format: the macro's default one.
     virtual std::string ExpandMacro(std::int32_t templateId, std::string_view name,
                                     const ByteView* valueRecord, std::optional<std::string_view> format);
+    // Whether the macro answers a text and never a typed value (HISTORY,
+    // whose text grows with the history): asked for its value alone, it is
+    // left unexpanded.
+    static bool IsTextOnlyMacro(std::string_view name);
     // Slots 64 .. 70 are the class functions GetTemplateIds, GetMacroHelp,
     // Create, GetPaymentType, GetTypeName, DescribeBlankText, GetTypeFlags:
     // tRMTBlankClass answers them; BlankClass() reaches them from a blank.
@@ -281,7 +286,7 @@ protected:
     // Each class level writes its keys into, and reads them from, the one
     // text SaveToText and LoadFromText parse once, the base keys first; an
     // override calls the inherited one before its own keys.
-    virtual void WriteKeys(KeyValueText& text);
+    virtual void WriteKeys(KeyValueWriter& text);
     virtual void ReadKeys(const KeyValueText& text);
 
     // Holds the blank while an operation that asks the host still uses it;

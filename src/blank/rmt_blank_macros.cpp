@@ -25,6 +25,7 @@ constexpr std::string_view kIntegerFormat = "%d";
 constexpr std::string_view kDateTimeFormat = "DD.MM.YYYY HH:NN";
 constexpr std::string_view kHistoryDayFormat = "DD MMMM YYYY";
 constexpr std::string_view kHistoryEntryFormat = "  HH:NN:SS ";
+constexpr std::string_view kHistoryMacro = "HISTORY";
 
 // The help column of a macro name, its percent sign included.
 constexpr std::size_t kHelpNameWidth = 13;
@@ -222,10 +223,12 @@ std::string tRMTBlank::ExpandMacro(std::int32_t, std::string_view name, const By
         if (id < 0) return answer.Empty();
         return answer.Typed(kv::tryFormat(FormatOr(format, kIntegerFormat), id), mvInteger, id);
     }
-    if (macro == "HISTORY") return HistoryText(History);
+    if (IsTextOnlyMacro(macro)) return HistoryText(History);
     // The host keeps whatever it preset for a name the blank does not know.
     return {};
 }
+
+bool tRMTBlank::IsTextOnlyMacro(std::string_view name) { return cp1251::sameText(name, kHistoryMacro); }
 
 std::int32_t tRMTBlankClass::GetTemplateIds(std::span<std::int32_t> ids) const {
     if (!ids.empty()) ids[0] = PrintTemplateId();

@@ -1,6 +1,7 @@
 // The key/value text of the base blank: its keys in the order stored texts
 // have always had them, then the history.
 #include "blank/key_value_text.h"
+#include "blank/key_value_writer.h"
 #include "blank/rmt_blank.h"
 #include "rtl/date_time.h"
 
@@ -22,8 +23,13 @@ constexpr StampKey kCloseTime{"99.-12", StampDefault::Zero};
 constexpr IntegerKey kOrderDuration{"14", -1};
 // The history's compact lines (not its entries).
 constexpr ListKey kHistory{"H"};
-// "H.<n>=", the letter and CR LF around a compact line's digits and text.
-constexpr std::size_t kItemLineOverhead = 16;
+// Room for the keys besides the history: those of every blank class, with
+// the texts of a full order.
+constexpr std::size_t kKeysRoom = 1536;
+// Room for a history entry's item line, its hour line's share included: the
+// writer's room is a guess made without a pass over the history, and a
+// longer text only moves it once more.
+constexpr std::size_t kEntryRoom = 64;
 
 } // namespace
 
@@ -31,14 +37,14 @@ constexpr std::size_t kItemLineOverhead = 16;
 // number and time, which may free the blank while it answers.
 std::string tRMTBlank::SaveToText() {
     const auto keepAlive = KeepAlive();
-    KeyValueText text;
+    KeyValueWriter text(kKeysRoom + kEntryRoom * static_cast<std::size_t>(History.Count()));
     WriteKeys(text);
     return std::move(text).TakeText();
 }
 
 void tRMTBlank::LoadFromText(std::string_view stored) { ReadKeys(KeyValueText(stored)); }
 
-void tRMTBlank::WriteKeys(KeyValueText& text) {
+void tRMTBlank::WriteKeys(KeyValueWriter& text) {
     text.Put(kPriorityKey, GetPriorityKey());
     text.Put(kOrderNo, GetOrderNo());
     text.Put(kOrderTime, GetOrderTime());
@@ -50,14 +56,7 @@ void tRMTBlank::WriteKeys(KeyValueText& text) {
     text.Put(kCloseTime, GetCloseTime());
     text.Put(kOrderDuration, GetOrderDuration());
     if (History.Count() > 0) {
-        std::size_t lines = 0;
-        std::size_t bytes = 0;
-        History.ForEachCompact([&](char, std::string_view digits, std::string_view line) {
-            ++lines;
-            bytes += digits.size() + line.size() + kItemLineOverhead;
-        });
-        text.Reserve(lines, bytes);
-        KeyValueText::ListWriter compact(text, kHistory, lines);
+        KeyValueWriter::ListWriter compact(text, kHistory, History.CompactCount());
         History.ForEachCompact([&](char letter, std::string_view digits, std::string_view line) {
             compact.Add({std::string_view(&letter, 1), digits, line});
         });

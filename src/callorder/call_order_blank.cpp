@@ -40,7 +40,7 @@ tCustomMTF5::~tCustomMTF5() {
     Currencies.reset();
     InputZones.reset();
     TarCache.reset();
-    InfoValues.clear();
+    InfoValues.Clear();
     FreeTarSession();
 }
 

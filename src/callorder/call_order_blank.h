@@ -5,6 +5,7 @@
 
 #include "blank/rmt_blank.h"
 #include "callorder/call_order_form_input.h"
+#include "callorder/info_values.h"
 
 #include <cstdint>
 #include <memory>
@@ -186,7 +187,7 @@ public:
     std::int32_t GetServFlagsValue() const { return ServFlagsValue; }
     std::int32_t GetPlaceZone() const { return PlaceZone; }
     const std::string& GetInfoHtml() const { return InfoHtml; }
-    const StringList& GetInfoValues() const { return InfoValues; }
+    StringList GetInfoValues() const { return InfoValues.ToList(); }
     std::int32_t GetServiceType() const { return ServiceType; }
     bool IsScratch() const { return !TarCache.has_value(); }
     // The directories and caches exist on a blank that is not a scratch one.
@@ -349,7 +350,7 @@ public:
 
 protected:
     // The call-order keys after the base keys, as the field table lists them.
-    void WriteKeys(blank::KeyValueText& text) override;
+    void WriteKeys(blank::KeyValueWriter& text) override;
     void ReadKeys(const blank::KeyValueText& text) override;
 
     // Side numbers: finding who the calling subscriber is by the number.
@@ -414,7 +415,7 @@ protected:
     std::string PriorService;
     std::int32_t PriorServValue = 0;
     std::int32_t ServFlagsValue = 0;
-    StringList InfoValues;
+    tInfoValues InfoValues;
 
     // What the tariff session and services see of this blank.
     class tTarLink;

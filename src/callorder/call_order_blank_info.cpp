@@ -179,7 +179,7 @@ std::string ExpandInfoTemplate(std::string_view rest, Value&& value) {
 
 std::string tCustomMTF5::BuildInfoText() {
     const auto keepAlive = KeepAlive();
-    InfoValues.clear();
+    InfoValues.Clear();
     ByteRecord record(blank::AccountRecord::kSize);
     const ByteView account = record.view();
     if (!TarSession || !TarSession->QueryAccount(&account)) {
@@ -198,7 +198,7 @@ std::string tCustomMTF5::BuildInfoText() {
         } catch (const std::exception&) {
             value.clear();
         }
-        if (!value.empty()) InfoValues.setValue(macro.Name, value);
+        if (!value.empty()) InfoValues.SetValue(macro.Name, value);
         return value;
     });
     return InfoHtml;
@@ -267,7 +267,7 @@ std::string tCustomMTF5::GetInfoText() {
     if (HostHandle != 0) return tRMTBlank::GetInfoText();
     if (!InfoHtml.empty()) return InfoHtml;
     return ExpandInfoTemplate(GetInfoTemplate(), [this](const tInfoMacro& macro) {
-        return macro.Name.empty() ? std::string() : std::string(InfoValues.value(macro.Name));
+        return macro.Name.empty() ? std::string() : std::string(InfoValues.Value(macro.Name));
     });
 }
 

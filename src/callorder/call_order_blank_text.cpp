@@ -1,6 +1,7 @@
 // The call-order blank's stored text: its keys after the base blank's, the
 // byte forms of the text, and the one-line description of a stored order.
 #include "blank/key_value_text.h"
+#include "blank/key_value_writer.h"
 #include "callorder/call_order_blank.h"
 #include "callorder/call_order_fields.h"
 #include "callorder/comma_list.h"
@@ -14,6 +15,7 @@
 namespace kv::callorder {
 
 using blank::KeyValueText;
+using blank::KeyValueWriter;
 
 std::span<const tCallOrderField> tCustomMTF5::Fields() {
     using K = tValueKind;
@@ -74,82 +76,93 @@ std::span<const tCallOrderField> tCustomMTF5::Fields() {
 
 namespace {
 
-// A value on its way between a member and the text.
-using FieldValue = std::variant<std::int32_t, std::string, double, Money, StringList>;
+// A value on its way from a member to the text: the member's own text or
+// list where it is one, never a copy of it.
+using SavedField = std::variant<std::int32_t, std::string_view, double, Money, const tInfoValues*>;
 
-FieldValue MemberValue(tCustomMTF5& blank, const tFieldMember& member) {
+// What a row saves: its value, and the text a getter answered for it.
+struct tSaved {
+    SavedField Value;
+    std::string Answered;
+};
+
+SavedField MemberValue(tCustomMTF5& blank, const tFieldMember& member) {
     return std::visit(
-        [&](auto pointer) -> FieldValue {
+        [&](auto pointer) -> SavedField {
             const auto& value = blank.*pointer;
-            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::uint8_t>)
+            using Member = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<Member, std::uint8_t>)
                 return std::int32_t{value};
+            else if constexpr (std::is_same_v<Member, std::string>)
+                return std::string_view(value);
+            else if constexpr (std::is_same_v<Member, tInfoValues>)
+                return &value;
             else
                 return value;
         },
         member);
 }
 
-FieldValue SavedValue(tCustomMTF5& blank, const tCallOrderField& field) {
-    return std::visit(
-        [&](auto getter) -> FieldValue {
-            if constexpr (std::is_same_v<decltype(getter), std::monostate>)
-                return MemberValue(blank, field.Field);
-            else
-                return (blank.*getter)();
+void SavedValue(tCustomMTF5& blank, const tCallOrderField& field, tSaved& saved) {
+    std::visit(
+        [&](auto getter) {
+            if constexpr (std::is_same_v<decltype(getter), std::monostate>) {
+                saved.Value = MemberValue(blank, field.Field);
+            } else if constexpr (std::is_same_v<decltype(getter), std::string (tCustomMTF5::*)()>) {
+                saved.Answered = (blank.*getter)();
+                saved.Value = std::string_view(saved.Answered);
+            } else {
+                saved.Value = (blank.*getter)();
+            }
         },
         field.SavedFrom);
 }
 
-bool IsEmpty(const FieldValue& value) {
-    if (const auto* text = std::get_if<std::string>(&value)) return text->empty();
-    if (const auto* list = std::get_if<StringList>(&value)) return list->empty();
+bool IsEmpty(const SavedField& value) {
+    if (const auto* text = std::get_if<std::string_view>(&value)) return text->empty();
+    if (const auto* list = std::get_if<const tInfoValues*>(&value)) return (*list)->Empty();
     return false;
 }
 
-bool IsPositive(const FieldValue& value) {
+bool IsPositive(const SavedField& value) {
     if (const auto* integer = std::get_if<std::int32_t>(&value)) return *integer > 0;
     if (const auto* time = std::get_if<double>(&value)) return *time > 0;
     if (const auto* money = std::get_if<Money>(&value)) return *money > Money();
     return false;
 }
 
-bool IsZero(const FieldValue& value) {
+bool IsZero(const SavedField& value) {
     if (const auto* integer = std::get_if<std::int32_t>(&value)) return *integer == 0;
     if (const auto* time = std::get_if<double>(&value)) return *time == 0;
     if (const auto* money = std::get_if<Money>(&value)) return *money == Money();
     return false;
 }
 
-// Whether the row is written, and the value then (trimmed where it says so).
-std::optional<FieldValue> ValueToWrite(tCustomMTF5& blank, const tCallOrderField& field) {
-    if (field.When == tWriteWhen::Never) return std::nullopt;
-    if (field.When == tWriteWhen::FieldNotEmpty && IsEmpty(MemberValue(blank, field.Field)))
-        return std::nullopt;
-    FieldValue value = SavedValue(blank, field);
+// Whether the row is written, and its value then in `saved` (trimmed where
+// it says so).
+bool ValueToWrite(tCustomMTF5& blank, const tCallOrderField& field, tSaved& saved) {
+    if (field.When == tWriteWhen::Never) return false;
+    if (field.When == tWriteWhen::FieldNotEmpty && IsEmpty(MemberValue(blank, field.Field))) return false;
+    SavedValue(blank, field, saved);
+    SavedField& value = saved.Value;
     switch (field.When) {
     case tWriteWhen::NotZero:
-        if (IsZero(value)) return std::nullopt;
-        break;
+        return !IsZero(value);
     case tWriteWhen::Positive:
-        if (!IsPositive(value)) return std::nullopt;
-        break;
+        return IsPositive(value);
     case tWriteWhen::NotEmpty:
-        if (IsEmpty(value)) return std::nullopt;
-        break;
+        return !IsEmpty(value);
     case tWriteWhen::NotBlank:
-        if (trimBlanks(std::get<std::string>(value)).empty()) return std::nullopt;
-        break;
+        return !trimBlanks(std::get<std::string_view>(value)).empty();
     case tWriteWhen::TrimmedNotEmpty:
-        if (auto* text = std::get_if<std::string>(&value)) *text = std::string(trimBlanks(*text));
-        if (IsEmpty(value)) return std::nullopt;
-        break;
+        if (auto* text = std::get_if<std::string_view>(&value)) *text = trimBlanks(*text);
+        return !IsEmpty(value);
     default:
-        break;
+        return true;
     }
-    return value;
 }
 
-void WriteField(KeyValueText& text, const tCallOrderField& field, const FieldValue& value) {
+void WriteField(KeyValueWriter& text, const tCallOrderField& field, const SavedField& value) {
     const std::string_view key = field.Key;
     switch (field.Kind) {
     case tValueKind::Integer:
@@ -159,17 +172,24 @@ void WriteField(KeyValueText& text, const tCallOrderField& field, const FieldVal
     case tValueKind::Text:
     case tValueKind::TrimmedText:
     case tValueKind::CommaList:
-        return text.Put(blank::TextKey{key}, std::get<std::string>(value));
+        return text.Put(blank::TextKey{key}, std::get<std::string_view>(value));
     case tValueKind::Stamp:
         return text.Put(blank::StampKey{key, blank::StampDefault::Zero}, std::get<double>(value));
     case tValueKind::Money:
         return text.Put(blank::MoneyKey{key, Money()}, std::get<Money>(value));
     case tValueKind::Lines:
-        return text.Put(blank::LinesKey{key}, std::get<std::string>(value));
-    case tValueKind::NameValues:
-        return text.Put(blank::ListKey{key}, std::get<StringList>(value));
+        return text.Put(blank::LinesKey{key}, std::get<std::string_view>(value));
+    case tValueKind::NameValues: {
+        const tInfoValues& values = *std::get<const tInfoValues*>(value);
+        KeyValueWriter::ListWriter list(text, blank::ListKey{key}, values.Count());
+        values.ForEach([&](std::string_view line) { list.Add({line}); });
+        return;
+    }
     }
 }
+
+// A value on its way from the text to a member.
+using FieldValue = std::variant<std::int32_t, std::string, double, Money, tInfoValues>;
 
 // The value the text holds for a key name, in the row's kind.
 FieldValue ReadValue(const KeyValueText& text, const tCallOrderField& field, std::string_view key) {
@@ -191,7 +211,7 @@ FieldValue ReadValue(const KeyValueText& text, const tCallOrderField& field, std
     case tValueKind::Lines:
         return text.Get(blank::LinesKey{key});
     case tValueKind::NameValues:
-        return text.Get(blank::ListKey{key});
+        return tInfoValues::FromLines(text.GetItems(blank::ListKey{key}));
     }
     return {};
 }
@@ -213,10 +233,11 @@ void StoreValue(tCustomMTF5& blank, const tFieldMember& member, FieldValue value
 
 // Through the getters where the table names one: the zone and currency are
 // the host's and the directories' when the blank has them.
-void tCustomMTF5::WriteKeys(KeyValueText& text) {
+void tCustomMTF5::WriteKeys(KeyValueWriter& text) {
     tRMTBlank::WriteKeys(text);
+    tSaved saved;
     for (const tCallOrderField& field : Fields())
-        if (const auto value = ValueToWrite(*this, field)) WriteField(text, field, *value);
+        if (ValueToWrite(*this, field, saved)) WriteField(text, field, saved.Value);
 }
 
 // Into the members, never through the setters, as the base blank reads.

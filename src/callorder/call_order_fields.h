@@ -38,7 +38,7 @@ enum class tWriteWhen : std::uint8_t {
 
 using tFieldMember =
     std::variant<std::int32_t tCustomMTF5::*, std::uint8_t tCustomMTF5::*, std::string tCustomMTF5::*,
-                 double tCustomMTF5::*, Money tCustomMTF5::*, StringList tCustomMTF5::*>;
+                 double tCustomMTF5::*, Money tCustomMTF5::*, tInfoValues tCustomMTF5::*>;
 
 // Where a value to be saved comes from when it is not the member itself: an
 // operation that may ask the host (and keeps its answer in the member).

@@ -2,7 +2,20 @@
 
 #include "rtl/text.h"
 
+#include <algorithm>
+
 namespace kv::callorder {
+namespace {
+
+// A text without blanks, control characters or quotation marks is its own
+// comma text: every item is read as it stands up to its comma (an empty one
+// included) and written back so. Stored lists are such texts, read without
+// making a list of them.
+bool IsPlainCommaText(std::string_view text) {
+    return std::none_of(text.begin(), text.end(), [](char c) { return isBlank(c) || c == '"'; });
+}
+
+} // namespace
 
 StringList CommaItems(std::string_view text) {
     StringList items;
@@ -10,7 +23,10 @@ StringList CommaItems(std::string_view text) {
     return items;
 }
 
-std::string NormalisedCommaText(std::string_view text) { return CommaItems(text).commaText(); }
+std::string NormalisedCommaText(std::string_view text) {
+    if (IsPlainCommaText(text)) return std::string(text);
+    return CommaItems(text).commaText();
+}
 
 StringList ItemsNotIn(const StringList& list, const StringList& other) {
     StringList missing;
@@ -20,6 +36,7 @@ StringList ItemsNotIn(const StringList& list, const StringList& other) {
 }
 
 std::string FirstItem(std::string_view text) {
+    if (IsPlainCommaText(text)) return std::string(text.substr(0, text.find(',')));
     const StringList items = CommaItems(text);
     return items.empty() ? std::string() : std::string(trimBlanks(items[0]));
 }

@@ -4,6 +4,7 @@
 
 #include "blank/blank_tar_service.h"
 #include "blank/key_value_text.h"
+#include "blank/key_value_writer.h"
 #include "callorder/call_order_tar_link.h"
 #include "plugin/rmt_proxies.h"
 #include "rtl/cp1251.h"
@@ -42,7 +43,7 @@ std::string tCreditSpravkaMTF::GetSides() { return {blank::kSideA}; }
 // Key "10" is written as the flag but read as its negation: stored texts of
 // the system in service were written and are read this way, so the flag of a
 // text written and read back comes out inverted, and must stay so.
-void tCreditSpravkaMTF::WriteKeys(blank::KeyValueText& text) {
+void tCreditSpravkaMTF::WriteKeys(blank::KeyValueWriter& text) {
     tSpravkaMTF::WriteKeys(text);
     text.Put(kCliPhone, GetCliPhone());
     text.Put(kCliPsw, GetCliPsw());

@@ -55,7 +55,7 @@ public:
     tCreditBlankTarSession* GetCreditSession() const;
 
 protected:
-    void WriteKeys(blank::KeyValueText& text) override;
+    void WriteKeys(blank::KeyValueWriter& text) override;
     void ReadKeys(const blank::KeyValueText& text) override;
 
     std::string CliPhone;

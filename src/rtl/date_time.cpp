@@ -341,8 +341,9 @@ DateTimeParts decodeDateTime(double value) { return partsOf(split(value)); }
 
 int dayOfWeek(double value) { return weekDay(split(value)); }
 
-std::string dateTimeToStamp(double value) {
-    const DateTimeParts p = decodeDateTime(value);
+namespace {
+
+std::string stampOf(const DateTimeParts& p) {
     char stamp[kStampLength];
     writeDigits(stamp, p.date.year, 4);
     writeDigits(stamp + 4, p.date.month, 2);
@@ -353,9 +354,16 @@ std::string dateTimeToStamp(double value) {
     return std::string(stamp, kStampLength);
 }
 
+} // namespace
+
+std::string dateTimeToStamp(double value) { return stampOf(decodeDateTime(value)); }
+
+// The value is split once: whether it is a date-time at all and its parts
+// are the same work.
 std::optional<std::string> tryDateTimeToStamp(double value) {
-    if (!isValidDateTime(value)) return std::nullopt;
-    return dateTimeToStamp(value);
+    const auto parts = trySplit(value);
+    if (!parts) return std::nullopt;
+    return stampOf(partsOf(*parts));
 }
 
 std::optional<double> tryStampToDateTime(std::string_view text) {

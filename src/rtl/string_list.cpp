@@ -12,25 +12,6 @@ namespace {
 constexpr char kQuote = '"';
 constexpr char kComma = ',';
 
-// Calls `each` with every line of `text`; a line ends at CR LF, CR or LF.
-template <class Each>
-void forEachLine(std::string_view text, Each&& each) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-        // A plain loop: find_first_of would search the two breaks for every character.
-        std::size_t end = start;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-            ++end;
-        if (end == text.size()) {
-            each(text.substr(start));
-            return;
-        }
-        each(text.substr(start, end - start));
-        const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
-        start = end + (crLf ? 2 : 1);
-    }
-}
-
 // Blanks and control characters: they separate comma-text items.
 bool isBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 

@@ -10,13 +10,15 @@ int digitValue(char c) {
     return 99;
 }
 
-// Splits off a hexadecimal prefix and answers the base.
+// Splits off a hexadecimal prefix ("$", "0x", "0X") and answers the base.
 int takeBase(std::string_view& text) {
-    for (std::string_view prefix : {"$", "0x", "0X"}) {
-        if (text.starts_with(prefix)) {
-            text.remove_prefix(prefix.size());
-            return 16;
-        }
+    if (text.starts_with('$')) {
+        text.remove_prefix(1);
+        return 16;
+    }
+    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+        return 16;
     }
     return 10;
 }

@@ -378,6 +378,21 @@ TEST(KeyValueText, ValuesAreWrittenInTheirFormats) {
     EXPECT_FALSE(text.HasLine("t"));
 }
 
+// Keys read in the order the text has them are found on the line after the
+// last one found; that line must still be the one a look-up answers, also
+// where a name stands twice and the later line follows the last found.
+TEST(KeyValueText, KeysReadInTextOrderFindTheFirstLineOfTheirName) {
+    const KeyValueText text(
+        "x=1\r\ny=2\r\nX=3\r\nz=4\r\nH.Count=3\r\nH.1=early\r\nH.0=a\r\nH.1=b\r\nH.2=c\r\n");
+    EXPECT_EQ(text.Get(TextKey{"y"}), "2");
+    EXPECT_EQ(text.Get(TextKey{"x"}), "1");
+    EXPECT_EQ(text.Get(TextKey{"x"}), "1");
+    EXPECT_EQ(text.Get(TextKey{"z"}), "4");
+    EXPECT_EQ(text.Get(ListKey{"H"}).text(), "a\r\nearly\r\nc\r\n");
+    EXPECT_EQ(text.Get(TextKey{"h.1"}), "early");
+    EXPECT_EQ(text.Get(TextKey{"h.2"}), "c");
+}
+
 TEST(KeyValueText, MoneyReadsAsADecimalNumberWithAPoint) {
     const MoneyKey key{"25", Money::fromUnits(-1)};
     EXPECT_EQ(KeyValueText("25=12.5").Get(key), Money::fromUnits(125000));

@@ -271,9 +271,9 @@ TEST_F(CallOrderTextTest, SavedOrdersReadBackToTheSameFieldsAndText) {
                         value = stamp();
                     else if constexpr (std::is_same_v<Value, Money>)
                         value = random() % 3 ? Money::fromUnits(anyUnits(random)) : Money();
-                    else if constexpr (std::is_same_v<Value, StringList>)
+                    else if constexpr (std::is_same_v<Value, kv::callorder::tInfoValues>)
                         for (int n = static_cast<int>(random() % 4); n > 0; --n)
-                            value.add(text(false) + "=" + text(true));
+                            value.Add(text(false) + "=" + text(true));
                     else if (!keeps)
                         value.clear();
                     else if (field.Kind == tValueKind::CommaList) {

@@ -43,3 +43,21 @@ TEST(TrimBlanks, RemovesSpacesAndControlCharactersAtBothEnds) {
     EXPECT_EQ(kv::trimBlanks("   "), "");
     EXPECT_EQ(kv::trimBlanks("\xA0x\xA0"), "\xA0x\xA0"); // a no-break space is text
 }
+
+// The scan goes eight bytes a step: a break or NUL at any place of a step,
+// next to bytes just above CR or with the top bit set, ends the value there.
+TEST(ValueEnd, FindsTheFirstBreakOrNulAtEveryPlace) {
+    for (const char end : {'\r', '\n', '\0'}) {
+        for (std::size_t at = 0; at < 20; ++at) {
+            std::string text(20, '\x0E');
+            for (std::size_t i = 0; i < text.size(); i += 3)
+                text[i] = static_cast<char>(0x80 + i);
+            text[at] = end;
+            text[std::min<std::size_t>(at + 1, 19)] = '\r';
+            EXPECT_EQ(kv::valueEnd(text), at) << int{end} << ' ' << at;
+        }
+    }
+    EXPECT_EQ(kv::valueEnd("\x0E\x0F\x1F\x7F\x80\xFF\x0D"), 6u);
+    EXPECT_EQ(kv::valueEnd(""), 0u);
+    EXPECT_EQ(kv::valueEnd("no end at all here"), 18u);
+}
