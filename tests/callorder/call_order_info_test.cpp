@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -201,9 +202,12 @@ TEST(InfoTemplate, ResourceTypeFollowsTheScreenWidth) {
 
 class InfoTemplateFiles : public ::testing::Test {
 protected:
+    // A folder of the test's own: the tests run as processes side by side,
+    // where one fixture's address may well be another's.
     InfoTemplateFiles() {
         Folder = std::filesystem::temp_directory_path() /
-                 ("kv_info_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+                 ("kv_info_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                  "_" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(Folder);
     }
     ~InfoTemplateFiles() override { std::filesystem::remove_all(Folder); }
