@@ -4,6 +4,8 @@
 #include "host/demo_scenario.h"
 #include "host/exchange.h"
 #include "host/host_simulator.h"
+#include "host/module_diff.h"
+#include "host/module_file.h"
 #include "host/office_json.h"
 #include "host/repl.h"
 #include "host/scenario_runner.h"
@@ -24,7 +26,8 @@ constexpr int kExitModuleFailed = 1;
 constexpr int kExitScenarioFailed = 2;
 constexpr const char* kDefaultStore = "pt-host-store";
 
-constexpr std::string_view kUsage = R"(Usage: pt-host [OPTIONS] [demo | run FILE... | repl | office]
+constexpr std::string_view kUsage =
+    R"(Usage: pt-host [OPTIONS] [demo | run FILE... | repl | office | diff OLD NEW FILE...]
        pt-host --help
 
 Loads the module )" KV_MODULE_FILE_NAME R"( from this program's folder as the operator
@@ -40,7 +43,14 @@ Commands:
                     completion of step names; 'quit' leaves
   office            prints the office (the built-in one, or --office FILE) as
                     a JSON file to start from
+  diff OLD NEW FILE...
+                    the scenario files through two module files in turn (each
+                    loaded, run in fresh offices, finalized, unloaded) and the
+                    differences of their transcripts; the wall clock is
+                    compared as <clock>. Exit 0 the same, 1 they differ, 2 bad
+                    input
 Options:
+  --module PATH     the module file to load instead of the one beside pt-host
   --office FILE     the office's data (JSON) instead of the built-in one
   --store DIR       where saved blank texts are kept as NAME.txt and where
                     'create NAME store' finds them (default ./pt-host-store)
@@ -59,6 +69,7 @@ struct Options {
     std::string Command = "demo";
     std::vector<std::string> Files;
     std::optional<std::string> OfficeFile;
+    std::optional<std::string> ModuleFile;
     std::string StoreDir = kDefaultStore;
     kv::host::TranscriptForm Form = kv::host::TranscriptForm::Full;
 };
@@ -89,9 +100,11 @@ std::optional<Options> ParseArguments(const std::vector<std::string_view>& args)
             options.Form = kv::host::TranscriptForm::Quiet;
         } else if (arg == "--json") {
             options.Form = kv::host::TranscriptForm::Json;
-        } else if ((arg == "--office" || arg == "--store" || arg == "--script") && hasValue) {
+        } else if ((arg == "--office" || arg == "--store" || arg == "--script" || arg == "--module") &&
+                   hasValue) {
             const std::string value(args[++i]);
             if (arg == "--office") options.OfficeFile = value;
+            if (arg == "--module") options.ModuleFile = value;
             if (arg == "--store") options.StoreDir = value;
             if (arg == "--script") {
                 if (commandGiven && options.Command != "run") return std::nullopt;
@@ -99,16 +112,20 @@ std::optional<Options> ParseArguments(const std::vector<std::string_view>& args)
                 options.Files.push_back(value);
                 commandGiven = true;
             }
-        } else if (!commandGiven && (arg == "demo" || arg == "run" || arg == "repl" || arg == "office")) {
+        } else if (!commandGiven &&
+                   (arg == "demo" || arg == "run" || arg == "repl" || arg == "office" || arg == "diff")) {
             options.Command = arg;
             commandGiven = true;
-        } else if (commandGiven && options.Command == "run" && !arg.starts_with("--")) {
+        } else if (commandGiven && (options.Command == "run" || options.Command == "diff") &&
+                   !arg.starts_with("--")) {
             options.Files.emplace_back(arg);
         } else {
             return std::nullopt;
         }
     }
     if (options.Command == "run" && options.Files.empty()) return std::nullopt;
+    // OLD, NEW and at least one scenario.
+    if (options.Command == "diff" && options.Files.size() < 3) return std::nullopt;
     return options;
 }
 
@@ -122,40 +139,28 @@ std::optional<kv::host::Office> LoadOffice(const Options& options) {
     }
 }
 
-struct LoadedModule {
-    std::unique_ptr<kv::platform::DynamicLibrary> Library;
-    kv::host::ModuleExports Exports;
-    std::string Path;
-};
+using kv::host::LoadedModule;
 
-std::string MissingExports(const kv::host::ModuleExports& exports) {
-    std::string missing;
-    if (!exports.Initialize) missing += " PT_Initialize";
-    if (!exports.Finalize) missing += " PT_Finalize";
-    if (!exports.ProcessMessage) missing += " PT_ProcessMessage";
-    return missing;
+std::string DefaultModulePath() {
+    return kv::platform::extractFileDir(kv::platform::hostProgramPath()) + KV_MODULE_FILE_NAME;
 }
 
-std::optional<LoadedModule> LoadModule() {
-    LoadedModule module;
-    module.Path = kv::platform::extractFileDir(kv::platform::hostProgramPath()) + KV_MODULE_FILE_NAME;
+std::optional<LoadedModule> LoadModule(const Options& options) {
+    const std::string path = options.ModuleFile.value_or(DefaultModulePath());
     std::string whyNot;
-    module.Library = kv::platform::DynamicLibrary::open(module.Path, whyNot);
-    if (!module.Library) {
-        std::cerr << "pt-host: cannot load the module " << module.Path << ": " << whyNot << '\n';
-        return std::nullopt;
-    }
-    auto& exports = module.Exports;
-    exports.Initialize = module.Library->entryPoint<decltype(exports.Initialize)>("PT_Initialize");
-    exports.Finalize = module.Library->entryPoint<decltype(exports.Finalize)>("PT_Finalize");
-    exports.ProcessMessage =
-        module.Library->entryPoint<decltype(exports.ProcessMessage)>("PT_ProcessMessage");
-    if (!exports.Complete()) {
-        std::cerr << "pt-host: cannot load the module " << module.Path << ": it lacks an export of"
-                  << MissingExports(exports) << '\n';
-        return std::nullopt;
-    }
+    auto module = kv::host::LoadModuleFile(path, whyNot);
+    if (!module) std::cerr << "pt-host: cannot load the module " << path << ": " << whyNot << '\n';
     return module;
+}
+
+int RunDiff(const kv::host::Office& office, const Options& options) {
+    kv::host::DiffRun run;
+    run.OldModule = options.Files[0];
+    run.NewModule = options.Files[1];
+    run.Files.assign(options.Files.begin() + 2, options.Files.end());
+    run.StoreDir = options.StoreDir;
+    run.PrepareOffice = [&office](kv::host::HostSimulator& host) { host.GetOffice() = office; };
+    return kv::host::RunDiff(run, std::cout, std::cerr);
 }
 
 std::string ParentDir(const std::string& path) {
@@ -219,7 +224,8 @@ int main(int argc, char** argv) {
         std::cout << kv::host::OfficeToJson(*office);
         return 0;
     }
-    const auto module = LoadModule();
+    if (options->Command == "diff") return RunDiff(*office, *options);
+    const auto module = LoadModule(*options);
     if (!module) return kExitModuleFailed;
     if (options->Command == "run") return RunFiles(*module, *office, *options);
     if (options->Command == "repl") return RunInteractive(*module, *office, *options);
