@@ -7,6 +7,7 @@
 #include "host/module_diff.h"
 #include "host/module_file.h"
 #include "host/office_json.h"
+#include "host/office_setup.h"
 #include "host/repl.h"
 #include "host/scenario_runner.h"
 #include "host/scenario_steps.h"
@@ -51,7 +52,9 @@ Commands:
                     input
 Options:
   --module PATH     the module file to load instead of the one beside pt-host
-  --office FILE     the office's data (JSON) instead of the built-in one
+  --office FILE     the office's data (JSON) instead of the built-in one, or a
+                    recording's answers (recording-N.office.jsonl of
+                    pt_Recorder), which replay answers only from
   --store DIR       where saved blank texts are kept as NAME.txt and where
                     'create NAME store' finds them (default ./pt-host-store)
   --quiet           show checks and failures only
@@ -129,10 +132,10 @@ std::optional<Options> ParseArguments(const std::vector<std::string_view>& args)
     return options;
 }
 
-std::optional<kv::host::Office> LoadOffice(const Options& options) {
-    if (!options.OfficeFile) return kv::host::DemoOffice();
+std::optional<kv::host::OfficeSetup> LoadOffice(const Options& options) {
+    if (!options.OfficeFile) return kv::host::OfficeSetup{kv::host::DemoOffice(), std::nullopt};
     try {
-        return kv::host::ReadOfficeFile(*options.OfficeFile);
+        return kv::host::ReadOfficeSetup(*options.OfficeFile);
     } catch (const kv::host::OfficeFileError& error) {
         std::cerr << "pt-host: " << error.what() << '\n';
         return std::nullopt;
@@ -153,13 +156,13 @@ std::optional<LoadedModule> LoadModule(const Options& options) {
     return module;
 }
 
-int RunDiff(const kv::host::Office& office, const Options& options) {
+int RunDiff(const kv::host::OfficeSetup& office, const Options& options) {
     kv::host::DiffRun run;
     run.OldModule = options.Files[0];
     run.NewModule = options.Files[1];
     run.Files.assign(options.Files.begin() + 2, options.Files.end());
     run.StoreDir = options.StoreDir;
-    run.PrepareOffice = [&office](kv::host::HostSimulator& host) { host.GetOffice() = office; };
+    run.PrepareOffice = [&office](kv::host::HostSimulator& host) { (void)office.Prepare(host); };
     return kv::host::RunDiff(run, std::cout, std::cerr);
 }
 
@@ -169,10 +172,10 @@ std::string ParentDir(const std::string& path) {
 }
 
 // One scenario in a fresh office; answers whether it ran and held.
-bool RunScenario(const LoadedModule& module, const kv::host::Office& office, const Options& options,
+bool RunScenario(const LoadedModule& module, const kv::host::OfficeSetup& office, const Options& options,
                  std::string_view name, std::string_view text, const std::string& dir) {
     kv::host::HostSimulator host;
-    host.GetOffice() = office;
+    const auto replay = office.Prepare(host);
     kv::host::ScenarioRunner runner(module.Exports, host, std::cout, dir, {options.Form, options.StoreDir});
     if (options.Form == kv::host::TranscriptForm::Full)
         std::cout << "pt-host: module " << module.Path << ", scenario " << name << '\n';
@@ -181,12 +184,18 @@ bool RunScenario(const LoadedModule& module, const kv::host::Office& office, con
         std::cerr << name << ":" << failure->Line << ": " << failure->Message << '\n';
         return false;
     }
+    if (replay && !replay->Misses().empty()) {
+        std::cout.flush();
+        std::cerr << name << ": the recording has no answer for " << replay->Misses().size()
+                  << " request(s), the first " << replay->Misses().front() << '\n';
+        return false;
+    }
     if (options.Form == kv::host::TranscriptForm::Full)
         std::cout << "\npt-host: " << name << " ran to its end\n";
     return true;
 }
 
-int RunFiles(const LoadedModule& module, const kv::host::Office& office, const Options& options) {
+int RunFiles(const LoadedModule& module, const kv::host::OfficeSetup& office, const Options& options) {
     for (const std::string& file : options.Files) {
         const auto text = kv::platform::readFile(file);
         if (!text) {
@@ -198,9 +207,9 @@ int RunFiles(const LoadedModule& module, const kv::host::Office& office, const O
     return 0;
 }
 
-int RunInteractive(const LoadedModule& module, const kv::host::Office& office, const Options& options) {
+int RunInteractive(const LoadedModule& module, const kv::host::OfficeSetup& office, const Options& options) {
     kv::host::HostSimulator host;
-    host.GetOffice() = office;
+    const auto replay = office.Prepare(host);
     kv::host::ScenarioRunner runner(module.Exports, host, std::cout, {}, {options.Form, options.StoreDir});
     return kv::host::RunRepl(runner) ? 0 : kExitScenarioFailed;
 }
@@ -221,7 +230,7 @@ int main(int argc, char** argv) {
     const auto office = LoadOffice(*options);
     if (!office) return kExitScenarioFailed;
     if (options->Command == "office") {
-        std::cout << kv::host::OfficeToJson(*office);
+        std::cout << kv::host::OfficeToJson(office->Data);
         return 0;
     }
     if (options->Command == "diff") return RunDiff(*office, *options);

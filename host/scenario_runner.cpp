@@ -106,6 +106,7 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioLine& line) {
     if (command == "origin") return Origin();
     if (command == "property") return Property(line);
     if (command == "send") return SendNamed(line);
+    if (command == "raw") return RawStep(line);
     if (command == "expect") return Expect(line);
     if (command == "call") return CallStep(line);
     if (command == "connect") return ConnectStep(line);

@@ -47,36 +47,44 @@ struct EditStep {
     std::size_t After;
 };
 
-// The shortest edit from one sequence to the other by their longest common
-// subsequence, in order.
+// The shortest edit from one sequence to the other: the middle between a
+// common head and a common tail aligned by their longest common subsequence,
+// or, too long for that, shown one side first.
 std::vector<EditStep> Align(std::size_t n, std::size_t m,
                             const std::function<bool(std::size_t, std::size_t)>& same) {
     std::vector<EditStep> edits;
-    if (n * m > kMaxAlignCells) {
-        for (std::size_t i = 0; i < n; ++i)
-            edits.push_back({Edit::Remove, i, 0});
-        for (std::size_t j = 0; j < m; ++j)
-            edits.push_back({Edit::Add, 0, j});
-        return edits;
+    std::size_t head = 0;
+    for (; head < n && head < m && same(head, head); ++head)
+        edits.push_back({Edit::Keep, head, head});
+    std::size_t tail = 0;
+    while (tail < n - head && tail < m - head && same(n - 1 - tail, m - 1 - tail))
+        ++tail;
+    const std::size_t rows = n - head - tail;
+    const std::size_t columns = m - head - tail;
+    // common[i][j]: the longest common run of the middles from i and from j on.
+    std::vector<std::uint32_t> common;
+    const auto at = [columns](std::size_t i, std::size_t j) { return i * (columns + 1) + j; };
+    if (rows * columns <= kMaxAlignCells) {
+        common.assign((rows + 1) * (columns + 1), 0);
+        for (std::size_t i = rows; i-- > 0;)
+            for (std::size_t j = columns; j-- > 0;)
+                common[at(i, j)] = same(head + i, head + j)
+                                       ? common[at(i + 1, j + 1)] + 1
+                                       : std::max(common[at(i + 1, j)], common[at(i, j + 1)]);
     }
-    // common[i][j]: the longest common run of before[i..] and after[j..].
-    std::vector<std::uint32_t> common((n + 1) * (m + 1), 0);
-    const auto at = [m](std::size_t i, std::size_t j) { return i * (m + 1) + j; };
-    for (std::size_t i = n; i-- > 0;)
-        for (std::size_t j = m; j-- > 0;)
-            common[at(i, j)] = same(i, j) ? common[at(i + 1, j + 1)] + 1
-                                          : std::max(common[at(i + 1, j)], common[at(i, j + 1)]);
-    std::size_t i = 0, j = 0;
-    while (i < n || j < m) {
-        if (i < n && j < m && same(i, j)) {
-            edits.push_back({Edit::Keep, i++, j++});
-        } else if (i < n && (j == m || common[at(i + 1, j)] >= common[at(i, j + 1)])) {
+    const auto longest = [&](std::size_t i, std::size_t j) { return common.empty() ? 0u : common[at(i, j)]; };
+    for (std::size_t i = 0, j = 0; i < rows || j < columns;) {
+        if (!common.empty() && i < rows && j < columns && same(head + i, head + j)) {
+            edits.push_back({Edit::Keep, head + i++, head + j++});
+        } else if (i < rows && (j == columns || longest(i + 1, j) >= longest(i, j + 1))) {
             // Of two ways as short, what was left out shows before what came instead.
-            edits.push_back({Edit::Remove, i++, j});
+            edits.push_back({Edit::Remove, head + i++, head + j});
         } else {
-            edits.push_back({Edit::Add, i, j++});
+            edits.push_back({Edit::Add, head + i, head + j++});
         }
     }
+    for (std::size_t k = tail; k > 0; --k)
+        edits.push_back({Edit::Keep, n - k, m - k});
     return edits;
 }
 

@@ -1,0 +1,182 @@
+// pt_Recorder: a stand-in for the module that a host loads under the
+// module's file name. It loads the real module from the folder `recorded`
+// beside it (kRealModuleName),
+// forwards every export and every request of the module unchanged, and writes
+// what passed as a pt-host scenario and an office of the host's answers
+// (traffic_log.h) in the folder PT_RECORDER_DIR names, else its own.
+//
+// The exports and the callback carry no context, so the recorder is one
+// object for the whole library.
+#include "pt_kolvane_host.h"
+#include "recorder/module_files.h"
+#include "recorder/traffic_log.h"
+
+#include <cstdlib>
+#include <string>
+
+#if defined(_WIN32)
+#define KV_RECORDER_EXPORT
+#else
+#define KV_RECORDER_EXPORT __attribute__((visibility("default")))
+#endif
+
+extern "C" {
+KV_RECORDER_EXPORT int32_t PT_STDCALL PT_Initialize(uint32_t hostWindow, int32_t* paymentType,
+                                                    const char** typeName, tHostCallback callback,
+                                                    int32_t* result) noexcept;
+KV_RECORDER_EXPORT int32_t PT_STDCALL PT_Finalize(int32_t* result) noexcept;
+KV_RECORDER_EXPORT int32_t PT_STDCALL PT_ProcessMessage(uint32_t key, uint32_t code, void* buffer,
+                                                        int32_t* result) noexcept;
+}
+
+namespace kv::recorder {
+namespace {
+
+constexpr const char* kFolderVariable = "PT_RECORDER_DIR";
+
+// The exports keep the module's own signatures.
+[[maybe_unused]] constexpr tPT_Initialize kInitializeForm = &PT_Initialize;
+[[maybe_unused]] constexpr tPT_Finalize kFinalizeForm = &PT_Finalize;
+[[maybe_unused]] constexpr tPT_ProcessMessage kProcessMessageForm = &PT_ProcessMessage;
+
+std::string RecordingFolder() {
+    const char* named = std::getenv(kFolderVariable);
+    if (!named || !*named) return RecorderFolder();
+    std::string folder = named;
+    if (folder.back() != '/' && folder.back() != '\\') folder += '/';
+    return folder;
+}
+
+struct Recorder {
+    void* Library = nullptr;
+    tPT_Initialize Initialize = nullptr;
+    tPT_Finalize Finalize = nullptr;
+    tPT_ProcessMessage ProcessMessage = nullptr;
+    tHostCallback HostCallback = nullptr;
+    TrafficLog Log;
+
+    Recorder() = default;
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+    ~Recorder() {
+        if (Library) CloseLibraryAtExit(Library);
+    }
+
+    // The real module and the recording, made at the first call; false when
+    // the module is not there, and the reason goes into the recording.
+    bool Ready() {
+        if (ProcessMessage) return true;
+        std::string whyNot;
+        const std::string folder = RecorderFolder();
+        if (!Log.IsOpen() && !Log.Open(RecordingFolder(), whyNot)) return false;
+        Library = OpenLibrary(folder + kRealModuleName, whyNot);
+        if (!Library) {
+            Log.Step("# cannot load the real module " + folder + kRealModuleName + ": " + whyNot);
+            return false;
+        }
+        Initialize = reinterpret_cast<tPT_Initialize>(LibraryEntry(Library, "PT_Initialize"));
+        Finalize = reinterpret_cast<tPT_Finalize>(LibraryEntry(Library, "PT_Finalize"));
+        ProcessMessage = reinterpret_cast<tPT_ProcessMessage>(LibraryEntry(Library, "PT_ProcessMessage"));
+        if (Initialize && Finalize && ProcessMessage) return true;
+        Log.Step("# the real module " + folder + kRealModuleName + " lacks an export");
+        ProcessMessage = nullptr;
+        return false;
+    }
+};
+
+Recorder& TheRecorder() {
+    static Recorder recorder;
+    return recorder;
+}
+
+// What the module asks goes to the host's own callback; the record is copied
+// before and after by the extent its header gives.
+int32_t PT_STDCALL RecordingCallback(int32_t paymentType, uint32_t key, uint32_t code, void* record,
+                                     int32_t* result) {
+    Recorder& recorder = TheRecorder();
+    std::string sent;
+    std::size_t extent = 0;
+    try {
+        extent = RecordExtent(record, code == PT_rqCallInfo);
+        sent = HexBytes(record, extent);
+    } catch (...) {
+    }
+    const int32_t answer = recorder.HostCallback(paymentType, key, code, record, result);
+    try {
+        recorder.Log.Answer(AnswerLine(key, code, sent, HexBytes(record, extent), answer & 0xFF, result));
+    } catch (...) {
+    }
+    return answer;
+}
+
+} // namespace
+} // namespace kv::recorder
+
+using kv::recorder::TheRecorder;
+
+int32_t PT_STDCALL PT_Initialize(uint32_t hostWindow, int32_t* paymentType, const char** typeName,
+                                 tHostCallback callback, int32_t* result) noexcept {
+    auto& recorder = TheRecorder();
+    try {
+        if (!recorder.Ready()) {
+            if (result) *result = PT_rcFailed;
+            return 0;
+        }
+        recorder.Log.Step("init");
+    } catch (...) {
+        if (result) *result = PT_rcFailed;
+        return 0;
+    }
+    // A host without a callback gives the module none, as it would have.
+    recorder.HostCallback = callback;
+    const int32_t started = recorder.Initialize(
+        hostWindow, paymentType, typeName, callback ? &kv::recorder::RecordingCallback : nullptr, result);
+    try {
+        if (result) recorder.Log.Step("expect result " + std::to_string(*result));
+    } catch (...) {
+    }
+    return started;
+}
+
+int32_t PT_STDCALL PT_Finalize(int32_t* result) noexcept {
+    auto& recorder = TheRecorder();
+    try {
+        if (!recorder.Ready()) {
+            if (result) *result = PT_rcFailed;
+            return 0;
+        }
+        recorder.Log.Step("finalize");
+    } catch (...) {
+        if (result) *result = PT_rcFailed;
+        return 0;
+    }
+    const int32_t ended = recorder.Finalize(result);
+    try {
+        if (result) recorder.Log.Step("expect result " + std::to_string(*result));
+    } catch (...) {
+    }
+    return ended;
+}
+
+int32_t PT_STDCALL PT_ProcessMessage(uint32_t key, uint32_t code, void* buffer, int32_t* result) noexcept {
+    auto& recorder = TheRecorder();
+    std::string sent;
+    std::size_t extent = 0;
+    try {
+        if (!recorder.Ready()) {
+            if (result) *result = PT_rcFailed;
+            return 0;
+        }
+        extent = kv::recorder::RecordExtent(buffer, false);
+        sent = kv::recorder::HexBytes(buffer, extent);
+    } catch (...) {
+        if (!recorder.ProcessMessage) return 0;
+    }
+    const int32_t success = recorder.ProcessMessage(key, code, buffer, result);
+    try {
+        recorder.Log.Step(kv::recorder::MessageLine(key, code, sent, success & 0xFF, result,
+                                                    kv::recorder::HexBytes(buffer, extent)));
+    } catch (...) {
+    }
+    return success;
+}
