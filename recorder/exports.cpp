@@ -109,6 +109,27 @@ int32_t PT_STDCALL RecordingCallback(int32_t paymentType, uint32_t key, uint32_t
     return answer;
 }
 
+// The real module ready and `step` (if any) recorded; else false with the
+// result failed. A recording that fails never stops the traffic.
+bool Begin(Recorder& recorder, const char* step, int32_t* result) noexcept {
+    bool ready = false;
+    try {
+        ready = recorder.Ready();
+        if (ready && step) recorder.Log.Step(step);
+    } catch (...) {
+        ready = recorder.ProcessMessage != nullptr;
+    }
+    if (!ready && result) *result = PT_rcFailed;
+    return ready;
+}
+
+void RecordResult(Recorder& recorder, const int32_t* result) noexcept {
+    try {
+        if (result) recorder.Log.Step("expect result " + std::to_string(*result));
+    } catch (...) {
+    }
+}
+
 } // namespace
 } // namespace kv::recorder
 
@@ -117,60 +138,32 @@ using kv::recorder::TheRecorder;
 int32_t PT_STDCALL PT_Initialize(uint32_t hostWindow, int32_t* paymentType, const char** typeName,
                                  tHostCallback callback, int32_t* result) noexcept {
     auto& recorder = TheRecorder();
-    try {
-        if (!recorder.Ready()) {
-            if (result) *result = PT_rcFailed;
-            return 0;
-        }
-        recorder.Log.Step("init");
-    } catch (...) {
-        if (result) *result = PT_rcFailed;
-        return 0;
-    }
+    if (!kv::recorder::Begin(recorder, "init", result)) return 0;
     // A host without a callback gives the module none, as it would have.
     recorder.HostCallback = callback;
     const int32_t started = recorder.Initialize(
         hostWindow, paymentType, typeName, callback ? &kv::recorder::RecordingCallback : nullptr, result);
-    try {
-        if (result) recorder.Log.Step("expect result " + std::to_string(*result));
-    } catch (...) {
-    }
+    kv::recorder::RecordResult(recorder, result);
     return started;
 }
 
 int32_t PT_STDCALL PT_Finalize(int32_t* result) noexcept {
     auto& recorder = TheRecorder();
-    try {
-        if (!recorder.Ready()) {
-            if (result) *result = PT_rcFailed;
-            return 0;
-        }
-        recorder.Log.Step("finalize");
-    } catch (...) {
-        if (result) *result = PT_rcFailed;
-        return 0;
-    }
+    if (!kv::recorder::Begin(recorder, "finalize", result)) return 0;
     const int32_t ended = recorder.Finalize(result);
-    try {
-        if (result) recorder.Log.Step("expect result " + std::to_string(*result));
-    } catch (...) {
-    }
+    kv::recorder::RecordResult(recorder, result);
     return ended;
 }
 
 int32_t PT_STDCALL PT_ProcessMessage(uint32_t key, uint32_t code, void* buffer, int32_t* result) noexcept {
     auto& recorder = TheRecorder();
+    if (!kv::recorder::Begin(recorder, nullptr, result)) return 0;
     std::string sent;
     std::size_t extent = 0;
     try {
-        if (!recorder.Ready()) {
-            if (result) *result = PT_rcFailed;
-            return 0;
-        }
         extent = kv::recorder::RecordExtent(buffer, false);
         sent = kv::recorder::HexBytes(buffer, extent);
     } catch (...) {
-        if (!recorder.ProcessMessage) return 0;
     }
     const int32_t success = recorder.ProcessMessage(key, code, buffer, result);
     try {

@@ -44,7 +44,10 @@ protected:
     // The recorder under the module's name, the real module and its panel
     // library in its folder `recorded`.
     void SetUp() override {
-        Root = fs::path(::testing::TempDir()) / "pt_host_recorder_test";
+        // A folder of each test's own, as the tests may run at once.
+        Root = fs::path(::testing::TempDir()) /
+               (std::string("pt_host_recorder_") +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(Root);
         fs::create_directories(Root / "recorded");
         const fs::path built = BuiltModule();
