@@ -5,11 +5,14 @@
 
 #include <charconv>
 #include <cstring>
+#include <span>
 
 namespace kv::host {
 namespace {
 
 constexpr std::size_t kSizeField = 4;
+// As long as the recorder copies.
+constexpr std::size_t kMaxBufferSize = std::size_t{16} << 20;
 constexpr std::string_view kUsage = "usage: raw KEY CODE BYTES|- [-> true|false RESULT|- BYTES|-]";
 
 std::optional<std::uint32_t> ParseNumber(std::string_view text) {
@@ -39,13 +42,14 @@ bool ParseBytes(std::string_view text, std::optional<std::vector<std::uint8_t>>&
     return true;
 }
 
-std::optional<std::string> CheckFrame(const std::vector<std::uint8_t>& bytes) {
+// The bytes left out after the last one given are zeros up to the size field.
+std::optional<std::string> CompleteFrame(std::vector<std::uint8_t>& bytes) {
     if (bytes.size() < kSizeField) return "a buffer holds at least its 4-byte size field";
     std::uint32_t size;
     std::memcpy(&size, bytes.data(), sizeof size);
-    if (size > bytes.size())
-        return "the size field says " + std::to_string(size) + " bytes, the step gives " +
-               std::to_string(bytes.size());
+    if (size > kMaxBufferSize)
+        return "the size field says " + std::to_string(size) + " bytes, more than 16 MiB";
+    if (size > bytes.size()) bytes.resize(size, 0);
     return std::nullopt;
 }
 
@@ -76,10 +80,12 @@ std::optional<RawMessage> ParseRawMessage(const ScenarioLine& line, std::string&
     raw.Code = *code;
     if (line.ArgCount() == 7 && !(raw.Recorded = ParseReply(line))) return std::nullopt;
     if (raw.Bytes)
-        if (auto error = CheckFrame(*raw.Bytes)) {
+        if (auto error = CompleteFrame(*raw.Bytes)) {
             whyNot = *error;
             return std::nullopt;
         }
+    if (raw.Bytes && raw.Recorded && raw.Recorded->Bytes && raw.Recorded->Bytes->size() < raw.Bytes->size())
+        raw.Recorded->Bytes->resize(raw.Bytes->size(), 0);
     return raw;
 }
 
@@ -107,9 +113,12 @@ std::optional<std::string> CompareReply(const RawReply& recorded, const RawReply
 std::string HexBytes(const std::optional<std::vector<std::uint8_t>>& bytes) {
     if (!bytes) return "-";
     static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::size_t shown = bytes->size();
+    while (shown > kSizeField && (*bytes)[shown - 1] == 0)
+        --shown;
     std::string hex;
-    hex.reserve(bytes->size() * 2);
-    for (const std::uint8_t byte : *bytes) {
+    hex.reserve(shown * 2);
+    for (const std::uint8_t byte : std::span(bytes->data(), shown)) {
         hex += kDigits[byte >> 4];
         hex += kDigits[byte & 0xF];
     }

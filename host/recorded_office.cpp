@@ -11,6 +11,8 @@ namespace kv::host {
 namespace {
 
 constexpr std::string_view kMarker = "\"pt_Recorder\"";
+// As long as the recorder copies.
+constexpr std::size_t kMaxRecordSize = std::size_t{16} << 20;
 
 enum class Direction { In, Out, InOut, Zeroed, Unused };
 
@@ -36,13 +38,15 @@ constexpr RequestLayout kRequests[] = {
 #include "plugin/host_requests.def"
 };
 
-std::optional<std::vector<std::uint8_t>> Bytes(const nlohmann::json& value) {
+// The recorder leaves a record's trailing zeros out; `size` gives them back.
+std::optional<std::vector<std::uint8_t>> Bytes(const nlohmann::json& value, std::size_t size) {
     if (value.is_null()) return std::nullopt;
     const std::string hex = value.get<std::string>();
     if (hex.size() % 2) throw std::invalid_argument("an odd number of hex digits");
     std::vector<std::uint8_t> bytes(hex.size() / 2);
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<std::uint8_t>(std::stoul(hex.substr(2 * i, 2), nullptr, 16));
+    if (bytes.size() < size) bytes.resize(size, 0);
     return bytes;
 }
 
@@ -54,8 +58,10 @@ RecordedAnswer ReadAnswer(const nlohmann::json& line) {
     RecordedAnswer answer;
     answer.Code = Number(line.at("code"));
     answer.Key = Number(line.at("key"));
-    answer.Sent = Bytes(line.at("sent"));
-    answer.Answered = Bytes(line.at("answered"));
+    const auto size = line.value("size", std::size_t{0});
+    if (size > kMaxRecordSize) throw std::invalid_argument("a record of " + std::to_string(size) + " bytes");
+    answer.Sent = Bytes(line.at("sent"), size);
+    answer.Answered = Bytes(line.at("answered"), size);
     answer.Answer = line.at("answer").get<bool>();
     if (!line.at("result").is_null()) answer.Result = line.at("result").get<std::int32_t>();
     return answer;

@@ -103,7 +103,8 @@ int32_t PT_STDCALL RecordingCallback(int32_t paymentType, uint32_t key, uint32_t
     }
     const int32_t answer = recorder.HostCallback(paymentType, key, code, record, result);
     try {
-        recorder.Log.Answer(AnswerLine(key, code, sent, HexBytes(record, extent), answer & 0xFF, result));
+        recorder.Log.Answer(
+            AnswerLine(key, code, extent, sent, HexBytes(record, extent), answer & 0xFF, result));
     } catch (...) {
     }
     return answer;

@@ -59,8 +59,11 @@ std::string HexBytes(const void* record, std::size_t extent) {
     if (!record) return "-";
     static constexpr char kDigits[] = "0123456789ABCDEF";
     const auto* bytes = static_cast<const std::uint8_t*>(record);
-    std::string hex(extent * 2, '0');
-    for (std::size_t i = 0; i < extent; ++i) {
+    std::size_t shown = extent;
+    while (shown > kSizeField && bytes[shown - 1] == 0)
+        --shown;
+    std::string hex(shown * 2, '0');
+    for (std::size_t i = 0; i < shown; ++i) {
         hex[2 * i] = kDigits[bytes[i] >> 4];
         hex[2 * i + 1] = kDigits[bytes[i] & 0xF];
     }
@@ -74,11 +77,11 @@ std::string MessageLine(std::uint32_t key, std::uint32_t code, const std::string
            replied;
 }
 
-std::string AnswerLine(std::uint32_t key, std::uint32_t code, const std::string& sent,
+std::string AnswerLine(std::uint32_t key, std::uint32_t code, std::size_t extent, const std::string& sent,
                        const std::string& answered, std::int32_t answer, const std::int32_t* result) {
-    return R"({"code":")" + HexNumber(code) + R"(","key":")" + HexNumber(key) + R"(","sent":)" +
-           Quoted(sent) + R"(,"answered":)" + Quoted(answered) + R"(,"answer":)" +
-           (answer ? "true" : "false") + R"(,"result":)" +
+    return R"({"code":")" + HexNumber(code) + R"(","key":")" + HexNumber(key) + R"(","size":)" +
+           std::to_string(extent) + R"(,"sent":)" + Quoted(sent) + R"(,"answered":)" + Quoted(answered) +
+           R"(,"answer":)" + (answer ? "true" : "false") + R"(,"result":)" +
            (result ? std::to_string(*result) : std::string("null")) + '}';
 }
 

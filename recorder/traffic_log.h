@@ -22,14 +22,17 @@ constexpr std::size_t kMaxRecordSize = std::size_t{16} << 20;
 // call-information request declares 14 and carries its true size at +9.
 std::size_t RecordExtent(const void* record, bool callInfo);
 
-// The bytes in hex, two digits each; "-" for none.
+// The bytes in hex, two digits each, up to the last one not zero (the size
+// field at least): the rest of the extent is zeros, which the size says.
+// "-" for none.
 std::string HexBytes(const void* record, std::size_t extent);
 
 // `raw KEY CODE BYTES -> SUCCESS RESULT BYTES`: a message and its reply.
 std::string MessageLine(std::uint32_t key, std::uint32_t code, const std::string& sent, std::int32_t success,
                         const std::int32_t* result, const std::string& replied);
-// One answer of the host, as pt-host's replaying office reads it.
-std::string AnswerLine(std::uint32_t key, std::uint32_t code, const std::string& sent,
+// One answer of the host, as pt-host's replaying office reads it; `extent`
+// the record's (0: none).
+std::string AnswerLine(std::uint32_t key, std::uint32_t code, std::size_t extent, const std::string& sent,
                        const std::string& answered, std::int32_t answer, const std::int32_t* result);
 
 class TrafficLog {

@@ -133,7 +133,7 @@ TEST_F(PtHostRecorderTest, AReplyOtherThanTheRecordedOneFailsTheReplayAtItsStep)
     const Recording recording = Record(Files("init\ncreate a\nsave a\nfree a\n"), "short");
     // The stored text's length as the module said it when asked, one more.
     std::string changed = recording.Scenario;
-    const std::string asked = " 0x30001 0E00000000000000000000000000 -> false 0 0E000000000000000";
+    const std::string asked = " 0x30001 0E000000 -> false 0 0E000000000000000";
     const std::size_t at = changed.find(asked);
     ASSERT_NE(at, std::string::npos) << changed;
     char& digit = changed[at + asked.size() + 1];
