@@ -52,6 +52,8 @@ Commands:
                     input
 Options:
   --module PATH     the module file to load instead of the one beside pt-host
+  --new-office FILE for diff: the office NEW's scenarios run in (what another
+                    office's answers change); by default the same as OLD's
   --office FILE     the office's data (JSON) instead of the built-in one, or a
                     recording's answers (recording-N.office.jsonl of
                     pt_Recorder), which replay answers only from
@@ -73,6 +75,7 @@ struct Options {
     std::vector<std::string> Files;
     std::optional<std::string> OfficeFile;
     std::optional<std::string> ModuleFile;
+    std::optional<std::string> NewOfficeFile;
     std::string StoreDir = kDefaultStore;
     kv::host::TranscriptForm Form = kv::host::TranscriptForm::Full;
 };
@@ -103,9 +106,11 @@ std::optional<Options> ParseArguments(const std::vector<std::string_view>& args)
             options.Form = kv::host::TranscriptForm::Quiet;
         } else if (arg == "--json") {
             options.Form = kv::host::TranscriptForm::Json;
-        } else if ((arg == "--office" || arg == "--store" || arg == "--script" || arg == "--module") &&
+        } else if ((arg == "--office" || arg == "--store" || arg == "--script" || arg == "--module" ||
+                    arg == "--new-office") &&
                    hasValue) {
             const std::string value(args[++i]);
+            if (arg == "--new-office") options.NewOfficeFile = value;
             if (arg == "--office") options.OfficeFile = value;
             if (arg == "--module") options.ModuleFile = value;
             if (arg == "--store") options.StoreDir = value;
@@ -132,10 +137,10 @@ std::optional<Options> ParseArguments(const std::vector<std::string_view>& args)
     return options;
 }
 
-std::optional<kv::host::OfficeSetup> LoadOffice(const Options& options) {
-    if (!options.OfficeFile) return kv::host::OfficeSetup{kv::host::DemoOffice(), std::nullopt};
+std::optional<kv::host::OfficeSetup> LoadOffice(const std::optional<std::string>& file) {
+    if (!file) return kv::host::OfficeSetup{kv::host::DemoOffice(), std::nullopt};
     try {
-        return kv::host::ReadOfficeSetup(*options.OfficeFile);
+        return kv::host::ReadOfficeSetup(*file);
     } catch (const kv::host::OfficeFileError& error) {
         std::cerr << "pt-host: " << error.what() << '\n';
         return std::nullopt;
@@ -163,6 +168,13 @@ int RunDiff(const kv::host::OfficeSetup& office, const Options& options) {
     run.Files.assign(options.Files.begin() + 2, options.Files.end());
     run.StoreDir = options.StoreDir;
     run.PrepareOffice = [&office](kv::host::HostSimulator& host) { (void)office.Prepare(host); };
+    std::optional<kv::host::OfficeSetup> newOffice;
+    if (options.NewOfficeFile) {
+        if (!(newOffice = LoadOffice(options.NewOfficeFile))) return kv::host::DiffExit::kBadInput;
+        run.PrepareNewOffice = [&newOffice](kv::host::HostSimulator& host) {
+            (void)newOffice->Prepare(host);
+        };
+    }
     return kv::host::RunDiff(run, std::cout, std::cerr);
 }
 
@@ -227,7 +239,7 @@ int main(int argc, char** argv) {
         PrintUsage(std::cerr);
         return kExitScenarioFailed;
     }
-    const auto office = LoadOffice(*options);
+    const auto office = LoadOffice(options->OfficeFile);
     if (!office) return kExitScenarioFailed;
     if (options->Command == "office") {
         std::cout << kv::host::OfficeToJson(office->Data);
