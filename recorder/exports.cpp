@@ -54,6 +54,7 @@ struct Recorder {
     tPT_ProcessMessage ProcessMessage = nullptr;
     tHostCallback HostCallback = nullptr;
     TrafficLog Log;
+    bool LogTried = false;
 
     Recorder() = default;
     Recorder(const Recorder&) = delete;
@@ -62,23 +63,28 @@ struct Recorder {
         if (Library) CloseLibraryAtExit(Library);
     }
 
-    // The real module and the recording, made at the first call; false when
-    // the module is not there, and the reason goes into the recording.
+    // The real module, loaded at the first call, and the recording, opened
+    // then: a folder the recorder cannot write to leaves the traffic
+    // unrecorded but never stops it. False while the real module is not there
+    // (the reason goes into the recording).
     bool Ready() {
         if (ProcessMessage) return true;
         std::string whyNot;
-        const std::string folder = RecorderFolder();
-        if (!Log.IsOpen() && !Log.Open(RecordingFolder(), whyNot)) return false;
-        Library = OpenLibrary(folder + kRealModuleName, whyNot);
+        if (!LogTried) {
+            LogTried = true;
+            (void)Log.Open(RecordingFolder(), whyNot);
+        }
+        const std::string path = RecorderFolder() + kRealModuleName;
+        if (!Library) Library = OpenLibrary(path, whyNot);
         if (!Library) {
-            Log.Step("# cannot load the real module " + folder + kRealModuleName + ": " + whyNot);
+            Log.Step("# cannot load the real module " + path + ": " + whyNot);
             return false;
         }
         Initialize = reinterpret_cast<tPT_Initialize>(LibraryEntry(Library, "PT_Initialize"));
         Finalize = reinterpret_cast<tPT_Finalize>(LibraryEntry(Library, "PT_Finalize"));
         ProcessMessage = reinterpret_cast<tPT_ProcessMessage>(LibraryEntry(Library, "PT_ProcessMessage"));
         if (Initialize && Finalize && ProcessMessage) return true;
-        Log.Step("# the real module " + folder + kRealModuleName + " lacks an export");
+        Log.Step("# the real module " + path + " lacks an export");
         ProcessMessage = nullptr;
         return false;
     }

@@ -2,6 +2,7 @@
 // it replays through the real module with every reply as recorded and every
 // request answered from the recording, and the replay's traffic is the
 // demo's.
+#include "host/module_file.h"
 #include "host/office_setup.h"
 #include "host/transcript_diff.h"
 #include "platform/platform.h"
@@ -147,6 +148,28 @@ TEST_F(PtHostRecorderTest, AReplyOtherThanTheRecordedOneFailsTheReplayAtItsStep)
     const std::string out = kv::platform::readFile((Root / "changed.out").string()).value_or("");
     EXPECT_NE(out.find("changed.txt:"), std::string::npos) << out;
     EXPECT_NE(out.find(": reply byte +9 is "), std::string::npos) << out;
+}
+
+// Without the real module the recorder starts nothing, and says why.
+TEST_F(PtHostRecorderTest, WithoutTheRealModuleTheStartFailsAndTheRecordingSaysWhy) {
+    fs::create_directories(Root / "alone");
+    fs::copy_file(KV_RECORDER_FILE, Root / "alone" / fs::path(BuiltModule()).filename());
+    SetRecordingFolder(Root / "alone");
+    std::string whyNot;
+    auto recorder =
+        kv::host::LoadModuleFile((Root / "alone" / fs::path(BuiltModule()).filename()).string(), whyNot);
+    ASSERT_TRUE(recorder) << whyNot;
+    std::int32_t paymentType = 0;
+    const char* name = nullptr;
+    std::int32_t result = -1;
+    EXPECT_EQ(recorder->Exports.Initialize(0, &paymentType, &name, nullptr, &result) & 0xFF, 0);
+    EXPECT_EQ(result, 1);
+    result = -1;
+    EXPECT_EQ(recorder->Exports.ProcessMessage(0, 4, nullptr, &result) & 0xFF, 0);
+    EXPECT_EQ(result, 1);
+    const auto recording = kv::platform::readFile((Root / "alone" / "recording-1.txt").string());
+    ASSERT_TRUE(recording);
+    EXPECT_NE(recording->find("# cannot load the real module "), std::string::npos) << *recording;
 }
 
 } // namespace
