@@ -15,6 +15,28 @@ constexpr std::size_t kSizeField = 4;
 constexpr std::size_t kMaxBufferSize = std::size_t{16} << 20;
 constexpr std::string_view kUsage = "usage: raw KEY CODE BYTES|- [-> true|false RESULT|- BYTES|-]";
 
+struct MessageName {
+    std::uint32_t Code;
+    std::string_view Name;
+};
+
+// Every message of the catalogues by its code, as the transcript names it.
+constexpr MessageName kMessageNames[] = {
+#define KV_MANAGER_MESSAGE(Name, Code, Record, Failures, Help) {Code, #Name},
+#include "plugin/manager_messages.def"
+#define KV_WINDOW_MESSAGE(Name, Code, Record, Failures, Help) {Code, #Name},
+#include "plugin/window_messages.def"
+#define KV_BLANK_MESSAGE(Name, Code, Record, Operation, Reply) {Code, "bm" #Name},
+#include "blank/blank_messages.def"
+};
+
+// The catalogue's name, or "raw" for a code it has not.
+std::string_view NameOf(std::uint32_t code) {
+    for (const MessageName& message : kMessageNames)
+        if (message.Code == code) return message.Name;
+    return "raw";
+}
+
 std::optional<std::uint32_t> ParseNumber(std::string_view text) {
     int base = 10;
     if (text.starts_with("0x") || text.starts_with("0X")) {
@@ -135,7 +157,7 @@ std::optional<std::string> ScenarioRunner::RawStep(const ScenarioLine& line) {
     void* buffer = got.Bytes ? got.Bytes->data() : nullptr;
     got.Success = (Module.ProcessMessage(raw->Key, raw->Code, buffer, &result) & 0xFF) == 1;
     got.Result = LastResult = result;
-    Out << "  raw (" << Hex(raw->Code) << ", key " << Hex(raw->Key) << ") -> "
+    Out << "  " << NameOf(raw->Code) << " (" << Hex(raw->Code) << ", key " << Hex(raw->Key) << ") -> "
         << (got.Success ? "true" : "false") << ", result " << result << '\n';
     if (got.Bytes != raw->Bytes) Out << "  reply " << HexBytes(got.Bytes) << '\n';
     if (!raw->Recorded) return std::nullopt;
