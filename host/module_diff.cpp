@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -25,6 +26,23 @@ std::string ParentDir(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+// A recording's raw steps without the replies recorded with them: both
+// modules run every step, and what each replied shows in its transcript.
+std::string WithoutRecordedReplies(std::string_view text) {
+    std::string out;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        const std::size_t words = line.find_first_not_of(" \t");
+        if (words != std::string_view::npos && line.substr(words).starts_with("raw "))
+            line = line.substr(0, line.find(" -> "));
+        out.append(line);
+        if (end < text.size()) out += '\n';
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return out;
+}
+
 // Every file readable and every line of it well formed, before any module runs.
 std::optional<std::vector<Scenario>> ReadScenarios(const std::vector<std::string>& files, std::ostream& err) {
     std::vector<Scenario> scenarios;
@@ -41,7 +59,7 @@ std::optional<std::vector<Scenario>> ReadScenarios(const std::vector<std::string
                 err << file << ":" << line.Number << ": " << *error << '\n';
                 good = false;
             }
-        scenarios.push_back({file, std::move(*text), ParentDir(file)});
+        scenarios.push_back({file, WithoutRecordedReplies(*text), ParentDir(file)});
     }
     if (!good) return std::nullopt;
     return scenarios;

@@ -1,6 +1,8 @@
 // pt-host diff: the same scenarios through two builds of the module, each in
 // turn loaded, run scenario by scenario in a fresh office, finalized and
-// unloaded, and the differences of their transcripts shown.
+// unloaded, and the differences of their transcripts shown. A recording's
+// raw steps run without their recorded replies, so a reply that differs
+// shows in the transcripts instead of stopping the run.
 #pragma once
 
 #include "host/host_simulator.h"

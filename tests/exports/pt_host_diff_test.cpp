@@ -73,6 +73,19 @@ TEST_F(PtHostDiffTest, AnotherAnswerOfTheHostShowsInTheStepsItChanges) {
     EXPECT_EQ(out.find("@@ [5]"), std::string::npos) << out;
 }
 
+// A recording's replies do not stop the new module: the steps after a raw
+// step with another reply run and show their differences too.
+TEST_F(PtHostDiffTest, ARawStepsRecordedReplyDoesNotStopTheRun) {
+    std::ofstream(ScenarioFile) << "init\nraw 0x0 0x6 0D000000 -> true 5 -\ncreate a\nsave a\nfree a\n";
+    Run.PrepareNewOffice = [](HostSimulator& host) {
+        host.GetOffice() = kv::host::DemoOffice();
+        host.GetOffice().NumberParams[1] = 8;
+    };
+    ASSERT_EQ(Diff(), DiffExit::kDiffer) << Err.str();
+    EXPECT_NE(Out.str().find("@@ [4] save a @@\n"), std::string::npos) << Out.str();
+    EXPECT_EQ(Out.str().find("stopped"), std::string::npos) << Out.str();
+}
+
 TEST_F(PtHostDiffTest, BadInputIsNamedBeforeAnyModuleRuns) {
     std::ofstream(ScenarioFile) << "init\nfrobnicate\ncreate\n";
     EXPECT_EQ(Diff(), DiffExit::kBadInput);
