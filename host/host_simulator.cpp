@@ -103,13 +103,19 @@ bool HostSimulator::Handle(std::uint32_t key, std::uint32_t code, void* record, 
             answer = false;
         }
     }
+    std::optional<std::int32_t> hookResult;
     if (Hook) {
         HookContext context{key, code, view, answer};
         Hook(context);
+        hookResult = context.Result;
     }
     entry.Answered = Copy(view);
     entry.Answer = answer;
-    if (answer && result) *result = 0;
+    if (result && hookResult) {
+        *result = *hookResult;
+    } else if (answer && result) {
+        *result = 0;
+    }
     return answer;
 }
 

@@ -49,6 +49,8 @@ struct HookContext {
     std::uint32_t Code;
     ByteView Record;
     bool& Answer;
+    // The result code the host hands back; unset: 0 when it answered.
+    std::optional<std::int32_t> Result = std::nullopt;
 
     bool Is(RequestCode code) const { return Code == plugin::ToCode(code); }
 };

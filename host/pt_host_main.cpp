@@ -7,8 +7,11 @@
 #ifdef KV_HAVE_LIVE_WINDOW
 #include "host/live_window.h"
 #endif
+#include "host/module_diff.h"
+#include "host/module_file.h"
 #include "host/nearest_names.h"
 #include "host/office_json.h"
+#include "host/office_setup.h"
 #include "host/repl.h"
 #include "host/scenario_runner.h"
 #include "host/scenario_steps.h"
@@ -31,7 +34,7 @@ constexpr int kExitScenarioFailed = 2;
 constexpr const char* kDefaultStore = "pt-host-store";
 
 constexpr std::string_view kUsage =
-    R"(Usage: pt-host [OPTIONS] [demo | run FILE... | repl | live [FILE] | office]
+    R"(Usage: pt-host [OPTIONS] [demo | run FILE... | repl | live [FILE] | office | diff OLD NEW FILE...]
        pt-host --help
 
 Loads the module )" KV_MODULE_FILE_NAME R"( from this program's folder as the operator
@@ -53,8 +56,19 @@ Commands:
                     as steps; closing the window finalizes the module
   office            prints the office (the built-in one, or --office FILE) as
                     a JSON file to start from
+  diff OLD NEW FILE...
+                    the scenario files through two module files in turn (each
+                    loaded, run in fresh offices, finalized, unloaded) and the
+                    differences of their transcripts; the wall clock is
+                    compared as <clock>. Exit 0 the same, 1 they differ, 2 bad
+                    input
 Options:
-  --office FILE     the office's data (JSON) instead of the built-in one
+  --module PATH     the module file to load instead of the one beside pt-host
+  --new-office FILE for diff: the office NEW's scenarios run in (what another
+                    office's answers change); by default the same as OLD's
+  --office FILE     the office's data (JSON) instead of the built-in one, or a
+                    recording's answers (recording-N.office.jsonl of
+                    pt_Recorder), which replay answers only from
   --store DIR       where saved blank texts are kept as NAME.txt and where
                     'create NAME store' finds them (default ./pt-host-store)
   --quiet           show checks and failures only
@@ -72,6 +86,8 @@ struct Options {
     std::string Command = "demo";
     std::vector<std::string> Files;
     std::optional<std::string> OfficeFile;
+    std::optional<std::string> ModuleFile;
+    std::optional<std::string> NewOfficeFile;
     std::string StoreDir = kDefaultStore;
     kv::host::TranscriptForm Form = kv::host::TranscriptForm::Full;
 };
@@ -88,8 +104,9 @@ void PrintUsage(std::ostream& out) {
     out << "\n" << kExitCodes;
 }
 
-const std::vector<std::string> kCommands = {"demo", "run", "repl", "live", "office"};
-const std::vector<std::string> kOptions = {"--quiet", "--json", "--office", "--store", "--script", "--help"};
+const std::vector<std::string> kCommands = {"demo", "run", "repl", "live", "office", "diff"};
+const std::vector<std::string> kOptions = {"--quiet",  "--json",   "--office", "--new-office",
+                                           "--module", "--store", "--script", "--help"};
 
 // The options, or what is wrong with the command line in one line.
 struct CommandLine {
@@ -109,10 +126,13 @@ CommandLine ParseArguments(const std::vector<std::string_view>& args) {
             options.Form = kv::host::TranscriptForm::Quiet;
         } else if (arg == "--json") {
             options.Form = kv::host::TranscriptForm::Json;
-        } else if (arg == "--office" || arg == "--store" || arg == "--script") {
+        } else if (arg == "--office" || arg == "--store" || arg == "--script" || arg == "--module" ||
+                   arg == "--new-office") {
             if (!hasValue) return Wrong(std::string(arg) + " needs a value after it");
             const std::string value(args[++i]);
+            if (arg == "--new-office") options.NewOfficeFile = value;
             if (arg == "--office") options.OfficeFile = value;
+            if (arg == "--module") options.ModuleFile = value;
             if (arg == "--store") options.StoreDir = value;
             if (arg == "--script") {
                 if (commandGiven && options.Command != "run") return Wrong("--script goes with run only");
@@ -127,7 +147,8 @@ CommandLine ParseArguments(const std::vector<std::string_view>& args) {
                 return Wrong(kv::host::UnknownName("command", arg, kCommands));
             options.Command = arg;
             commandGiven = true;
-        } else if (options.Command == "run" || (options.Command == "live" && options.Files.empty())) {
+        } else if (options.Command == "run" || options.Command == "diff" ||
+                   (options.Command == "live" && options.Files.empty())) {
             options.Files.emplace_back(arg);
         } else {
             return Wrong("\"" + std::string(arg) + "\": " + options.Command + " takes no " +
@@ -135,53 +156,50 @@ CommandLine ParseArguments(const std::vector<std::string_view>& args) {
         }
     }
     if (options.Command == "run" && options.Files.empty()) return Wrong("run needs a scenario file");
+    if (options.Command == "diff" && options.Files.size() < 3)
+        return Wrong("diff needs the old module, the new one and at least one scenario file");
     return {options, {}};
 }
 
-std::optional<kv::host::Office> LoadOffice(const Options& options) {
-    if (!options.OfficeFile) return kv::host::DemoOffice();
+std::optional<kv::host::OfficeSetup> LoadOffice(const std::optional<std::string>& file) {
+    if (!file) return kv::host::OfficeSetup{kv::host::DemoOffice(), std::nullopt};
     try {
-        return kv::host::ReadOfficeFile(*options.OfficeFile);
+        return kv::host::ReadOfficeSetup(*file);
     } catch (const kv::host::OfficeFileError& error) {
         std::cerr << "pt-host: " << error.what() << '\n';
         return std::nullopt;
     }
 }
 
-struct LoadedModule {
-    std::unique_ptr<kv::platform::DynamicLibrary> Library;
-    kv::host::ModuleExports Exports;
-    std::string Path;
-};
+using kv::host::LoadedModule;
 
-std::string MissingExports(const kv::host::ModuleExports& exports) {
-    std::string missing;
-    if (!exports.Initialize) missing += " PT_Initialize";
-    if (!exports.Finalize) missing += " PT_Finalize";
-    if (!exports.ProcessMessage) missing += " PT_ProcessMessage";
-    return missing;
+std::string DefaultModulePath() {
+    return kv::platform::extractFileDir(kv::platform::hostProgramPath()) + KV_MODULE_FILE_NAME;
 }
 
-std::optional<LoadedModule> LoadModule() {
-    LoadedModule module;
-    module.Path = kv::platform::extractFileDir(kv::platform::hostProgramPath()) + KV_MODULE_FILE_NAME;
+std::optional<LoadedModule> LoadModule(const Options& options) {
+    const std::string path = options.ModuleFile.value_or(DefaultModulePath());
     std::string whyNot;
-    module.Library = kv::platform::DynamicLibrary::open(module.Path, whyNot);
-    if (!module.Library) {
-        std::cerr << "pt-host: cannot load the module " << module.Path << ": " << whyNot << '\n';
-        return std::nullopt;
-    }
-    auto& exports = module.Exports;
-    exports.Initialize = module.Library->entryPoint<decltype(exports.Initialize)>("PT_Initialize");
-    exports.Finalize = module.Library->entryPoint<decltype(exports.Finalize)>("PT_Finalize");
-    exports.ProcessMessage =
-        module.Library->entryPoint<decltype(exports.ProcessMessage)>("PT_ProcessMessage");
-    if (!exports.Complete()) {
-        std::cerr << "pt-host: cannot load the module " << module.Path << ": it lacks an export of"
-                  << MissingExports(exports) << '\n';
-        return std::nullopt;
-    }
+    auto module = kv::host::LoadModuleFile(path, whyNot);
+    if (!module) std::cerr << "pt-host: cannot load the module " << path << ": " << whyNot << '\n';
     return module;
+}
+
+int RunDiff(const kv::host::OfficeSetup& office, const Options& options) {
+    kv::host::DiffRun run;
+    run.OldModule = options.Files[0];
+    run.NewModule = options.Files[1];
+    run.Files.assign(options.Files.begin() + 2, options.Files.end());
+    run.StoreDir = options.StoreDir;
+    run.PrepareOffice = [&office](kv::host::HostSimulator& host) { (void)office.Prepare(host); };
+    std::optional<kv::host::OfficeSetup> newOffice;
+    if (options.NewOfficeFile) {
+        if (!(newOffice = LoadOffice(options.NewOfficeFile))) return kv::host::DiffExit::kBadInput;
+        run.PrepareNewOffice = [&newOffice](kv::host::HostSimulator& host) {
+            (void)newOffice->Prepare(host);
+        };
+    }
+    return kv::host::RunDiff(run, std::cout, std::cerr);
 }
 
 std::string ParentDir(const std::string& path) {
@@ -204,10 +222,10 @@ void ReportFailure(const Options& options, std::string_view name, const kv::host
 }
 
 // One scenario in a fresh office; answers whether it ran and held.
-bool RunScenario(const LoadedModule& module, const kv::host::Office& office, const Options& options,
+bool RunScenario(const LoadedModule& module, const kv::host::OfficeSetup& office, const Options& options,
                  std::string_view name, std::string_view text, const std::string& dir) {
     kv::host::HostSimulator host;
-    host.GetOffice() = office;
+    const auto replay = office.Prepare(host);
     kv::host::ScenarioRunner runner(module.Exports, host, std::cout, dir, {options.Form, options.StoreDir});
     if (options.Form == kv::host::TranscriptForm::Full)
         std::cout << "pt-host: module " << module.Path << ", scenario " << name << '\n';
@@ -216,12 +234,18 @@ bool RunScenario(const LoadedModule& module, const kv::host::Office& office, con
         ReportFailure(options, name, *failure);
         return false;
     }
+    if (replay && !replay->Misses().empty()) {
+        std::cout.flush();
+        std::cerr << name << ": the recording has no answer for " << replay->Misses().size()
+                  << " request(s), the first " << replay->Misses().front() << '\n';
+        return false;
+    }
     if (options.Form == kv::host::TranscriptForm::Full)
         std::cout << "\npt-host: " << name << " ran to its end\n";
     return true;
 }
 
-int RunFiles(const LoadedModule& module, const kv::host::Office& office, const Options& options) {
+int RunFiles(const LoadedModule& module, const kv::host::OfficeSetup& office, const Options& options) {
     for (const std::string& file : options.Files) {
         const auto text = kv::platform::readFile(file);
         if (!text) {
@@ -234,7 +258,7 @@ int RunFiles(const LoadedModule& module, const kv::host::Office& office, const O
 }
 
 #ifdef KV_HAVE_LIVE_WINDOW
-int RunLiveWindow(const LoadedModule& module, const kv::host::Office& office, const Options& options) {
+int RunLiveWindow(const LoadedModule& module, const kv::host::OfficeSetup& office, const Options& options) {
     std::string script;
     if (!options.Files.empty()) {
         const auto text = kv::platform::readFile(options.Files.front());
@@ -245,7 +269,7 @@ int RunLiveWindow(const LoadedModule& module, const kv::host::Office& office, co
         script = *text;
     }
     kv::host::HostSimulator host;
-    host.GetOffice() = office;
+    const auto replay = office.Prepare(host);
     const std::string dir = options.Files.empty() ? std::string() : ParentDir(options.Files.front());
     kv::host::ScenarioRunner runner(module.Exports, host, std::cout, dir, {options.Form, options.StoreDir});
     const bool allRan = kv::host::RunLive(runner, script, std::cerr);
@@ -254,9 +278,9 @@ int RunLiveWindow(const LoadedModule& module, const kv::host::Office& office, co
 }
 #endif
 
-int RunInteractive(const LoadedModule& module, const kv::host::Office& office, const Options& options) {
+int RunInteractive(const LoadedModule& module, const kv::host::OfficeSetup& office, const Options& options) {
     kv::host::HostSimulator host;
-    host.GetOffice() = office;
+    const auto replay = office.Prepare(host);
     kv::host::ScenarioRunner runner(module.Exports, host, std::cout, {}, {options.Form, options.StoreDir});
     return kv::host::RunRepl(runner) ? 0 : kExitScenarioFailed;
 }
@@ -275,13 +299,14 @@ int main(int argc, char** argv) {
         return kExitScenarioFailed;
     }
     const std::optional<Options>& options = commandLine.Parsed;
-    const auto office = LoadOffice(*options);
+    const auto office = LoadOffice(options->OfficeFile);
     if (!office) return kExitScenarioFailed;
     if (options->Command == "office") {
-        std::cout << kv::host::OfficeToJson(*office);
+        std::cout << kv::host::OfficeToJson(office->Data);
         return 0;
     }
-    const auto module = LoadModule();
+    if (options->Command == "diff") return RunDiff(*office, *options);
+    const auto module = LoadModule(*options);
     if (!module) return kExitModuleFailed;
     if (options->Command == "run") return RunFiles(*module, *office, *options);
     if (options->Command == "repl") return RunInteractive(*module, *office, *options);

@@ -204,6 +204,7 @@ std::optional<std::string> ScenarioRunner::Execute(const ScenarioLine& line) {
     if (command == "send") return SendNamed(line);
     if (command == "expect" && line.Words[1] == "window") return ExpectWindow(line);
     if (command == "expect" && line.Words[1] == "focus") return ExpectFocus(line);
+    if (command == "raw") return RawStep(line);
     if (command == "expect") return Expect(line);
     if (command == "call") return CallStep(line);
     if (command == "connect") return ConnectStep(line);

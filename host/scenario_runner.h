@@ -133,6 +133,8 @@ private:
     std::optional<MacroReply> AskMacro(const std::string& name, const std::string& macro,
                                        std::int32_t templateId);
     std::optional<std::string> SendNamed(const ScenarioLine& line);
+    // A message as a recording's bytes (raw_message.cpp).
+    std::optional<std::string> RawStep(const ScenarioLine& line);
     std::optional<std::string> Expect(const ScenarioLine& line);
     std::optional<std::string> ExpectStored(const ScenarioLine& line);
     std::optional<std::string> ExpectMacro(const ScenarioLine& line);

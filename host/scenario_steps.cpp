@@ -4,6 +4,7 @@
 #include "host/nearest_names.h"
 #include "host/office_amount.h"
 #include "host/operator_keys.h"
+#include "host/raw_message.h"
 #include "rtl/cp1251.h"
 #include "rtl/date_time.h"
 
@@ -138,6 +139,10 @@ std::optional<std::string> CheckArguments(const ScenarioLine& line, const StepFo
         if (!ParseInt(line.Words[2])) return "property code is no number";
         if (args == 3 && !IsSide(line.Words[3])) return "side is A or B";
     }
+    if (name == "raw") {
+        std::string whyNot;
+        if (!ParseRawMessage(line, whyNot)) return whyNot;
+    }
     if (name == "send") {
         if (!BlankMessageCode(line.Words[2]))
             return UnknownName("blank message", line.Words[2], NamesOf(BlankMessages()));
@@ -186,6 +191,8 @@ const std::vector<StepForm>& StepForms() {
         {"property", 2, 3, "property NAME CODE [A|B]", "a blank property (0x30002)"},
         {"send", 2, 3, "send NAME MESSAGE [CALL-ID|NUMBER]",
          "a blank message by name (CanArchive, Archive...)"},
+        {"raw", 3, 7, "raw KEY CODE BYTES|- [-> true|false RESULT|- BYTES|-]",
+         "a message as bytes in hex (a recording's); the module's reply must match the recorded one"},
         {"describe", 1, 1, "describe NAME", "describe the stored text (wmDescribeBlank)"},
         {"show", 1, 1, "show NAME", "show the stored text read-only (wmShowForm)"},
         {"hide", 0, 0, "hide", "hide the form (wmHideForm)"},

@@ -38,7 +38,7 @@ if (($#)); then
 elif [[ -n "$windows" ]]; then
     mapfile -t files < <(find src -path '*/win32/*' -name '*.cpp' | sort)
 else
-    mapfile -t files < <(find src host tests fuzz bench tools -name '*.cpp' -not -path '*/win32/*' | sort)
+    mapfile -t files < <(find src host recorder tests fuzz bench tools -name '*.cpp' -not -path '*/win32/*' | sort)
 fi
 
 check() {
