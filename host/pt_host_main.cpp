@@ -105,7 +105,7 @@ void PrintUsage(std::ostream& out) {
 }
 
 const std::vector<std::string> kCommands = {"demo", "run", "repl", "live", "office", "diff"};
-const std::vector<std::string> kOptions = {"--quiet",  "--json",   "--office", "--new-office",
+const std::vector<std::string> kOptions = {"--quiet",  "--json",  "--office", "--new-office",
                                            "--module", "--store", "--script", "--help"};
 
 // The options, or what is wrong with the command line in one line.

@@ -89,7 +89,7 @@ TEST_F(PtHostDiffTest, ARawStepsRecordedReplyDoesNotStopTheRun) {
 TEST_F(PtHostDiffTest, BadInputIsNamedBeforeAnyModuleRuns) {
     std::ofstream(ScenarioFile) << "init\nfrobnicate\ncreate\n";
     EXPECT_EQ(Diff(), DiffExit::kBadInput);
-    EXPECT_NE(Err.str().find(":2: unknown command"), std::string::npos) << Err.str();
+    EXPECT_NE(Err.str().find(":2: unknown step"), std::string::npos) << Err.str();
     EXPECT_NE(Err.str().find(":3: usage"), std::string::npos) << Err.str();
 
     std::ofstream(ScenarioFile) << kScenario;
