@@ -23,8 +23,25 @@ namespace fs = std::filesystem;
 // carries none.
 constexpr const char* kDemoClock = "at 2026-12-14 10:00\n";
 
-std::string BuiltModule() {
-    return kv::platform::extractFileDir(kv::platform::hostProgramPath()) + KV_MODULE_FILE_NAME;
+// A program or library built beside the test program.
+std::string Built(const char* name) {
+    return kv::platform::extractFileDir(kv::platform::hostProgramPath()) + name;
+}
+
+std::string BuiltModule() { return Built(KV_MODULE_FILE_NAME); }
+const std::string kRecorder = Built(KV_RECORDER_FILE);
+const std::string kPanelLibrary = Built(KV_PANEL_LIBRARY_FILE);
+const std::string kPtHost = Built(KV_PT_HOST_FILE);
+
+// A command line through the system's shell. The Windows shell takes the
+// first and the last quotation mark of a line that starts with one as its
+// own: the whole line goes in one pair more.
+int Shell(const std::string& command) {
+#ifdef _WIN32
+    return std::system(("\"" + command + "\"").c_str());
+#else
+    return Shell(command);
+#endif
 }
 
 void SetRecordingFolder(const fs::path& folder) {
@@ -52,17 +69,16 @@ protected:
         fs::remove_all(Root);
         fs::create_directories(Root / "recorded");
         const fs::path built = BuiltModule();
-        fs::copy_file(KV_RECORDER_FILE, Root / built.filename());
+        fs::copy_file(kRecorder, Root / built.filename());
         fs::copy_file(built, Root / "recorded" / built.filename());
-        fs::copy_file(KV_PANEL_LIBRARY_FILE, Root / "recorded" / fs::path(KV_PANEL_LIBRARY_FILE).filename());
+        fs::copy_file(kPanelLibrary, Root / "recorded" / KV_PANEL_LIBRARY_FILE);
     }
 
     // pt-host, as a host developer runs it, with `arguments`; its exit code.
     int PtHost(const std::string& arguments) {
-        const std::string command = std::string("\"") + KV_PT_HOST_FILE + "\" --quiet --store \"" +
-                                    (Root / "store").string() + "\" " + arguments + " > \"" +
-                                    (Root / "pt-host.out").string() + "\" 2>&1";
-        const int status = std::system(command.c_str());
+        const std::string command = "\"" + kPtHost + "\" --quiet --store \"" + (Root / "store").string() +
+                                    "\" " + arguments + " > \"" + (Root / "pt-host.out").string() + "\" 2>&1";
+        const int status = Shell(command);
         if (status != 0)
             ADD_FAILURE() << command << ":\n"
                           << kv::platform::readFile((Root / "pt-host.out").string()).value_or("");
@@ -93,6 +109,17 @@ protected:
         return {text.value_or(""), Root / folder / "recording-1.office.jsonl"};
     }
 
+    // A replay holds the module to its recorded replies byte for byte, and
+    // those carry the module's clock: on Windows that is the system's, which
+    // no replay can set back to the recording's time.
+    static bool ModuleClockFollowsTheHost() {
+#ifdef _WIN32
+        return false;
+#else
+        return true;
+#endif
+    }
+
     int Written = 0;
     fs::path Root;
 };
@@ -115,6 +142,7 @@ std::vector<kv::host::TranscriptStep> Traffic(const Recording& recording) {
 }
 
 TEST_F(PtHostRecorderTest, TheRecordedDemoReplaysThroughTheRealModuleAsItRan) {
+    if (!ModuleClockFollowsTheHost()) GTEST_SKIP() << "the module's clock is the system's here";
     const Recording demo = Record("demo", "demo");
     ASSERT_NE(demo.Scenario.find("\ninit\n"), std::string::npos);
     ASSERT_NE(demo.Scenario.find("\nraw 0x0 0x2 "), std::string::npos) << "no mmCreateBlank recorded";
@@ -131,6 +159,7 @@ TEST_F(PtHostRecorderTest, TheRecordedDemoReplaysThroughTheRealModuleAsItRan) {
 }
 
 TEST_F(PtHostRecorderTest, AReplyOtherThanTheRecordedOneFailsTheReplayAtItsStep) {
+    if (!ModuleClockFollowsTheHost()) GTEST_SKIP() << "the module's clock is the system's here";
     const Recording recording = Record(Files("init\ncreate a\nsave a\nfree a\n"), "short");
     // The stored text's length as the module said it when asked, one more.
     std::string changed = recording.Scenario;
@@ -141,10 +170,10 @@ TEST_F(PtHostRecorderTest, AReplyOtherThanTheRecordedOneFailsTheReplayAtItsStep)
     digit = digit == '0' ? '1' : '0';
     const fs::path file = Root / "changed.txt";
     std::ofstream(file, std::ios::binary) << changed;
-    const std::string command = std::string("\"") + KV_PT_HOST_FILE + "\" --quiet " + Module(false) +
-                                " run \"" + file.string() + "\" --office \"" + recording.Office.string() +
-                                "\" > \"" + (Root / "changed.out").string() + "\" 2>&1";
-    EXPECT_NE(std::system(command.c_str()), 0);
+    const std::string command = "\"" + kPtHost + "\" --quiet " + Module(false) + " run \"" + file.string() +
+                                "\" --office \"" + recording.Office.string() + "\" > \"" +
+                                (Root / "changed.out").string() + "\" 2>&1";
+    EXPECT_NE(Shell(command), 0);
     const std::string out = kv::platform::readFile((Root / "changed.out").string()).value_or("");
     EXPECT_NE(out.find("changed.txt:"), std::string::npos) << out;
     EXPECT_NE(out.find(": reply byte +9 is "), std::string::npos) << out;
@@ -153,7 +182,7 @@ TEST_F(PtHostRecorderTest, AReplyOtherThanTheRecordedOneFailsTheReplayAtItsStep)
 // Without the real module the recorder starts nothing, and says why.
 TEST_F(PtHostRecorderTest, WithoutTheRealModuleTheStartFailsAndTheRecordingSaysWhy) {
     fs::create_directories(Root / "alone");
-    fs::copy_file(KV_RECORDER_FILE, Root / "alone" / fs::path(BuiltModule()).filename());
+    fs::copy_file(kRecorder, Root / "alone" / fs::path(BuiltModule()).filename());
     SetRecordingFolder(Root / "alone");
     std::string whyNot;
     auto recorder =
