@@ -40,7 +40,7 @@ int Shell(const std::string& command) {
 #ifdef _WIN32
     return std::system(("\"" + command + "\"").c_str());
 #else
-    return Shell(command);
+    return std::system(command.c_str());
 #endif
 }
 
