@@ -78,7 +78,7 @@ void KeyValueWriter::Grow(std::size_t length) {
     Capacity = capacity;
 }
 
-std::span<char> KeyValueWriter::Begin(std::initializer_list<std::string_view> name, std::size_t valueRoom) {
+inline std::span<char> KeyValueWriter::Begin(std::initializer_list<std::string_view> name, std::size_t valueRoom) {
     const std::size_t nameLength = Length(name);
     // Both lengths are below 2 GiB, so their sum cannot wrap.
     const std::span<char> room = Room(Checked(nameLength + 1 + Checked(valueRoom) + kLineBreak.size()));
@@ -94,7 +94,7 @@ std::span<char> KeyValueWriter::Begin(std::initializer_list<std::string_view> na
     return room.subspan(nameLength + 1, valueRoom);
 }
 
-void KeyValueWriter::End(std::span<char> value, std::size_t length) {
+inline void KeyValueWriter::End(std::span<char> value, std::size_t length) {
     if (length == 0) return;
     const std::span<char> line(Bytes.get() + Size, Capacity - Size);
     const std::size_t at =
