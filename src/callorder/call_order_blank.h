@@ -4,6 +4,7 @@
 #pragma once
 
 #include "blank/rmt_blank.h"
+#include "blank/tar_blank_link.h"
 #include "callorder/call_order_form_input.h"
 #include "callorder/info_values.h"
 
@@ -417,9 +418,27 @@ protected:
     std::int32_t ServFlagsValue = 0;
     tInfoValues InfoValues;
 
-    // What the tariff session and services see of this blank.
-    class tTarLink;
-    std::unique_ptr<tTarLink> TarLink;
+    // What the tariff session and services see of this blank. A blank
+    // cannot be the link itself: the base blank's GetTarSessionId is not
+    // virtual, so the link forwards to it. A part of the blank, not a heap
+    // block of its own: each block is one more that freeing the blank visits.
+    class tTarLink : public blank::tTarBlankLink {
+    public:
+        explicit tTarLink(tCustomMTF5& blank) : Blank(blank) {}
+        // A copy would still forward to the blank it was made for.
+        tTarLink(const tTarLink&) = delete;
+        tTarLink& operator=(const tTarLink&) = delete;
+
+        plugin::tTarSessionId GetTarSessionId() override { return Blank.GetTarSessionId(); }
+        std::int32_t GetTariffBase() override { return Blank.GetTariffBase(); }
+        std::int32_t GetHostReasonCode() override { return Blank.GetHostReasonCode(); }
+        std::int32_t GetHostInputZone() override { return Blank.GetHostInputZone(); }
+        std::string GetHostNumberA() override { return Blank.GetHostNumberA(); }
+
+    private:
+        tCustomMTF5& Blank;
+    };
+    tTarLink TarLink{*this};
     // Sets the services or the notes (`field`) with the money re-check.
     bool ChangeItems(std::string& field, std::string_view value);
     // One side's half of Break/CloseServiceA/B.
