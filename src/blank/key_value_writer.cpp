@@ -78,7 +78,8 @@ void KeyValueWriter::Grow(std::size_t length) {
     Capacity = capacity;
 }
 
-inline std::span<char> KeyValueWriter::Begin(std::initializer_list<std::string_view> name, std::size_t valueRoom) {
+inline std::span<char> KeyValueWriter::Begin(std::initializer_list<std::string_view> name,
+                                             std::size_t valueRoom) {
     const std::size_t nameLength = Length(name);
     // Both lengths are below 2 GiB, so their sum cannot wrap.
     const std::span<char> room = Room(Checked(nameLength + 1 + Checked(valueRoom) + kLineBreak.size()));
