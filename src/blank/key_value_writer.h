@@ -59,6 +59,14 @@ private:
     // break or NUL among them, then CR LF; nothing when that value is empty.
     void Line(std::initializer_list<std::string_view> name, std::initializer_list<std::string_view> value);
 
+    // A line is laid out in room for its longest form and kept as far as it
+    // went, so a value is formatted straight into the text: Begin writes the
+    // name's pieces and "=" and answers the room for `valueRoom` bytes of
+    // value; End keeps the line with the first `length` of them and CR LF
+    // (none: no line).
+    std::span<char> Begin(std::initializer_list<std::string_view> name, std::size_t valueRoom);
+    void End(std::span<char> value, std::size_t length);
+
     // The next `length` bytes after the text, which the caller fills and
     // then keeps (Keep) as far as it wrote them; the buffer grows by doubling.
     std::span<char> Room(std::size_t length) {

@@ -288,6 +288,9 @@ protected:
     // override calls the inherited one before its own keys.
     virtual void WriteKeys(KeyValueWriter& text);
     virtual void ReadKeys(const KeyValueText& text);
+    // The text SaveToText answers, still in its writer: a blank that copies
+    // it out (into the host's area) copies it once.
+    KeyValueWriter WrittenKeys();
 
     // Holds the blank while an operation that asks the host still uses it;
     // null for a blank that no shared pointer owns (its owner keeps it).

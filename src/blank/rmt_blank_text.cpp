@@ -35,11 +35,13 @@ constexpr std::size_t kEntryRoom = 64;
 
 // Written through the getters: an attached blank carries the host's order
 // number and time, which may free the blank while it answers.
-std::string tRMTBlank::SaveToText() {
+std::string tRMTBlank::SaveToText() { return WrittenKeys().TakeText(); }
+
+KeyValueWriter tRMTBlank::WrittenKeys() {
     const auto keepAlive = KeepAlive();
     KeyValueWriter text(kKeysRoom + kEntryRoom * static_cast<std::size_t>(History.Count()));
     WriteKeys(text);
-    return std::move(text).TakeText();
+    return text;
 }
 
 void tRMTBlank::LoadFromText(std::string_view stored) { ReadKeys(KeyValueText(stored)); }

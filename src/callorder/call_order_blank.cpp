@@ -4,7 +4,6 @@
 
 #include "blank/blank_tar_service.h"
 #include "blank/blank_tar_session.h"
-#include "callorder/call_order_tar_link.h"
 #include "callorder/comma_list.h"
 #include "platform/clock.h"
 #include "rtl/text.h"
@@ -15,8 +14,7 @@ namespace kv::callorder {
 
 tCustomMTF5::tCustomMTF5(std::uint32_t hostHandle, std::uint32_t sessionHandle, std::int32_t tarSessionHigh,
                          std::int32_t tarSessionLow)
-    : tRMTBlank(hostHandle, sessionHandle, tarSessionHigh, tarSessionLow),
-      TarLink(std::make_unique<tTarLink>(*this)) {
+    : tRMTBlank(hostHandle, sessionHandle, tarSessionHigh, tarSessionLow) {
     // The fields start from their member defaults; only a blank that has a
     // tariff session gets the tariff's directories and caches.
     if (tarSessionHigh != -1 || tarSessionLow != -1) {
@@ -71,7 +69,7 @@ std::int32_t tCustomMTF5::GetServiceFlag() {
     return (ServFlagsValue & 1) != 0 ? 1 : tRMTBlank::GetServiceFlag();
 }
 
-void tCustomMTF5::CreateTarSession() { TarSession = std::make_shared<blank::tBlankTarSession>(*TarLink); }
+void tCustomMTF5::CreateTarSession() { TarSession = std::make_shared<blank::tBlankTarSession>(TarLink); }
 
 void tCustomMTF5::FreeTarSession() { TarSession.reset(); }
 

@@ -4,9 +4,11 @@
 #pragma once
 
 #include "blank/rmt_blank.h"
+#include "blank/tar_blank_link.h"
 #include "callorder/call_order_form_input.h"
 #include "callorder/info_values.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -212,10 +214,10 @@ public:
     void LookupPlaceNumbers();
     plugin::tRMTDialAddressList& GetDialList(char side) override;
     std::string GetSideText(char side, std::int32_t kind) override;
-    const std::string& GetPlaceTimePhones() const { return PlaceTimePhones; }
-    const std::string& GetPlaceInfoPhones() const { return PlaceInfoPhones; }
-    const std::string& GetPlaceTechPhones() const { return PlaceTechPhones; }
-    const std::string& GetPlaceChiefPhones() const { return PlaceChiefPhones; }
+    const std::string& GetPlaceTimePhones() const { return PlaceNumber(kPlaceTimePhones); }
+    const std::string& GetPlaceInfoPhones() const { return PlaceNumber(kPlaceInfoPhones); }
+    const std::string& GetPlaceTechPhones() const { return PlaceNumber(kPlaceTechPhones); }
+    const std::string& GetPlaceChiefPhones() const { return PlaceNumber(kPlaceChiefPhones); }
     const StringList& GetNumberCache() const { return NumberCache; }
     const StringList& GetLookupCache() const { return LookupCache; }
 
@@ -380,10 +382,18 @@ protected:
     bool AutoDialA = false;
     bool AutoDialB = false;
     bool PlaceLookupPending = true;
-    std::string PlaceTimePhones;
-    std::string PlaceInfoPhones;
-    std::string PlaceTechPhones;
-    std::string PlaceChiefPhones;
+    // The called place's special numbers in the directory's order (time,
+    // information, technical, chief), each a comma list. Few places have
+    // them, so they are a block of their own, made only when a look-up finds
+    // one: the four texts would otherwise be an eighth of every blank.
+    using tPlaceNumbers = std::array<std::string, 4>;
+    static constexpr std::size_t kPlaceTimePhones = 0;
+    static constexpr std::size_t kPlaceInfoPhones = 1;
+    static constexpr std::size_t kPlaceTechPhones = 2;
+    static constexpr std::size_t kPlaceChiefPhones = 3;
+    std::unique_ptr<tPlaceNumbers> PlaceNumbers;
+    const std::string& PlaceNumber(std::size_t which) const;
+    void SetPlaceNumbers(const tPlaceNumbers& numbers);
     std::int32_t PlaceZone = 0;
     std::shared_ptr<blank::tBlankTarSession> TarSession;
     // Object: the item's code.
@@ -417,9 +427,27 @@ protected:
     std::int32_t ServFlagsValue = 0;
     tInfoValues InfoValues;
 
-    // What the tariff session and services see of this blank.
-    class tTarLink;
-    std::unique_ptr<tTarLink> TarLink;
+    // What the tariff session and services see of this blank. A blank
+    // cannot be the link itself: the base blank's GetTarSessionId is not
+    // virtual, so the link forwards to it. A part of the blank, not a heap
+    // block of its own: each block is one more that freeing the blank visits.
+    class tTarLink : public blank::tTarBlankLink {
+    public:
+        explicit tTarLink(tCustomMTF5& blank) : Blank(blank) {}
+        // A copy would still forward to the blank it was made for.
+        tTarLink(const tTarLink&) = delete;
+        tTarLink& operator=(const tTarLink&) = delete;
+
+        plugin::tTarSessionId GetTarSessionId() override { return Blank.GetTarSessionId(); }
+        std::int32_t GetTariffBase() override { return Blank.GetTariffBase(); }
+        std::int32_t GetHostReasonCode() override { return Blank.GetHostReasonCode(); }
+        std::int32_t GetHostInputZone() override { return Blank.GetHostInputZone(); }
+        std::string GetHostNumberA() override { return Blank.GetHostNumberA(); }
+
+    private:
+        tCustomMTF5& Blank;
+    };
+    tTarLink TarLink{*this};
     // Sets the services or the notes (`field`) with the money re-check.
     bool ChangeItems(std::string& field, std::string_view value);
     // One side's half of Break/CloseServiceA/B.

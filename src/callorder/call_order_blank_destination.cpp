@@ -4,6 +4,8 @@
 #include "plugin/directory_lookups.h"
 #include "plugin/rmt_proxies.h"
 
+#include <algorithm>
+
 namespace kv::callorder {
 
 namespace {
@@ -42,10 +44,7 @@ StringList tCustomMTF5::LookupDestCode(std::string_view code) {
     plugin::tCodeLookup info;
     if (plugin::LookupCode(GetTariffBase(), plugin::LongDistancePrefix() + std::string(code), names, info) ==
         0) {
-        PlaceTimePhones = info.Numbers[0];
-        PlaceInfoPhones = info.Numbers[1];
-        PlaceTechPhones = info.Numbers[2];
-        PlaceChiefPhones = info.Numbers[3];
+        SetPlaceNumbers(info.Numbers);
         PlaceZone = info.Zone;
     }
     if (names.empty())
@@ -55,9 +54,20 @@ StringList tCustomMTF5::LookupDestCode(std::string_view code) {
     return names;
 }
 
-void tCustomMTF5::ClearPlaceNumbers() {
-    for (std::string* list : {&PlaceTimePhones, &PlaceInfoPhones, &PlaceTechPhones, &PlaceChiefPhones})
-        list->clear();
+void tCustomMTF5::ClearPlaceNumbers() { PlaceNumbers.reset(); }
+
+const std::string& tCustomMTF5::PlaceNumber(std::size_t which) const {
+    static const std::string kNone;
+    return PlaceNumbers ? PlaceNumbers->at(which) : kNone;
+}
+
+void tCustomMTF5::SetPlaceNumbers(const tPlaceNumbers& numbers) {
+    if (std::all_of(numbers.begin(), numbers.end(), [](const std::string& n) { return n.empty(); }))
+        PlaceNumbers.reset();
+    else if (PlaceNumbers)
+        *PlaceNumbers = numbers;
+    else
+        PlaceNumbers = std::make_unique<tPlaceNumbers>(numbers);
 }
 
 } // namespace kv::callorder

@@ -6,7 +6,6 @@
 #include "blank/blank_tar_session.h"
 #include "callorder/call_order_blank.h"
 #include "callorder/call_order_service_state.h"
-#include "callorder/call_order_tar_link.h"
 #include "platform/clock.h"
 #include "plugin/rmt_proxies.h"
 #include "rtl/cp1251.h"
@@ -260,9 +259,9 @@ std::shared_ptr<blank::tBlankTarService> tCustomMTF5::OpenTarService(std::string
                                                                      std::string_view items,
                                                                      std::int32_t channel, bool sideA) {
     const auto keepAlive = KeepAlive();
-    auto service = std::make_shared<blank::tBlankTarService>(
-        *TarLink, sideA ? blank::skSideA : blank::skSideB, ServiceType, platform::now(), tarNumber, number,
-        items, channel);
+    auto service = std::make_shared<blank::tBlankTarService>(TarLink, sideA ? blank::skSideA : blank::skSideB,
+                                                             ServiceType, platform::now(), tarNumber, number,
+                                                             items, channel);
     if (service->GetState() != blank::tssNotOpened) return service;
     LastError = TarErrorText();
     return nullptr;

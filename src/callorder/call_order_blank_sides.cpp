@@ -63,9 +63,8 @@ std::string tCustomMTF5::GetDialNumberB() {
     if (!phone.empty()) return DestCode.empty() ? phone : LongDistancePrefix() + DestCode + phone;
     // No phone ordered: a special number of the called place, with the
     // place's code when it has one.
-    for (const std::string* list :
-         {&PlaceTimePhones, &PlaceInfoPhones, &PlaceTechPhones, &PlaceChiefPhones}) {
-        const std::string special = FirstItem(*list);
+    for (std::size_t which = kPlaceTimePhones; which <= kPlaceChiefPhones; ++which) {
+        const std::string special = FirstItem(PlaceNumber(which));
         if (special.empty()) continue;
         return DestCode.empty() ? special : LongDistancePrefix() + DestCode;
     }
@@ -159,23 +158,19 @@ void tCustomMTF5::IdentifyByNumber(std::string_view number) {
 void tCustomMTF5::LookupPlaceNumbers() {
     if (!PlaceLookupPending) return;
     PlaceLookupPending = false;
-    std::array<std::string*, 4> lists{&PlaceTimePhones, &PlaceInfoPhones, &PlaceTechPhones,
-                                      &PlaceChiefPhones};
-    for (std::string* list : lists)
-        list->clear();
+    ClearPlaceNumbers();
     if (DestCode.empty()) return;
     StringList places;
     plugin::tCodeLookup info;
     if (plugin::LookupCode(GetTariffBase(), LongDistancePrefix() + DestCode, places, info) != 0) return;
-    for (std::size_t i = 0; i < lists.size(); ++i)
-        *lists[i] = info.Numbers[i];
+    SetPlaceNumbers(info.Numbers);
     PlaceZone = info.Zone;
 }
 
 namespace {
 
 struct tSpecialList {
-    std::string tCustomMTF5::*List;
+    std::size_t Which;
     std::string_view Label;
 };
 
@@ -228,13 +223,13 @@ plugin::tRMTDialAddressList& tCustomMTF5::GetDialList(char side) {
     }
 
     static const std::array<tSpecialList, 4> kSpecials{{
-        {&tCustomMTF5::PlaceTimePhones, "(ВРМ"_w},
-        {&tCustomMTF5::PlaceInfoPhones, "(СПР"_w},
-        {&tCustomMTF5::PlaceTechPhones, "(ТЕХ"_w},
-        {&tCustomMTF5::PlaceChiefPhones, "(НАЧ"_w},
+        {kPlaceTimePhones, "(ВРМ"_w},
+        {kPlaceInfoPhones, "(СПР"_w},
+        {kPlaceTechPhones, "(ТЕХ"_w},
+        {kPlaceChiefPhones, "(НАЧ"_w},
     }};
     for (const tSpecialList& special : kSpecials) {
-        const StringList items = CommaItems(this->*special.List);
+        const StringList items = CommaItems(PlaceNumber(special.Which));
         for (std::size_t i = 0;; ++i) {
             const std::string item = ItemAt(items, i);
             if (item.empty()) break;

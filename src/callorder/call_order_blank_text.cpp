@@ -253,7 +253,7 @@ void tCustomMTF5::ReadKeys(const KeyValueText& text) {
 
 bool tCustomMTF5::SaveToBuffer(std::span<char> area, std::int32_t& length, std::int32_t& result) {
     result = 0;
-    return blank::TextToBuffer(SaveToText(), area, length);
+    return blank::TextToBuffer(WrittenKeys().Text(), area, length);
 }
 
 // A text that cannot be read (an impossible history hour, a text beyond the

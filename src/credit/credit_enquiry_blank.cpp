@@ -5,7 +5,6 @@
 #include "blank/blank_tar_service.h"
 #include "blank/key_value_text.h"
 #include "blank/key_value_writer.h"
-#include "callorder/call_order_tar_link.h"
 #include "plugin/rmt_proxies.h"
 #include "rtl/cp1251.h"
 
@@ -30,9 +29,7 @@ tCreditSpravkaMTF::tCreditSpravkaMTF(std::uint32_t hostHandle, std::uint32_t ses
     CreateTarSession();
 }
 
-void tCreditSpravkaMTF::CreateTarSession() {
-    TarSession = std::make_shared<tCreditBlankTarSession>(*TarLink);
-}
+void tCreditSpravkaMTF::CreateTarSession() { TarSession = std::make_shared<tCreditBlankTarSession>(TarLink); }
 
 tCreditBlankTarSession* tCreditSpravkaMTF::GetCreditSession() const {
     return dynamic_cast<tCreditBlankTarSession*>(TarSession.get());

@@ -34,9 +34,11 @@ void TellValue(std::uint32_t key, RequestCode code, T value) {
     (void)SendRecord(key, code, record);
 }
 
-double AskTime(std::uint32_t key, RequestCode code, double defaultValue) {
+// Nothing when the host does not answer: a caller whose default is the
+// clock reads it only then.
+std::optional<double> AskTime(std::uint32_t key, RequestCode code) {
     ByteRecord record(TimeRecord::kSize);
-    if (!SendRecord(key, code, record)) return defaultValue;
+    if (!SendRecord(key, code, record)) return std::nullopt;
     return record.view().get<double>(TimeRecord::kValue);
 }
 
@@ -215,7 +217,7 @@ char rqCallSide(std::uint32_t key) { return AskValue<char>(key, RequestCode::rqC
 std::int32_t rqCallIdentKind(std::uint32_t key) {
     return AskValue<std::int32_t>(key, RequestCode::rqCallIdentKind, -1);
 }
-double rqCallTime(std::uint32_t key) { return AskTime(key, RequestCode::rqCallTime, -1); }
+double rqCallTime(std::uint32_t key) { return AskTime(key, RequestCode::rqCallTime).value_or(-1); }
 std::int32_t rqCallChannel(std::uint32_t key) {
     return AskValue<std::int32_t>(key, RequestCode::rqCallChannel, -1);
 }
@@ -306,7 +308,8 @@ std::int32_t rqBlankOrderNo(std::uint32_t key) {
     return AskValue<std::int32_t>(key, RequestCode::rqBlankOrderNo, -1);
 }
 double rqBlankOrderTime(std::uint32_t key) {
-    return AskTime(key, RequestCode::rqBlankOrderTime, platform::now());
+    const auto answer = AskTime(key, RequestCode::rqBlankOrderTime);
+    return answer ? *answer : platform::now();
 }
 bool rqBlankNotify(std::uint32_t key) { return SendBare(key, RequestCode::rqBlankNotify); }
 
@@ -374,7 +377,8 @@ std::string rqBlankNumberA(std::uint32_t key) {
 }
 
 double rqBlankHostTime(std::uint32_t key) {
-    return AskTime(key, RequestCode::rqBlankHostTime, platform::now());
+    const auto answer = AskTime(key, RequestCode::rqBlankHostTime);
+    return answer ? *answer : platform::now();
 }
 
 tTarSessionId rqBlankTarSessionId(std::uint32_t key) {

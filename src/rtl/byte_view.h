@@ -4,10 +4,12 @@
 // what fits.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -119,14 +121,17 @@ private:
 class ByteRecord {
 public:
     explicit ByteRecord(std::size_t size) : ByteRecord(size, static_cast<std::uint32_t>(size)) {}
-    ByteRecord(std::size_t size, std::uint32_t sizeField) : bytes_(size, 0) {
+    ByteRecord(std::size_t size, std::uint32_t sizeField) : size_(size) {
+        if (size > kInline) heap_.assign(size, 0);
         if (size >= sizeof sizeField) view().put<std::uint32_t>(0, sizeField);
     }
 
-    ByteView view() { return {bytes_.data(), bytes_.size()}; }
-    void* data() { return bytes_.data(); }
-    std::size_t size() const { return bytes_.size(); }
-    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+    ByteView view() { return {data(), size_}; }
+    std::uint8_t* data() { return size_ > kInline ? heap_.data() : inline_.data(); }
+    std::size_t size() const { return size_; }
+    std::span<const std::uint8_t> bytes() const {
+        return {size_ > kInline ? heap_.data() : inline_.data(), size_};
+    }
 
     template <typename T>
     T get(std::size_t offset) {
@@ -138,7 +143,13 @@ public:
     }
 
 private:
-    std::vector<std::uint8_t> bytes_;
+    // Most requests carry a value or two: their records stay off the heap.
+    // The bytes are found anew on each use, so a copied record needs no
+    // pointer fixed.
+    static constexpr std::size_t kInline = 64;
+    std::size_t size_;
+    std::array<std::uint8_t, kInline> inline_{};
+    std::vector<std::uint8_t> heap_;
 };
 
 } // namespace kv

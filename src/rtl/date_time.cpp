@@ -343,15 +343,19 @@ int dayOfWeek(double value) { return weekDay(split(value)); }
 
 namespace {
 
+void writeStamp(const DateTimeParts& p, std::span<char, kStampLength> stamp) {
+    writeDigits(stamp.data(), p.date.year, 4);
+    writeDigits(stamp.data() + 4, p.date.month, 2);
+    writeDigits(stamp.data() + 6, p.date.day, 2);
+    writeDigits(stamp.data() + 8, p.time.hour, 2);
+    writeDigits(stamp.data() + 10, p.time.minute, 2);
+    writeDigits(stamp.data() + 12, p.time.second, 2);
+}
+
 std::string stampOf(const DateTimeParts& p) {
-    char stamp[kStampLength];
-    writeDigits(stamp, p.date.year, 4);
-    writeDigits(stamp + 4, p.date.month, 2);
-    writeDigits(stamp + 6, p.date.day, 2);
-    writeDigits(stamp + 8, p.time.hour, 2);
-    writeDigits(stamp + 10, p.time.minute, 2);
-    writeDigits(stamp + 12, p.time.second, 2);
-    return std::string(stamp, kStampLength);
+    std::string stamp(kStampLength, '0');
+    writeStamp(p, std::span<char, kStampLength>(stamp.data(), kStampLength));
+    return stamp;
 }
 
 } // namespace
@@ -364,6 +368,19 @@ std::optional<std::string> tryDateTimeToStamp(double value) {
     const auto parts = trySplit(value);
     if (!parts) return std::nullopt;
     return stampOf(partsOf(*parts));
+}
+
+bool tryWriteStamp(double value, std::span<char, kStampLength> stamp) {
+    // Most of a blank's times are the zero of one not yet set.
+    static constexpr std::string_view kZeroStamp = "18991230000000";
+    static_assert(kZeroStamp.size() == kStampLength && civilDate(0) == DateParts{1899, 12, 30});
+    if (value == 0) {
+        std::copy(kZeroStamp.begin(), kZeroStamp.end(), stamp.begin());
+        return true;
+    }
+    const auto parts = trySplit(value);
+    if (parts) writeStamp(partsOf(*parts), stamp);
+    return parts.has_value();
 }
 
 std::optional<double> tryStampToDateTime(std::string_view text) {

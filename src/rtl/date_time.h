@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -104,6 +105,9 @@ inline constexpr std::size_t kStampLength = 14;
 std::string dateTimeToStamp(double value);
 // Nothing for an invalid value.
 std::optional<std::string> tryDateTimeToStamp(double value);
+// The stamp written into `stamp`, for a writer that keeps its own buffer;
+// false (and `stamp` untouched) for an invalid value.
+bool tryWriteStamp(double value, std::span<char, kStampLength> stamp);
 
 // The trimmed text's characters 1-4, 5-6, 7-8, 9-10, 11-12 and 13-14 are the
 // year, month, day, hour, minute and second, each trimmed and read by

@@ -50,12 +50,25 @@ TEST(KeyValueWriter, WritesWhatAFreshEditableTextWritesForEachKind) {
     check("stamps", [](auto& t) {
         t.Put(StampKey{"2", StampDefault::ReadTime}, 46005.6875);
         t.Put(StampKey{"50", StampDefault::Zero}, 0.0);
+        t.Put(StampKey{"51", StampDefault::Zero}, -0.0);
+        t.Put(StampKey{"52", StampDefault::Zero}, -1.25);  // before the zero: the fraction runs the other way
         t.Put(StampKey{"bad", StampDefault::Zero}, 1e300); // no stamp: no line
     });
     check("money", [](auto& t) {
         t.Put(MoneyKey{"23", Money()}, Money::fromUnits(125000));
         t.Put(MoneyKey{"24", Money()}, Money::fromUnits(-1));
     });
+    // Values are copied eight bytes a step, the last step overlapping: a
+    // break at every place in and around those steps, each of the three.
+    for (const char brk : {'\r', '\n', '\0'})
+        for (std::size_t length = 1; length <= 19; ++length)
+            for (std::size_t at = 0; at <= length; ++at) {
+                std::string value(length, 'v');
+                if (at < length) value[at] = brk;
+                check("break " + std::to_string(int{brk}) + " at " + std::to_string(at) + " of " +
+                          std::to_string(length),
+                      [&](auto& t) { t.Put(TextKey{"k"}, value); });
+            }
     check("texts", [](auto& t) {
         t.Put(TextKey{"8"}, "Иванов Иван Иванович, дом 12 = квартира 7"_w);
         t.Put(TextKey{"empty"}, "");

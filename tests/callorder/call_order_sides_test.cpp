@@ -29,8 +29,7 @@ public:
         return MaxDuration;
     }
     void PutSpecials(std::string time, std::string info) {
-        PlaceTimePhones = std::move(time);
-        PlaceInfoPhones = std::move(info);
+        SetPlaceNumbers({std::move(time), std::move(info), GetPlaceTechPhones(), GetPlaceChiefPhones()});
     }
     void PutCodes(std::string dest, std::string phones) {
         DestCode = std::move(dest);

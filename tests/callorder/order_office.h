@@ -6,7 +6,6 @@
 #include "blank/blank_tar_session.h"
 #include "blank/tariff_office.h"
 #include "callorder/call_order_blank.h"
-#include "callorder/call_order_tar_link.h"
 #include "credit/credit_enquiry_blank.h"
 
 namespace kv::testing {
@@ -37,7 +36,7 @@ public:
         : tCustomMTF5(hostRef, session, high, low) {
         CreateTarSession();
     }
-    void CreateTarSession() override { TarSession = std::make_shared<AccountSession>(*TarLink); }
+    void CreateTarSession() override { TarSession = std::make_shared<AccountSession>(TarLink); }
     bool OpenAccount(bool viewOnly, std::int32_t& error) override {
         const bool ok = static_cast<AccountSession&>(*TarSession).Open(viewOnly);
         error = ok ? 0 : GetHostReasonCode();

@@ -45,7 +45,7 @@ public:
     bool SendToBlank(std::uint32_t hostRef, std::uint32_t code, ByteRecord* message, std::string_view,
                      bool) override {
         SentMessage sent{hostRef, code, {}};
-        if (message) sent.Bytes = message->bytes();
+        if (message) sent.Bytes.assign(message->bytes().begin(), message->bytes().end());
         Sent.push_back(sent);
         if (code == kOnCallConnected || code == kCanConnectSides)
             message->put<std::int32_t>(9, Agree ? 1 : 0);

@@ -61,3 +61,20 @@ TEST(ByteRecord, StartsZeroWithItsSizeField) {
     EXPECT_NO_THROW(ByteRecord(2)); // too short for a size field: all zero
     EXPECT_THROW(ByteRecord(2).get<std::uint32_t>(0), BufferRangeError);
 }
+
+// Small records keep their bytes inside, larger ones on the heap: both start
+// zero, end where their size says, and a copy holds bytes of its own.
+TEST(ByteRecord, EverySizeStartsZeroEndsAtItsSizeAndCopiesItsOwnBytes) {
+    for (const std::size_t size : {std::size_t{5}, std::size_t{64}, std::size_t{65}, std::size_t{4096}}) {
+        ByteRecord record(size);
+        record.put<std::uint8_t>(size - 1, 7);
+        EXPECT_THROW(record.put<std::uint8_t>(size, 1), BufferRangeError) << size;
+        ByteRecord copy = record;
+        copy.put<std::uint8_t>(size - 1, 9);
+        EXPECT_EQ(record.get<std::uint8_t>(size - 1), 7) << size;
+        EXPECT_EQ(copy.bytes()[size - 1], 9) << size;
+        EXPECT_EQ(copy.get<std::uint32_t>(0), size) << size;
+        for (std::size_t i = 4; i + 1 < size; ++i)
+            ASSERT_EQ(record.bytes()[i], 0) << size << " at " << i;
+    }
+}
