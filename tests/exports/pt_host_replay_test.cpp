@@ -132,8 +132,8 @@ RecordedAnswer ParamAnswer(std::int32_t number, std::int32_t value, std::int32_t
     answered.put<std::int32_t>(HostParamRecord::kAnswer, value);
     return {kv::plugin::ToCode(kv::plugin::RequestCode::rqHostParam),
             0,
-            sent.bytes(),
-            answered.bytes(),
+            std::vector<std::uint8_t>(sent.bytes().begin(), sent.bytes().end()),
+            std::vector<std::uint8_t>(answered.bytes().begin(), answered.bytes().end()),
             true,
             result};
 }
