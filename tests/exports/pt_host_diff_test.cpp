@@ -27,13 +27,15 @@ constexpr const char* kScenario = "init\ncreate a\nsave a\nmacro a ORDERTIME\nfr
 
 class PtHostDiffTest : public ::testing::Test {
 protected:
+    // Files of each test's own: the tests run as processes side by side.
     void SetUp() override {
-        ScenarioFile = ::testing::TempDir() + "pt_host_diff_scenario.txt";
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        ScenarioFile = ::testing::TempDir() + "pt_host_diff_" + test + ".txt";
         std::ofstream(ScenarioFile) << kScenario;
         Run.OldModule = ModulePath();
         Run.NewModule = ModulePath();
         Run.Files = {ScenarioFile};
-        Run.StoreDir = ::testing::TempDir() + "pt_host_diff_store";
+        Run.StoreDir = ::testing::TempDir() + "pt_host_diff_store_" + test;
         Run.PrepareOffice = [](HostSimulator& host) { host.GetOffice() = kv::host::DemoOffice(); };
     }
 
