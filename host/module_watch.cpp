@@ -17,8 +17,6 @@ namespace {
 
 using namespace kv::literals;
 
-constexpr std::uint32_t kFreeObject = 1;
-constexpr std::uint32_t kCreateBlank = 2;
 constexpr std::size_t kStampLength = 14;
 
 ModuleWatch*& CurrentWatch() {
@@ -199,8 +197,8 @@ std::int32_t KV_STDCALL ModuleWatch::ProcessMessage(std::uint32_t key, std::uint
 void ModuleWatch::Account(std::uint32_t key, std::uint32_t code, const void* buffer, bool success) {
     using namespace plugin::CreateBlankRecord;
     if (!success) return;
-    if (code == kFreeObject && FHostBlanks.erase(key)) Lives.erase(key);
-    if (code != kCreateBlank || !buffer) return;
+    if (code == plugin::mmFreeObject && FHostBlanks.erase(key)) Lives.erase(key);
+    if (code != plugin::mmCreateBlank || !buffer) return;
     std::uint32_t size = 0;
     std::memcpy(&size, buffer, sizeof size);
     if (size < kSize) return;

@@ -14,6 +14,8 @@
 #include "toolkit/scripted/form_fixture.h"
 #include "winsys/desktop.h"
 
+#include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -127,6 +129,26 @@ protected:
         S.Office().Blanks[hostRef].TarSession = {kTarLow, kTarHigh};
         return std::static_pointer_cast<tCreditSpravkaMTF>(
             tCreditSpravkaMTFClass::Class().Create(hostRef, kSession, kTarHigh, kTarLow));
+    }
+
+    // The operator presses `openingKey`, which opens a modal window of the
+    // module; while it shows, the host frees `blank` (as the registry does)
+    // and `answer` closes the window. True when the blank was freed under it.
+    template <class Blank>
+    bool FreeUnderModalWindow(std::shared_ptr<Blank>& blank, int openingKey,
+                              const std::function<void()>& answer) {
+        bool freed = false;
+        const winsys::TimerId freeing = App.StartTimer(std::chrono::milliseconds(50), [&] {
+            if (freed || App.Forms().size() < 2 || !App.Forms().back()->Visible()) return;
+            freed = true;
+            blank->MarkReleased();
+            blank.reset();
+            answer();
+        });
+        Screen.pressKey(openingKey);
+        Screen.deliverInput();
+        App.StopTimer(freeing);
+        return freed;
     }
 
     void Press(int key, winsys::ShiftState state = shift::kNone) {

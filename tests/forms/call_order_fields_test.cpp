@@ -463,19 +463,10 @@ TEST_F(CallOrderItemLists, ServiceNotesTakeTheAllowedNotes) {
 TEST_F(CallOrderItemLists, AnOrderFreedWhileTheCheckListIsOpenTakesNothingFromIt) {
     ASSERT_TRUE(Form->lbxServices->SetFocus());
     const std::weak_ptr<blank::tRMTBlank> watched = Enquiry;
-    bool freed = false;
-    const winsys::TimerId freeing = App.StartTimer(std::chrono::milliseconds(50), [&] {
-        if (freed || App.Forms().size() < 2 || !App.Forms().back()->Visible()) return;
-        freed = true;
-        Enquiry->MarkReleased(); // as the registry does when the host frees it
-        Enquiry.reset();
+    ASSERT_TRUE(FreeUnderModalWindow(Enquiry, keys::kSpace, [this] {
         Screen.type(" ");
         Screen.pressKey(keys::kEnter);
-    });
-    Screen.pressKey(keys::kSpace);
-    Screen.deliverInput();
-    App.StopTimer(freeing);
-    ASSERT_TRUE(freed);
+    }));
     EXPECT_TRUE(Form->lbxServices->Items.empty());
     EXPECT_TRUE(watched.expired()) << "freed once the handler let it go";
 }
@@ -536,18 +527,7 @@ TEST_F(CallOrderModalFocus, EveryModalWindowGivesTheFormItsActivationAndFocusBac
 // closes.
 TEST_F(CallOrderModalFocus, AnOrderFreedWhileAQuestionIsOpenLeavesTheFormHidden) {
     ASSERT_TRUE(Form->lbxServices->SetFocus());
-    bool freed = false;
-    const winsys::TimerId freeing = App.StartTimer(std::chrono::milliseconds(50), [&] {
-        if (freed || App.Forms().size() < 2 || !App.Forms().back()->Visible()) return;
-        freed = true;
-        Enquiry->MarkReleased(); // as the registry does when the host frees it
-        Enquiry.reset();
-        Screen.pressKey(keys::kEnter);
-    });
-    Screen.pressKey(keys::kEnd);
-    Screen.deliverInput();
-    App.StopTimer(freeing);
-    ASSERT_TRUE(freed);
+    ASSERT_TRUE(FreeUnderModalWindow(Enquiry, keys::kEnd, [this] { Screen.pressKey(keys::kEnter); }));
     EXPECT_EQ(App.Forms().size(), 1u);
     EXPECT_EQ(Form->CurrentBlank(), nullptr);
     EXPECT_FALSE(Form->Visible()) << "the form of a freed order is hidden, not shown again";

@@ -588,18 +588,7 @@ TEST_F(CallOrderForm, AnOrderFreedDuringTheDuplicateQuestionIsNotDuplicated) {
     blank->SetCliPhone(kPayer);
     blank->ShowForm(0);
     S.Host.ClearRequests();
-    bool freed = false;
-    const winsys::TimerId freeing = App.StartTimer(std::chrono::milliseconds(50), [&] {
-        if (freed || App.Forms().size() < 2 || !App.Forms().back()->Visible()) return;
-        freed = true;
-        blank->MarkReleased(); // as the registry does when the host frees it
-        blank.reset();
-        Screen.pressKey(keys::kEnter);
-    });
-    Screen.pressKey(keys::kInsert);
-    Screen.deliverInput();
-    App.StopTimer(freeing);
-    ASSERT_TRUE(freed);
+    ASSERT_TRUE(FreeUnderModalWindow(blank, keys::kInsert, [this] { Screen.pressKey(keys::kEnter); }));
     EXPECT_EQ(Count(RequestCode::rqBlankDuplicate), 0);
 }
 
