@@ -19,8 +19,8 @@ tCustomMTF5::tCustomMTF5(std::uint32_t hostHandle, std::uint32_t sessionHandle, 
     // tariff session gets the tariff's directories and caches.
     if (tarSessionHigh != -1 || tarSessionLow != -1) {
         AllowedItems.emplace();
-        Currencies.emplace();
-        InputZones.emplace();
+        Currencies = plugin::EmptySharedList();
+        InputZones = plugin::EmptySharedList();
         TarCache.emplace();
     }
     // Not virtual here: a derived blank that needs its own session class

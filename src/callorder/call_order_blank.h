@@ -7,6 +7,7 @@
 #include "blank/tar_blank_link.h"
 #include "callorder/call_order_form_input.h"
 #include "callorder/info_values.h"
+#include "plugin/shared_directories.h"
 
 #include <array>
 #include <cstdint>
@@ -193,8 +194,8 @@ public:
     std::int32_t GetServiceType() const { return ServiceType; }
     bool IsScratch() const { return !TarCache.has_value(); }
     // The directories and caches exist on a blank that is not a scratch one.
-    StringList* GetCurrencies() { return Currencies ? &*Currencies : nullptr; }
-    StringList* GetInputZones() { return InputZones ? &*InputZones : nullptr; }
+    const StringList* GetCurrencies() const { return Currencies.get(); }
+    const StringList* GetInputZones() const { return InputZones.get(); }
     StringList* GetTarCache() { return TarCache ? &*TarCache : nullptr; }
     StringList* GetAllowedItems() { return AllowedItems ? &*AllowedItems : nullptr; }
     void ClearTarCache();
@@ -358,6 +359,8 @@ protected:
     // Side numbers: finding who the calling subscriber is by the number.
     // Filled in with the tariff session (its Identify).
     virtual void IdentifyByNumber(std::string_view number);
+    // The currencies and input zones, as the order's tariff session shares them.
+    void ReadDirectories();
 
     std::int32_t CategType = -1;
     std::string DestPlace;
@@ -409,11 +412,12 @@ protected:
     // the order's services are paid once they match. None until such a close.
     std::optional<std::string> PaidItemsB;
     double TarTime = 0;
-    // Upper-case names; the integer is the directory id.
-    std::optional<StringList> Currencies;
+    // Upper-case names; the integer is the directory id. The orders of one
+    // tariff session share them.
+    plugin::SharedList Currencies;
     std::int32_t CurrencyId = -1;
     std::string CurrencyName;
-    std::optional<StringList> InputZones;
+    plugin::SharedList InputZones;
     std::int32_t InputZoneId = -1;
     std::string InputZoneName;
     std::string NewDestPhones;

@@ -6,6 +6,7 @@
 #include "callorder/call_order_blank.h"
 #include "callorder/comma_list.h"
 #include "platform/clock.h"
+#include "plugin/descriptor.h"
 #include "plugin/directory_lookups.h"
 #include "plugin/rmt_proxies.h"
 #include "rtl/cp1251.h"
@@ -111,9 +112,20 @@ void tCustomMTF5::AfterCreate(bool loaded) {
         History.Add(kv::format("Создан оператором %d"_w, GetCurOper()), platform::now());
     }
     SetStatus(blank::stInService);
-    if (Currencies) plugin::LookupCurrencies(*Currencies);
-    if (InputZones) plugin::LookupInputZones(*InputZones);
+    ReadDirectories();
     if (GetAccountState() != blank::asNone) SetInfoText(BuildInfoText());
+}
+
+// Still the id the order was made with: the host is asked for it only once
+// the order is made.
+void tCustomMTF5::ReadDirectories() {
+    if (!Currencies) return;
+    const std::uint64_t session = GetTarSessionId().Bits();
+    plugin::tSharedDirectories& shared = plugin::SharedDirectories();
+    Currencies =
+        shared.Get(plugin::svCurrencies, session, [](StringList& list) { plugin::LookupCurrencies(list); });
+    InputZones =
+        shared.Get(plugin::svInputZones, session, [](StringList& list) { plugin::LookupInputZones(list); });
 }
 
 // Checks.

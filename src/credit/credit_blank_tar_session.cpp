@@ -1,5 +1,7 @@
 #include "credit/credit_blank_tar_session.h"
 
+#include "plugin/descriptor.h"
+
 #include <string>
 #include <utility>
 
@@ -17,12 +19,15 @@ constexpr std::int32_t kOneSubRecord = 1;
 } // namespace
 
 tCreditBlankTarSession::tCreditBlankTarSession(blank::tTarBlankLink& blank) : tBlankTarSession(blank) {
-    if (!GetTarSessionId().None()) ReadGroups();
+    const plugin::tTarSessionId id = GetTarSessionId();
+    if (id.None()) return;
+    Groups = plugin::SharedDirectories().Get(blank::tsAccountGroups, id.Bits(),
+                                             [this](StringList& groups) { ReadGroups(groups); });
 }
 
 // A host that claims more entries than the room it was told of gets only
 // that room read: the entries behind it were never prepared for an answer.
-void tCreditBlankTarSession::ReadGroups() {
+void tCreditBlankTarSession::ReadGroups(StringList& groups) {
     using namespace AccountGroupsRecord;
     plugin::ServiceRecord record(kSize);
     const ByteView r = record.View();
@@ -33,7 +38,7 @@ void tCreditBlankTarSession::ReadGroups() {
     std::int32_t hostResult = 0;
     if (!Request(blank::tsAccountGroups, record, hostResult)) return;
     blank::ForEachEntry(r, kCount, kFirst, kEntrySize, kRoom, [&](const ByteView& entry) {
-        Groups.add(GetText(entry, kName), entry.get<std::int32_t>(kGroupId));
+        groups.add(GetText(entry, kName), entry.get<std::int32_t>(kGroupId));
     });
 }
 

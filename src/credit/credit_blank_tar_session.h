@@ -7,6 +7,7 @@
 
 #include "blank/blank_tar_session.h"
 #include "blank/tariff_request.h"
+#include "plugin/shared_directories.h"
 #include "rtl/string_list.h"
 
 #include <cstdint>
@@ -96,7 +97,7 @@ public:
     const tPhoneInstallPlace& GetInstallPlace() const { return Opened().InstallPlace; }
     const std::string& GetAccountId() const { return Opened().Id; }
     // Name: the group's name; integer: its id.
-    const StringList& GetGroups() const { return Groups; }
+    const StringList& GetGroups() const { return *Groups; }
 
 private:
     // What a successful opening told of the account. Most blanks never open
@@ -109,11 +110,12 @@ private:
         std::string Id;
     };
 
-    void ReadGroups();
+    void ReadGroups(StringList& groups);
     const tOpenedAccount& Opened() const;
 
     std::unique_ptr<const tOpenedAccount> AccountTexts;
-    StringList Groups;
+    // The orders of one tariff session share them.
+    plugin::SharedList Groups = plugin::EmptySharedList();
 };
 
 } // namespace kv::credit

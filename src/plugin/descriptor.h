@@ -1,12 +1,14 @@
 // The module-wide state, all of it in one place (the log keeps its own): the
 // registration record that ties the exports to the one blank class and form
-// class, the one object registry and the application's owner window.
+// class, the one object registry with the directories its orders share, and
+// the application's owner window.
 #pragma once
 
 #include "plugin/blank_class.h"
 #include "plugin/frame.h"
 #include "plugin/object_manager.h"
 #include "plugin/pt_api.h"
+#include "plugin/shared_directories.h"
 
 #include <memory>
 #include <vector>
@@ -34,6 +36,8 @@ struct tPluginDescriptor {
     // the module from inside one of the blank's requests cannot free it
     // underneath.
     std::shared_ptr<tObjectManager> Registry;
+    // Forgotten with the registry: a module started again asks afresh.
+    tSharedDirectories Directories;
     // The host's main window while the module is initialized, and the owner
     // it replaced, which PT_Finalize puts back.
     std::uint32_t OwnerHandle = 0;
@@ -44,6 +48,7 @@ tPluginDescriptor& Descriptor();
 
 inline std::shared_ptr<tObjectManager>& ObjectManagerSlot() { return Descriptor().Registry; }
 inline tObjectManager* ObjectManager() { return ObjectManagerSlot().get(); }
+inline tSharedDirectories& SharedDirectories() { return Descriptor().Directories; }
 
 void RegisterPlugin(const tBlankClass* blankClass, const tFormClass* formClass, tHookFunction onStart,
                     tMessageHandler messageHandler, tHookFunction onStop);

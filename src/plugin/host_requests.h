@@ -66,6 +66,10 @@ struct tTarSessionId {
     std::int32_t Low = -1;
     std::int32_t High = -1;
     bool None() const { return Low == -1 && High == -1; }
+    std::uint64_t Bits() const {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(High)) << 32 |
+               static_cast<std::uint32_t>(Low);
+    }
 };
 
 // Host-wide requests (key 0 unless a blank's HostHandle is named).

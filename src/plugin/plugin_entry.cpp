@@ -74,6 +74,7 @@ void ReportLeftovers() noexcept {
         if (tObjectManager* manager = ObjectManager(); manager && manager->Count() > 0)
             log::LogWrite(std::string("Зависших объектов: "_w) + std::to_string(manager->Count()));
         ObjectManagerSlot().reset();
+        SharedDirectories().Clear();
     } catch (...) {
     }
 }

@@ -42,6 +42,10 @@ public:
         CurrencyId = id;
         CurrencyName = std::move(name);
     }
+    void PutDirectories(kv::StringList currencies, kv::StringList zones) {
+        Currencies = std::make_shared<const kv::StringList>(std::move(currencies));
+        InputZones = std::make_shared<const kv::StringList>(std::move(zones));
+    }
 
     std::int32_t MaxDuration = 0;
     std::vector<std::string> Identified;
@@ -92,9 +96,12 @@ TEST(CallOrderBlank, NamesComeFromTheDirectoriesWhenTheyHaveLines) {
     order.PutZone(9, "OLD ZONE");
     // Empty directories: the last names known stay.
     EXPECT_EQ(order.GetCurrencyName(), "OLD");
-    order.GetCurrencies()->add("RUB", 1);
-    order.GetCurrencies()->add("USD", 2);
-    order.GetInputZones()->add("NORTH", 4);
+    kv::StringList currencies;
+    currencies.add("RUB", 1);
+    currencies.add("USD", 2);
+    kv::StringList zones;
+    zones.add("NORTH", 4);
+    order.PutDirectories(std::move(currencies), std::move(zones));
     EXPECT_EQ(order.GetCurrencyName(), "USD");
     // The tariff session is known, so the zone is the host's.
     EXPECT_EQ(order.GetInputZoneId(), 4);

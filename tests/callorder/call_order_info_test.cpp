@@ -45,6 +45,11 @@ public:
     void PutTemplate(std::string text) { InfoTemplate = std::move(text); }
     // Past the money check, which needs a host these tests do not have.
     void PutServices(std::string items) { Services = std::move(items); }
+    void PutCurrency(std::string name, std::int32_t id) {
+        kv::StringList currencies;
+        currencies.add(std::move(name), id);
+        Currencies = std::make_shared<const kv::StringList>(std::move(currencies));
+    }
     void PutTalk(double start, std::int32_t seconds) {
         TalkStart = start;
         TalkDuration = seconds;
@@ -65,7 +70,7 @@ protected:
         b.NumberA = "4951234567";
         TarSession->SetState(kv::blank::asViewOnly);
         Order->UseSession(TarSession);
-        Order->GetCurrencies()->add("RUB", 3);
+        Order->PutCurrency("RUB", 3);
     }
     kv::host::Office& Office() { return S.Office(); }
     kv::host::Account& Payer() { return Office().Tariff.Accounts.front(); }
@@ -169,8 +174,7 @@ TEST_F(InfoPanel, WithoutTheHostThePanelIsTheStoredValues) {
 TEST_F(InfoPanel, ValuesGoIntoThePageAsTextAndAreKeptAsWritten) {
     const std::string written = "<b>R&amp;\"B\"</b>";
     const std::string_view shown = "<i>&lt;b&gt;R&amp;amp;&quot;B&quot;&lt;/b&gt;</i>";
-    Order->GetCurrencies()->clear();
-    Order->GetCurrencies()->add(written, 3);
+    Order->PutCurrency(written, 3);
     EXPECT_EQ(Build("<i>%Account_Currency</i>"), shown);
     EXPECT_EQ(Order->GetInfoValues().value("Account_Currency"), written);
 

@@ -174,6 +174,7 @@ TEST_F(CreditSessionTest, AGroupCountBeyondTheRoomReadsOnlyTheRoom) {
         r.put<std::int32_t>(52, 0x7FFFFFFF);
         r.fill(60, r.size() - 60, '~');
     });
+    Enquiry.reset();
     Enquiry = Make();
     const StringList& groups = Session().GetGroups();
     ASSERT_EQ(groups.count(), 200u);
@@ -181,17 +182,57 @@ TEST_F(CreditSessionTest, AGroupCountBeyondTheRoomReadsOnlyTheRoom) {
     EXPECT_EQ(groups.integer(199), 0x7E7E7E7E);
 
     OnAnswer(301, [](const ByteView& r) { r.put<std::int32_t>(52, -3); });
+    Enquiry.reset();
     Enquiry = Make();
     EXPECT_TRUE(Session().GetGroups().empty());
 }
 
 TEST_F(CreditSessionTest, ARefusedGroupsRequestLeavesNoGroups) {
     OnAnswer(301, [](const ByteView& r) { r.put<std::int32_t>(28, 1); });
+    Enquiry.reset();
     Enquiry = Make();
     EXPECT_TRUE(Session().GetGroups().empty());
     S.Host.AnswerFalse(host::RequestCode::rqService);
+    Enquiry.reset();
     Enquiry = Make();
     EXPECT_TRUE(Session().GetGroups().empty());
+}
+
+// The groups, currencies and input zones are the same for every order of a
+// tariff session: asked for its first live order, taken by the others.
+TEST_F(CreditSessionTest, TheOrdersOfATariffSessionAskTheDirectoriesOnce) {
+    const auto made = [this](std::int32_t low) {
+        auto enquiry = Make(kTarHigh, low);
+        tCreditSpravkaMTFClass::Class().AfterCreate(*enquiry, false);
+        return enquiry;
+    };
+    const auto asked = [this] {
+        return std::vector<std::size_t>{Service(301).size(), Service(302).size(), Service(304).size()};
+    };
+    S.Office().Directory.Currencies = {{3, std::string("рубль"_w)}};
+    Enquiry.reset();
+    S.Host.ClearRequests();
+
+    Enquiry = made(kTarLow);
+    EXPECT_EQ(asked(), (std::vector<std::size_t>{1, 1, 1}));
+    auto second = made(kTarLow);
+    EXPECT_EQ(asked(), (std::vector<std::size_t>{1, 1, 1})) << "the second order of the session asks nothing";
+    EXPECT_EQ(&second->GetCreditSession()->GetGroups(), &Session().GetGroups());
+    ASSERT_EQ(second->GetCurrencies()->count(), 1u);
+    EXPECT_EQ((*second->GetCurrencies())[0], "РУБЛЬ"_w);
+
+    const auto otherSession = made(kTarLow + 1);
+    EXPECT_EQ(asked(), (std::vector<std::size_t>{2, 2, 2}));
+    EXPECT_EQ(otherSession->GetCreditSession()->GetGroups().count(), 2u);
+
+    // Once the session's orders are gone, its next order asks afresh.
+    S.Office().Tariff.Groups.pop_back();
+    Enquiry.reset();
+    EXPECT_EQ(made(kTarLow)->GetCreditSession()->GetGroups().count(), 2u) << "one order still holds them";
+    EXPECT_EQ(asked(), (std::vector<std::size_t>{2, 2, 2}));
+    second.reset();
+    EXPECT_EQ(made(kTarLow)->GetCreditSession()->GetGroups().count(), 1u);
+    EXPECT_EQ(asked(), (std::vector<std::size_t>{3, 3, 3}));
 }
 
 } // namespace
