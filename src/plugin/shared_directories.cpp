@@ -5,8 +5,8 @@
 namespace kv::plugin {
 
 const SharedList& EmptySharedList() {
-    static const SharedList empty = std::make_shared<const StringList>();
-    return empty;
+    static const SharedList kEmpty = std::make_shared<const StringList>();
+    return kEmpty;
 }
 
 SharedList tSharedDirectories::Held(const Key& key) const {
