@@ -351,6 +351,13 @@ public:
     virtual std::string GetInfoValue(std::string_view name, std::string_view format);
 
 protected:
+    // For a blank that makes a session of its own class in its constructor:
+    // this constructor makes none, so the base session is never made only to
+    // be dropped.
+    struct tOwnSession {};
+    tCustomMTF5(tOwnSession, std::uint32_t hostHandle, std::uint32_t sessionHandle,
+                std::int32_t tarSessionHigh, std::int32_t tarSessionLow);
+
     // The call-order keys after the base keys, as the field table lists them.
     void WriteKeys(blank::KeyValueWriter& text) override;
     void ReadKeys(const blank::KeyValueText& text) override;
