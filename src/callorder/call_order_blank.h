@@ -366,7 +366,10 @@ protected:
     // Filled in with the tariff session (its Identify).
     virtual void IdentifyByNumber(std::string_view number);
 
+    // The small values side by side, where padding would otherwise follow
+    // each: every byte of the blank is paid once per live order.
     std::int32_t CategType = -1;
+    std::int32_t ServiceType = 12; // an order, for every tariff request
     std::string DestPlace;
     std::string DestCode;
     std::string DestPhones;
@@ -377,7 +380,6 @@ protected:
     std::string SLNotes;
     std::string Services;
     std::string Notes;
-    std::uint8_t AccountFixed = 0;
     std::string NumberA;
     std::string NumberB;
     double TalkStart = 0;
@@ -389,6 +391,8 @@ protected:
     bool AutoDialA = false;
     bool AutoDialB = false;
     bool PlaceLookupPending = true;
+    std::uint8_t AccountFixed = 0;
+    std::int32_t PlaceZone = 0;
     // The called place's special numbers in the directory's order (time,
     // information, technical, chief), each a comma list. Few places have
     // them, so they are a block of their own, made only when a look-up finds
@@ -401,7 +405,6 @@ protected:
     std::unique_ptr<tPlaceNumbers> PlaceNumbers;
     const std::string& PlaceNumber(std::size_t which) const;
     void SetPlaceNumbers(const tPlaceNumbers& numbers);
-    std::int32_t PlaceZone = 0;
     std::shared_ptr<blank::tBlankTarSession> TarSession;
     // Object: the item's code.
     std::optional<StringList> AllowedItems;
@@ -426,7 +429,6 @@ protected:
     std::string NewDestPhones;
     std::string NewLocPhones;
     std::string InfoHtml;
-    std::int32_t ServiceType = 12; // an order, for every tariff request
     double TalkConnectTime = 0;
     std::string InfoTemplate;
     std::string PriorService;
