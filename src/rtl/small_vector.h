@@ -59,8 +59,8 @@ public:
     // Whether the elements are inside the vector, not on the heap.
     bool isInline() const { return capacity_ == N; }
 
-    T* data() { return isInline() ? reinterpret_cast<T*>(inline_) : heap_; }
-    const T* data() const { return isInline() ? reinterpret_cast<const T*>(inline_) : heap_; }
+    T* data() { return isInline() ? reinterpret_cast<T*>(storage_.inside) : storage_.heap; }
+    const T* data() const { return isInline() ? reinterpret_cast<const T*>(storage_.inside) : storage_.heap; }
     T* begin() { return data(); }
     T* end() { return data() + size_; }
     const T* begin() const { return data(); }
@@ -126,20 +126,21 @@ private:
         if (size_) std::memcpy(block, data(), std::size_t{size_} * sizeof(T));
         if (!items.empty()) std::memcpy(block + size_, items.data(), items.size_bytes());
         release();
-        heap_ = block;
+        storage_.heap = block;
         capacity_ = static_cast<std::uint32_t>(capacity);
         size_ += static_cast<std::uint32_t>(items.size());
     }
     void release() {
-        if (!isInline()) std::allocator<T>().deallocate(heap_, capacity_);
+        if (!isInline()) std::allocator<T>().deallocate(storage_.heap, capacity_);
     }
     // Takes `other`'s elements (its block, when it has one) and leaves it
     // empty and inline.
     void take(SmallVector& other) {
         if (other.isInline()) {
-            if (other.size_) std::memcpy(inline_, other.inline_, std::size_t{other.size_} * sizeof(T));
+            if (other.size_)
+                std::memcpy(storage_.inside, other.storage_.inside, std::size_t{other.size_} * sizeof(T));
         } else {
-            heap_ = other.heap_;
+            storage_.heap = other.storage_.heap;
         }
         size_ = other.size_;
         capacity_ = other.capacity_;
@@ -150,10 +151,11 @@ private:
     std::uint32_t size_ = 0;
     // N while the elements are inline, as no block is ever that small.
     std::uint32_t capacity_ = static_cast<std::uint32_t>(N);
-    union {
-        T* heap_;
-        alignas(T) unsigned char inline_[sizeof(T) * N];
+    union Storage {
+        T* heap;
+        alignas(T) unsigned char inside[sizeof(T) * N];
     };
+    Storage storage_;
 };
 
 } // namespace kv
