@@ -18,6 +18,7 @@
 //     the vector moves.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -72,7 +73,7 @@ public:
 
     // Room for `count` elements in all, in one block when it takes one.
     void reserve(std::size_t count) {
-        if (count > capacity_) regrow(count, {});
+        if (count > capacity_) regrow(grownSize(count - size_), {});
     }
     void pushBack(T value) { append({&value, 1}); }
     void append(std::span<const T> items) {
@@ -113,9 +114,10 @@ private:
         if (more > UINT32_MAX - size_) throw std::length_error("SmallVector: more than 2^32 - 1 elements");
         return size_ + more;
     }
+    // `count` is at most UINT32_MAX, as grownSize made sure.
     std::size_t nextCapacity(std::size_t count) const {
-        const std::size_t doubled = std::size_t{capacity_} * 2;
-        return count > doubled ? count : doubled > UINT32_MAX ? std::size_t{UINT32_MAX} : doubled;
+        const std::uint64_t doubled = std::min<std::uint64_t>(std::uint64_t{capacity_} * 2, UINT32_MAX);
+        return count > doubled ? count : static_cast<std::size_t>(doubled);
     }
 
     // Moves the elements to a heap block of `capacity` with `items` after

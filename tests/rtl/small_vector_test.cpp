@@ -1,5 +1,6 @@
 #include "rtl/small_vector.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string_view>
@@ -50,6 +51,11 @@ TEST(SmallVector, ReserveTakesExactlyWhatItIsAskedAndNeverShrinks) {
     v.append(std::vector<int>(1000, 7));
     EXPECT_EQ(v.capacity(), 1000u);
     EXPECT_EQ(v.size(), 1000u);
+    // The 32-bit size is refused before anything is allocated.
+    if constexpr (sizeof(std::size_t) > sizeof(std::uint32_t)) {
+        EXPECT_THROW(v.reserve(std::size_t{UINT32_MAX} + 1), std::length_error);
+    }
+    EXPECT_EQ(v.capacity(), 1000u);
 }
 
 TEST(SmallVector, InsertEraseAndTruncateKeepTheOtherElementsInOrder) {
