@@ -51,24 +51,26 @@ std::optional<std::int32_t> NumberAt(std::string_view line, std::size_t first, s
 
 } // namespace
 
-tBlankHistory::Span tBlankHistory::Append(std::string& bytes, std::string_view stamp, std::string_view text) {
+tBlankHistory::Span tBlankHistory::Append(EntryBytes& bytes, std::string_view stamp, std::string_view text) {
     const std::size_t length = stamp.size() + 1 + text.size();
     if (bytes.size() + length > UINT32_MAX) throw std::length_error("history too long");
     const Span span{static_cast<std::uint32_t>(bytes.size()), static_cast<std::uint32_t>(length)};
-    bytes.append(stamp).append(1, '|').append(text);
+    bytes.append(stamp);
+    bytes.pushBack('|');
+    bytes.append(text);
     return span;
 }
 
 // After every equal entry, so equal entries keep the order they came in.
 int tBlankHistory::Add(std::string_view text, double time) {
     const Span span = Append(Bytes, dateTimeToStamp(time), text);
-    const std::string_view line = std::string_view(Bytes).substr(span.Offset, span.Length);
+    const std::string_view line = Text().substr(span.Offset, span.Length);
     const auto place =
         std::upper_bound(Lines.begin(), Lines.end(), line, [&](std::string_view l, const Span& r) {
-            return Before(l, std::string_view(Bytes).substr(r.Offset, r.Length));
+            return Before(l, Text().substr(r.Offset, r.Length));
         });
-    const auto index = place - Lines.begin();
-    Lines.insert(place, span);
+    const auto index = static_cast<std::size_t>(place - Lines.begin());
+    Lines.insert(index, span);
     return static_cast<int>(index);
 }
 
@@ -80,8 +82,8 @@ bool tBlankHistory::Remove(std::string_view text, double time) {
     for (std::size_t i = Lines.size(); i-- > 0;) {
         if (Line(i) != line) continue;
         const Span span = Lines[i];
-        Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(i));
-        if (span.Offset + span.Length == Bytes.size()) Bytes.resize(span.Offset);
+        Lines.erase(i);
+        if (span.Offset + span.Length == Bytes.size()) Bytes.truncate(span.Offset);
         return true;
     }
     return false;
@@ -148,7 +150,7 @@ void tBlankHistory::FromCompact(std::span<const std::string_view> lines) {
         if (line.size() > kItemPrefix && line.front() == 'I')
             bytes += line.size() - kItemPrefix + kStampLength + 1;
     Bytes.reserve(bytes);
-    std::vector<Span> entries;
+    EntryIndex entries;
     entries.reserve(lines.size());
     double baseDate = 0;
     std::int64_t baseSeconds = 0;
@@ -159,7 +161,7 @@ void tBlankHistory::FromCompact(std::span<const std::string_view> lines) {
         if (line.empty()) continue;
         if (line.front() == 'I' && IsPlainItemTime(line)) {
             std::memcpy(stamp + kHourDigits, line.data() + 1, kItemDigits);
-            entries.push_back(Append(Bytes, std::string_view(stamp, kStampLength), line.substr(kItemPrefix)));
+            entries.pushBack(Append(Bytes, std::string_view(stamp, kStampLength), line.substr(kItemPrefix)));
             continue;
         }
         if (line.front() == 'I') {
@@ -170,7 +172,7 @@ void tBlankHistory::FromCompact(std::span<const std::string_view> lines) {
             if (*minutes >= 0 && *minutes < 60 && *seconds >= 0 && *seconds < 60) {
                 PutDigits(stamp + kHourDigits, *minutes, 2);
                 PutDigits(stamp + kHourDigits + 2, *seconds, 2);
-                entries.push_back(Append(Bytes, std::string_view(stamp, kStampLength), text));
+                entries.pushBack(Append(Bytes, std::string_view(stamp, kStampLength), text));
                 continue;
             }
             const std::int64_t total = baseSeconds + std::int64_t{*minutes} * kSecondsPerMinute + *seconds;
@@ -179,7 +181,7 @@ void tBlankHistory::FromCompact(std::span<const std::string_view> lines) {
             const auto intoDay = static_cast<double>(total - days * kSecondsPerDay);
             const double time =
                 composeDateTime(baseDate + static_cast<double>(days), intoDay / kSecondsPerDay);
-            entries.push_back(Append(Bytes, dateTimeToStamp(time), text));
+            entries.pushBack(Append(Bytes, dateTimeToStamp(time), text));
         } else if (line.front() == 'H') {
             const auto year = NumberAt(line, 2, 4);
             const auto month = NumberAt(line, 6, 2);
@@ -199,8 +201,7 @@ void tBlankHistory::FromCompact(std::span<const std::string_view> lines) {
     }
     // Stored histories come sorted already; only one that does not is sorted.
     const auto before = [&](const Span& a, const Span& b) {
-        return Before(std::string_view(Bytes).substr(a.Offset, a.Length),
-                      std::string_view(Bytes).substr(b.Offset, b.Length));
+        return Before(Text().substr(a.Offset, a.Length), Text().substr(b.Offset, b.Length));
     };
     if (!std::is_sorted(entries.begin(), entries.end(), before))
         std::stable_sort(entries.begin(), entries.end(), before);

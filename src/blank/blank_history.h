@@ -3,6 +3,7 @@
 // blank's stored text.
 #pragma once
 
+#include "rtl/small_vector.h"
 #include "rtl/string_list.h"
 
 #include <cstdint>
@@ -79,17 +80,28 @@ private:
         std::uint32_t Offset;
         std::uint32_t Length;
     };
+    // A new order's history is one line, "stamp|Создан оператором N": 14 + 1
+    // + 18 bytes and the operator's number, at most 11 characters. That line
+    // and the index of one or two entries stay inside the blank; a longer
+    // history takes a block for each, as a loaded one does.
+    static constexpr std::size_t kInlineBytes = 48;
+    static constexpr std::size_t kInlineEntries = 2;
+    using EntryBytes = SmallVector<char, kInlineBytes>;
+    using EntryIndex = SmallVector<Span, kInlineEntries>;
+
+    std::string_view Text() const { return {Bytes.data(), Bytes.size()}; }
     std::string_view Line(std::size_t index) const {
-        return std::string_view(Bytes).substr(Lines[index].Offset, Lines[index].Length);
+        const Span& span = Lines[index];
+        return Text().substr(span.Offset, span.Length);
     }
-    static Span Append(std::string& bytes, std::string_view stamp, std::string_view text);
+    static Span Append(EntryBytes& bytes, std::string_view stamp, std::string_view text);
 
     // The entries' lines "stamp|text" one after another, as they came; a
     // history read from its text is one allocation, not one per entry.
-    std::string Bytes;
+    EntryBytes Bytes;
     // The entries in order: as the module's sorted lists order lines (without
     // regard to letter case), equal lines in the order they came.
-    std::vector<Span> Lines;
+    EntryIndex Lines;
 };
 
 } // namespace kv::blank

@@ -14,6 +14,15 @@ namespace kv::callorder {
 
 tCustomMTF5::tCustomMTF5(std::uint32_t hostHandle, std::uint32_t sessionHandle, std::int32_t tarSessionHigh,
                          std::int32_t tarSessionLow)
+    : tCustomMTF5(tOwnSession{}, hostHandle, sessionHandle, tarSessionHigh, tarSessionLow) {
+    // Not virtual here: a derived blank that needs its own session class
+    // makes it in its own constructor, through the constructor that makes
+    // none.
+    CreateTarSession();
+}
+
+tCustomMTF5::tCustomMTF5(tOwnSession, std::uint32_t hostHandle, std::uint32_t sessionHandle,
+                         std::int32_t tarSessionHigh, std::int32_t tarSessionLow)
     : tRMTBlank(hostHandle, sessionHandle, tarSessionHigh, tarSessionLow) {
     // The fields start from their member defaults; only a blank that has a
     // tariff session gets the tariff's directories and caches.
@@ -23,9 +32,6 @@ tCustomMTF5::tCustomMTF5(std::uint32_t hostHandle, std::uint32_t sessionHandle, 
         InputZones = plugin::EmptySharedList();
         TarCache.emplace();
     }
-    // Not virtual here: a derived blank that needs its own session class
-    // makes it in its own constructor.
-    CreateTarSession();
 }
 
 // The lists first, then the session, then the base blank (which may still

@@ -352,6 +352,13 @@ public:
     virtual std::string GetInfoValue(std::string_view name, std::string_view format);
 
 protected:
+    // For a blank that makes a session of its own class in its constructor:
+    // this constructor makes none, so the base session is never made only to
+    // be dropped.
+    struct tOwnSession {};
+    tCustomMTF5(tOwnSession, std::uint32_t hostHandle, std::uint32_t sessionHandle,
+                std::int32_t tarSessionHigh, std::int32_t tarSessionLow);
+
     // The call-order keys after the base keys, as the field table lists them.
     void WriteKeys(blank::KeyValueWriter& text) override;
     void ReadKeys(const blank::KeyValueText& text) override;
@@ -362,7 +369,10 @@ protected:
     // The currencies and input zones, as the order's tariff session shares them.
     void ReadDirectories();
 
+    // The small values side by side, where padding would otherwise follow
+    // each: every byte of the blank is paid once per live order.
     std::int32_t CategType = -1;
+    std::int32_t ServiceType = 12; // an order, for every tariff request
     std::string DestPlace;
     std::string DestCode;
     std::string DestPhones;
@@ -373,7 +383,6 @@ protected:
     std::string SLNotes;
     std::string Services;
     std::string Notes;
-    std::uint8_t AccountFixed = 0;
     std::string NumberA;
     std::string NumberB;
     double TalkStart = 0;
@@ -385,6 +394,8 @@ protected:
     bool AutoDialA = false;
     bool AutoDialB = false;
     bool PlaceLookupPending = true;
+    std::uint8_t AccountFixed = 0;
+    std::int32_t PlaceZone = 0;
     // The called place's special numbers in the directory's order (time,
     // information, technical, chief), each a comma list. Few places have
     // them, so they are a block of their own, made only when a look-up finds
@@ -397,7 +408,6 @@ protected:
     std::unique_ptr<tPlaceNumbers> PlaceNumbers;
     const std::string& PlaceNumber(std::size_t which) const;
     void SetPlaceNumbers(const tPlaceNumbers& numbers);
-    std::int32_t PlaceZone = 0;
     std::shared_ptr<blank::tBlankTarSession> TarSession;
     // Object: the item's code.
     std::optional<StringList> AllowedItems;
@@ -423,7 +433,6 @@ protected:
     std::string NewDestPhones;
     std::string NewLocPhones;
     std::string InfoHtml;
-    std::int32_t ServiceType = 12; // an order, for every tariff request
     double TalkConnectTime = 0;
     std::string InfoTemplate;
     std::string PriorService;

@@ -22,10 +22,11 @@ constexpr blank::IntegerKey kCliPhoneAlert{"10", 0};
 
 } // namespace
 
-// The call order made a plain session; this blank needs its own kind.
+// This blank needs its own kind of session, which the call order's
+// constructor cannot make (its virtual calls reach only its own class).
 tCreditSpravkaMTF::tCreditSpravkaMTF(std::uint32_t hostHandle, std::uint32_t sessionHandle,
                                      std::int32_t tarSessionHigh, std::int32_t tarSessionLow)
-    : tSpravkaMTF(hostHandle, sessionHandle, tarSessionHigh, tarSessionLow) {
+    : tSpravkaMTF(tOwnSession{}, hostHandle, sessionHandle, tarSessionHigh, tarSessionLow) {
     CreateTarSession();
 }
 

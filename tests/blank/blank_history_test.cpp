@@ -64,6 +64,27 @@ TEST(BlankHistory, RemoveTakesBackOnlyTheExactEntry) {
     EXPECT_EQ(Lines(compact), (std::vector<std::string>{"H2026121412", "I3000b", "I3001c"}));
 }
 
+// A new order's line fits inside the history; the entries after it move
+// the bytes and the index to the heap at lengths around that room.
+TEST(BlankHistory, EntriesKeepTheirBytesAsTheHistoryOutgrowsItsInlineRoom) {
+    const double t = At(2026, 12, 14, 12, 30, 0);
+    const double second = 1.0 / 86400;
+    for (const std::size_t length : {32u, 33u, 34u}) {
+        tBlankHistory history;
+        const std::string first(length, 'a');
+        history.Add(first, t);
+        history.Add("b", t + second);
+        history.Add("c", t + 2 * second);
+        EXPECT_TRUE(history.Remove("c", t + 2 * second)) << length;
+        history.Add("d", t + 3 * second);
+        StringList compact;
+        history.ToCompact(compact);
+        EXPECT_EQ(Lines(compact),
+                  (std::vector<std::string>{"H2026121412", "I3000" + first, "I3001b", "I3003d"}))
+            << length;
+    }
+}
+
 TEST(BlankHistory, GetOutsideTheListAnswersNothing) {
     tBlankHistory history;
     history.Add("x", At(2026, 1, 1, 0, 0, 0));

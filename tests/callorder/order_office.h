@@ -33,7 +33,7 @@ public:
 class PaidOrder : public tCustomMTF5 {
 public:
     PaidOrder(std::uint32_t hostRef, std::uint32_t session, std::int32_t high, std::int32_t low)
-        : tCustomMTF5(hostRef, session, high, low) {
+        : tCustomMTF5(tOwnSession{}, hostRef, session, high, low) {
         CreateTarSession();
     }
     void CreateTarSession() override { TarSession = std::make_shared<AccountSession>(TarLink); }
