@@ -1,27 +1,17 @@
 #include "plugin/key_index.h"
 
-#include <bit>
-
 namespace kv::plugin {
 namespace {
 
 constexpr std::size_t kSmallestTable = 16;
-// 2^32 divided by the golden ratio: consecutive keys (blank handles are
-// handed out in steps of two) land far apart.
-constexpr std::uint32_t kSpread = 0x9E3779B9u;
 
 } // namespace
 
-std::size_t tKeyIndex::HomeOf(std::uint32_t key, std::size_t capacity) {
-    const int bits = std::countr_zero(capacity);
-    return bits == 0 ? 0 : static_cast<std::size_t>((key * kSpread) >> (32 - bits));
-}
-
 std::size_t tKeyIndex::Probe(std::uint32_t key) const {
-    std::size_t slot = HomeOf(key, Slots.size());
+    std::size_t slot = HomeAt(key, Shift);
     while (SlotAt(slot).Key != 0 && SlotAt(slot).Key != key)
         ++slot;
-    return slot & (Slots.size() - 1);
+    return slot & Mask;
 }
 
 const tKeyIndex::Slot* tKeyIndex::Find(std::uint32_t key) const {
@@ -40,6 +30,8 @@ void tKeyIndex::Reserve(std::size_t keys) {
 void tKeyIndex::Rehash(std::size_t capacity) {
     std::vector<Slot> old(capacity);
     old.swap(Slots);
+    Mask = capacity - 1;
+    Shift = ShiftFor(capacity);
     for (const Slot& slot : old)
         if (slot.Key != 0) SlotAt(Probe(slot.Key)) = slot;
 }
@@ -68,10 +60,9 @@ void tKeyIndex::Move(std::uint32_t key, tKeySide side, std::uint32_t from, std::
 // unless its probe starts after the hole (it would no longer be found), and
 // the slot it leaves is the next hole.
 void tKeyIndex::Vacate(std::size_t hole) {
-    const std::size_t mask = Slots.size() - 1;
     for (std::size_t slot = hole + 1; SlotAt(slot).Key != 0; ++slot) {
-        const std::size_t home = HomeOf(SlotAt(slot).Key, Slots.size());
-        if (((slot - home) & mask) >= ((slot - hole) & mask)) {
+        const std::size_t home = HomeAt(SlotAt(slot).Key, Shift);
+        if (((slot - home) & Mask) >= ((slot - hole) & Mask)) {
             SlotAt(hole) = SlotAt(slot);
             hole = slot;
         }

@@ -2,6 +2,7 @@
 // among the registry's entries.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -50,18 +51,30 @@ public:
     // The slot a key's probe starts from in a table of `capacity` slots (a
     // power of two). The high bits of a multiplicative hash choose it, so
     // keys that share it in a table share it in every smaller one.
-    static std::size_t HomeOf(std::uint32_t key, std::size_t capacity);
+    static std::size_t HomeOf(std::uint32_t key, std::size_t capacity) {
+        return HomeAt(key, ShiftFor(capacity));
+    }
 
 private:
+    // 2^32 divided by the golden ratio: consecutive keys (blank handles are
+    // handed out in steps of two) land far apart.
+    static constexpr std::uint32_t kSpread = 0x9E3779B9u;
+
+    static int ShiftFor(std::size_t capacity) { return capacity == 0 ? 32 : 32 - std::countr_zero(capacity); }
+    static std::size_t HomeAt(std::uint32_t key, int shift) {
+        return shift >= 32 ? 0 : static_cast<std::size_t>((key * kSpread) >> shift);
+    }
     // The key's slot, or the free slot where it would go.
     std::size_t Probe(std::uint32_t key) const;
     void Rehash(std::size_t capacity);
     void Vacate(std::size_t hole);
     // Every slot is reached through these, which wrap round the table.
-    Slot& SlotAt(std::size_t slot) { return Slots[slot & (Slots.size() - 1)]; }
-    const Slot& SlotAt(std::size_t slot) const { return Slots[slot & (Slots.size() - 1)]; }
+    Slot& SlotAt(std::size_t slot) { return Slots[slot & Mask]; }
+    const Slot& SlotAt(std::size_t slot) const { return Slots[slot & Mask]; }
 
     std::vector<Slot> Slots; // empty, or a power of two at least twice Used
+    std::size_t Mask = 0;    // the table's size less one
+    int Shift = 32;          // what leaves a hash the bits of a slot
     std::size_t Used = 0;
 };
 

@@ -145,7 +145,7 @@ TEST(ObjectManager, AnObjectGoingMayFreeAndCreateOthers) {
     };
     const Case cases[] = {
         {"in the middle", {}, 2, 4, {1, 3, 5, 9}},
-        {"closing up twice", {1, 3}, 2, 4, {5, 9}},
+        {"after it closed the entries up", {1, 3}, 2, 4, {5, 9}},
     };
     for (const Case& c : cases) {
         HookedBlankClass blanks;
