@@ -7,19 +7,6 @@ constexpr std::size_t kSmallestTable = 16;
 
 } // namespace
 
-std::size_t tKeyIndex::Probe(std::uint32_t key) const {
-    std::size_t slot = HomeAt(key, Shift);
-    while (SlotAt(slot).Key != 0 && SlotAt(slot).Key != key)
-        ++slot;
-    return slot & Mask;
-}
-
-const tKeyIndex::Slot* tKeyIndex::Find(std::uint32_t key) const {
-    if (key == 0 || Used == 0) return nullptr;
-    const Slot& slot = SlotAt(Probe(key));
-    return slot.Key == key ? &slot : nullptr;
-}
-
 void tKeyIndex::Reserve(std::size_t keys) {
     std::size_t capacity = Slots.empty() ? kSmallestTable : Slots.size();
     while (capacity < 2 * keys)

@@ -33,7 +33,11 @@ public:
 
     // The positions under `key`; null when it has none. Valid until the
     // index next changes.
-    const Slot* Find(std::uint32_t key) const;
+    const Slot* Find(std::uint32_t key) const {
+        if (key == 0 || Used == 0) return nullptr;
+        const Slot& slot = SlotAt(Probe(key));
+        return slot.Key == key ? &slot : nullptr;
+    }
     std::size_t Count() const { return Used; }
 
     // Room for `keys` keys, so that adding up to that many allocates nothing.
@@ -62,10 +66,15 @@ private:
 
     static int ShiftFor(std::size_t capacity) { return capacity == 0 ? 32 : 32 - std::countr_zero(capacity); }
     static std::size_t HomeAt(std::uint32_t key, int shift) {
-        return shift >= 32 ? 0 : static_cast<std::size_t>((key * kSpread) >> shift);
+        return static_cast<std::size_t>(std::uint64_t{key * kSpread} >> shift);
     }
     // The key's slot, or the free slot where it would go.
-    std::size_t Probe(std::uint32_t key) const;
+    std::size_t Probe(std::uint32_t key) const {
+        std::size_t slot = HomeAt(key, Shift);
+        while (SlotAt(slot).Key != 0 && SlotAt(slot).Key != key)
+            ++slot;
+        return slot & Mask;
+    }
     void Rehash(std::size_t capacity);
     void Vacate(std::size_t hole);
     // Every slot is reached through these, which wrap round the table.
