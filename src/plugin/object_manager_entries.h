@@ -48,7 +48,6 @@ public:
     Iterator end() const { return {Items.data() + Items.size(), Items.data() + Items.size()}; }
 
     std::size_t Count() const { return Items.size() - Freed; }
-    bool IsEmpty() const { return Items.empty(); }
     // The oldest entry; throws std::out_of_range when there is none.
     const tObjectManagerItem& Front() const { return At(0); }
     // The entry at `position` in registration order; throws std::out_of_range
