@@ -87,8 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint32_t code = kCodes[in.Take<std::uint8_t>() % std::size(kCodes)];
     std::uint32_t key = in.Take<std::uint32_t>();
     const auto* manager = kv::plugin::ObjectManager();
-    if (manager && manager->Count() > 0 && (key & 1))
-        key = std::next(manager->Entries().begin(), static_cast<std::ptrdiff_t>(key % manager->Count()))->Key;
+    if (manager && manager->Count() > 0 && (key & 1)) key = manager->Entries().At(key % manager->Count()).Key;
     const std::uint32_t sizeField = in.Take<std::uint32_t>();
     const std::string_view body = in.Rest();
     // A host never claims more bytes than its buffer has; anything up to that is fair.
@@ -113,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Account(key, code, success, buffer, claimed);
     if (manager && manager->Count() > 64) {
-        const std::uint32_t oldest = manager->Entries().front().Key;
+        const std::uint32_t oldest = manager->Entries().Front().Key;
         kv::plugin::ObjectManager()->FreeObject(oldest);
         HostBlanks().erase(oldest);
     }

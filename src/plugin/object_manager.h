@@ -1,12 +1,12 @@
 // The registry of every object the host can name, in registration order.
 #pragma once
 
-#include "plugin/internal_class.h"
+#include "plugin/key_index.h"
+#include "plugin/object_manager_entries.h"
 
 #include <cstdint>
-#include <list>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 namespace kv::plugin {
 
@@ -15,28 +15,25 @@ class tRMTCall;
 class tRMTConn;
 class tRMTSession;
 
-enum tObjectKind : std::int32_t { okCall = 1, okConn = 2, okBlank = 3, okSession = 4 };
-
-struct tObjectManagerItem {
-    tObjectKind Kind;
-    std::uint32_t Key;
-    ObjectRef Obj;
-};
-
 // A workstation keeps every order of its office alive for a shift, and every
 // host request a blank makes looks its key up here, so every operation is
-// answered from an index in constant time: the entries stay in a list in
-// registration order (the order they are freed in at the end), and each key
-// maps to its blank and its proxy.
+// answered from an index in constant time, and an entry costs no heap block
+// of its own: the entries stay in one array in registration order (the order
+// they are freed in at the end), and the index maps each key to the
+// positions of its blank and its proxy. A freed entry stays in its place
+// until the freed ones outnumber the live; then the live ones close up, so
+// freeing in any order costs constant time on average.
 //
 // A key holds at most one blank and one proxy: a proxy is found or created
 // per host handle, and a blank's handle is never a key the registry already
 // holds, so where both exist the blank was registered first and is the first
 // entry of the key.
+//
+// An object's destructor may ask the host, which may call back into the
+// module and find, free or create other objects: the registry keeps no
+// reference into its arrays while an object goes.
 class tObjectManager {
 public:
-    using Entry = std::list<tObjectManagerItem>::iterator;
-
     tObjectManager() = default;
     // Blank handles from `firstBlankHandle` on (rounded to the next value a
     // blank handle can take).
@@ -47,8 +44,9 @@ public:
     tObjectManager& operator=(const tObjectManager&) = delete;
 
     // The first entry with the key, and its position in registration order
-    // (-1 and null when none; the null key finds nothing). Only a found
-    // entry's position costs a walk of the list.
+    // (-1 and null when none; the null key finds nothing). The position
+    // costs a walk of the entries before it only while some of them were
+    // freed and not yet closed up.
     const tObjectManagerItem* FindItem(std::uint32_t key, std::int32_t& index) const;
     ObjectRef FindObject(std::uint32_t key) const;
     // The blank registered under a handle the registry handed out.
@@ -73,9 +71,9 @@ public:
     // registry's reference keeps every registered object alive.
     bool FreeObject(std::uint32_t key);
 
-    std::size_t Count() const { return Items.size(); }
-    // Every entry in registration order.
-    const std::list<tObjectManagerItem>& Entries() const { return Items; }
+    std::size_t Count() const { return Items.size() - Freed; }
+    // Every live entry in registration order.
+    tObjectManagerEntries Entries() const;
 
     // Blank handles are odd values in the upper half of the 32-bit range:
     // no host pointer (aligned) or system handle (a multiple of four, or a
@@ -84,22 +82,24 @@ public:
     static bool IsBlankHandle(std::uint32_t value) { return (value & 0x80000001u) == 0x80000001u; }
 
 private:
-    struct KeySlot {
-        Entry Blank;
-        Entry Proxy;
-        bool HasBlank = false;
-        bool HasProxy = false;
-    };
-
     template <typename Proxy>
     std::shared_ptr<Proxy> ProxyFor(std::uint32_t hostHandle, tObjectKind kind);
     std::uint32_t NewBlankHandle();
-    const tObjectManagerItem* First(std::uint32_t key) const;
-    Entry Register(tObjectKind kind, std::uint32_t key, ObjectRef object);
-    ObjectRef Remove(Entry entry);
+    // The position of the key's entry of `side`, or of its first entry;
+    // tKeyIndex::kNoPosition when none.
+    std::uint32_t PositionOf(std::uint32_t key, tKeySide side) const;
+    std::uint32_t FirstPosition(std::uint32_t key) const;
+    const tObjectManagerItem* ItemAt(std::uint32_t position) const;
+    void Register(tObjectKind kind, std::uint32_t key, ObjectRef object);
+    // Takes the object out of its entry, which is freed; the caller lets the
+    // object go once the registry is whole again.
+    ObjectRef Remove(std::uint32_t position);
+    void CloseUp();
 
-    std::list<tObjectManagerItem> Items;
-    std::unordered_map<std::uint32_t, KeySlot> Keys;
+    std::vector<tObjectManagerItem> Items;
+    tKeyIndex Index;
+    std::size_t First = 0; // every entry before it is freed
+    std::size_t Freed = 0;
     std::uint32_t NextBlankHandle = 0xCB560001u;
 };
 
