@@ -1,11 +1,18 @@
 #include "bench_host.h"
 
+#include "blank/tariff_request.h"
 #include "credit/credit_enquiry_blank.h"
 #include "plugin/descriptor.h"
+#include "plugin/directory_lookups.h"
 #include "plugin/headless_form.h"
+#include "plugin/host_request_records.h"
+#include "plugin/host_requests.h"
 #include "plugin/plugin_entry.h"
+#include "plugin/service_request.h"
+#include "rtl/byte_view.h"
 #include "rtl/cp1251.h"
 
+#include <cstring>
 #include <stdexcept>
 
 namespace kv::bench {
@@ -18,15 +25,54 @@ std::int32_t SilentHost(std::int32_t, std::uint32_t, std::uint32_t, void*, std::
     return 0;
 }
 
+// Where a directory's count and entries are, and what an entry holds.
+struct DirectoryAnswer {
+    std::int32_t Service;
+    std::size_t Count, First, EntrySize, NameCapacity;
+};
+constexpr DirectoryAnswer kDirectories[] = {
+    {plugin::svCurrencies, 48, 56, 45, 33},
+    {plugin::svInputZones, 48, 56, 269, 257},
+    {blank::tsAccountGroups, 52, 60, 145, 128},
+};
+
+std::int32_t DirectoryHost(std::int32_t, std::uint32_t, std::uint32_t code, void* record,
+                           std::int32_t* result) {
+    if (result) *result = 0;
+    using namespace plugin::ServiceEnvelopeRecord;
+    if (code != plugin::ToCode(plugin::RequestCode::rqService) || !record) return 0;
+    std::uint32_t size;
+    std::memcpy(&size, record, sizeof size);
+    const ByteView outer(record, size);
+    if (!outer.fits(kInnerSize, sizeof(std::int32_t))) return 0;
+    const ByteView inner = outer.sub(kInner, static_cast<std::size_t>(outer.get<std::int32_t>(kInnerSize)));
+    for (const DirectoryAnswer& d : kDirectories) {
+        if (!inner.fits(d.First, 2 * d.EntrySize) ||
+            inner.get<std::int32_t>(plugin::ServiceHeaderRecord::kNumber) != d.Service)
+            continue;
+        for (std::int32_t n = 0; n < 2; ++n) {
+            const ByteView entry =
+                inner.sub(d.First + static_cast<std::size_t>(n) * d.EntrySize, d.EntrySize);
+            entry.put<std::int32_t>(4, 10 + n);
+            entry.putText(8, d.NameCapacity, n == 0 ? "ПЕРВЫЙ"_w : "ВТОРОЙ"_w);
+        }
+        inner.put<std::int32_t>(d.Count, 2);
+        inner.put<std::int32_t>(plugin::ServiceHeaderRecord::kStatus, plugin::kServiceOk);
+        return 1;
+    }
+    return 0;
+}
+
 const kv::plugin::tHeadlessFormClass kForms;
 
 } // namespace
 
-void Module::Start(const plugin::tFormClass* forms) {
+void Module::Start(const plugin::tFormClass* forms, tBenchHost host) {
     kv::plugin::RegisterPlugin(&kv::credit::tCreditSpravkaMTFClass::Class(), forms ? forms : &kForms, nullptr,
                                nullptr, nullptr);
     std::int32_t result;
-    if (!kv::plugin::Initialize(1, nullptr, nullptr, &SilentHost, &result))
+    const auto callback = host == tBenchHost::Directories ? &DirectoryHost : &SilentHost;
+    if (!kv::plugin::Initialize(1, nullptr, nullptr, callback, &result))
         throw std::runtime_error("the module did not start");
 }
 
@@ -36,6 +82,7 @@ void Module::Stop() {
 }
 
 Module::Module(const plugin::tFormClass* forms) { Start(forms); }
+Module::Module(tBenchHost host) { Start(nullptr, host); }
 Module::~Module() { Stop(); }
 
 bool Send(std::uint32_t key, std::uint32_t code, void* buffer) {

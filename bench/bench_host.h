@@ -18,14 +18,19 @@ namespace kv::bench {
 // host that answers no request (what a host answers is the host's time, not
 // the module's); finalized when it goes. Its form is a headless stand-in
 // unless `forms` makes real windows.
+// What the host answers: nothing at all, or also the directories an order is
+// made with (two currencies, two input zones and two account groups).
+enum class tBenchHost { Silent, Directories };
+
 class Module {
 public:
     explicit Module(const plugin::tFormClass* forms = nullptr);
+    explicit Module(tBenchHost host);
     ~Module();
     Module(const Module&) = delete;
     Module& operator=(const Module&) = delete;
 
-    static void Start(const plugin::tFormClass* forms = nullptr);
+    static void Start(const plugin::tFormClass* forms = nullptr, tBenchHost host = tBenchHost::Silent);
     static void Stop();
 };
 

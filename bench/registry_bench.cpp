@@ -89,6 +89,19 @@ void BM_CreateBlanks(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateBlanks)->ArgName("blanks")->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// Creating N new orders of one tariff session with a host that answers the
+// directories they are made with (total): the first asks, the others share.
+void BM_CreateBlanksOfOneSession(benchmark::State& state) {
+    Module module(tBenchHost::Directories);
+    for (auto _ : state) {
+        const auto handles = CreateBlanks(state.range(0));
+        state.PauseTiming();
+        FreeAll(handles);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CreateBlanksOfOneSession)->ArgName("blanks")->Arg(1)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 // Freeing N orders oldest first, as a shift's orders go (total).
 void BM_FreeBlanksOldestFirst(benchmark::State& state) {
     Module module;

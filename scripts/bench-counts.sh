@@ -16,11 +16,15 @@ for blanks in 1000 10000 30000; do
     valgrind --tool=callgrind --cache-sim=yes --LL="$ll,16,64" --toggle-collect='kv::bench::FreeObject*' \
         --callgrind-out-file="$out/free.$blanks" build/release/bin/kolvane_bench \
         --benchmark_filter="BM_FreeBlanksOldestFirst/blanks:$blanks\$" --benchmark_min_time=0.0001 \
-        >/dev/null 2>"$out/log.$blanks"
-    # The summary line of the events counted: Ir ... D1mr D1mw ... DLmr DLmw (callgrind's order).
-    python3 - "$out/free.$blanks" "$blanks" <<'PY'
+        --benchmark_out="$out/run.$blanks.json" --benchmark_out_format=json >/dev/null 2>"$out/log.$blanks"
+    # The summary line of the events counted: Ir ... D1mr D1mw ... DLmr DLmw (callgrind's order); the
+    # benchmark may have freed its blanks more than once, so the frees are its iterations' blanks.
+    python3 - "$out/free.$blanks" "$out/run.$blanks.json" "$blanks" <<'PY'
+import json
 import sys
-path, blanks = sys.argv[1], int(sys.argv[2])
+path, run, blanks = sys.argv[1], sys.argv[2], int(sys.argv[3])
+with open(run, encoding="utf-8") as f:
+    blanks *= sum(b["iterations"] for b in json.load(f)["benchmarks"])
 events = totals = None
 with open(path, encoding="utf-8") as f:
     for line in f:
@@ -32,6 +36,6 @@ if not events or not totals:
     sys.exit(f"no counts in {path}")
 count = dict(zip(events, totals))
 per = lambda *names: sum(count.get(n, 0) for n in names) / blanks
-print(f"{blanks:8d} {per('Ir'):14.0f} {per('D1mr', 'D1mw'):12.1f} {per('DLmr', 'DLmw'):12.1f}")
+print(f"{int(sys.argv[3]):8d} {per('Ir'):14.0f} {per('D1mr', 'D1mw'):12.1f} {per('DLmr', 'DLmw'):12.1f}")
 PY
 done

@@ -9,6 +9,7 @@
 #include "plugin/descriptor.h"
 #include "plugin/directory_lookups.h"
 #include "plugin/rmt_proxies.h"
+#include "plugin/service_request.h"
 #include "rtl/cp1251.h"
 #include "rtl/format.h"
 #include "rtl/text.h"
@@ -122,10 +123,12 @@ void tCustomMTF5::ReadDirectories() {
     if (!Currencies) return;
     const std::uint64_t session = GetTarSessionId().Bits();
     plugin::tSharedDirectories& shared = plugin::SharedDirectories();
-    Currencies =
-        shared.Get(plugin::svCurrencies, session, [](StringList& list) { plugin::LookupCurrencies(list); });
-    InputZones =
-        shared.Get(plugin::svInputZones, session, [](StringList& list) { plugin::LookupInputZones(list); });
+    Currencies = shared.Get(plugin::tSharedDirectory::Currencies, session, [](StringList& list) {
+        return plugin::LookupCurrencies(list) == plugin::kServiceOk;
+    });
+    InputZones = shared.Get(plugin::tSharedDirectory::InputZones, session, [](StringList& list) {
+        return plugin::LookupInputZones(list) == plugin::kServiceOk;
+    });
 }
 
 // Checks.

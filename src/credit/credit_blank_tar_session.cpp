@@ -21,13 +21,13 @@ constexpr std::int32_t kOneSubRecord = 1;
 tCreditBlankTarSession::tCreditBlankTarSession(blank::tTarBlankLink& blank) : tBlankTarSession(blank) {
     const plugin::tTarSessionId id = GetTarSessionId();
     if (id.None()) return;
-    Groups = plugin::SharedDirectories().Get(blank::tsAccountGroups, id.Bits(),
-                                             [this](StringList& groups) { ReadGroups(groups); });
+    Groups = plugin::SharedDirectories().Get(plugin::tSharedDirectory::AccountGroups, id.Bits(),
+                                             [this](StringList& groups) { return ReadGroups(groups); });
 }
 
 // A host that claims more entries than the room it was told of gets only
 // that room read: the entries behind it were never prepared for an answer.
-void tCreditBlankTarSession::ReadGroups(StringList& groups) {
+bool tCreditBlankTarSession::ReadGroups(StringList& groups) {
     using namespace AccountGroupsRecord;
     plugin::ServiceRecord record(kSize);
     const ByteView r = record.View();
@@ -36,10 +36,11 @@ void tCreditBlankTarSession::ReadGroups(StringList& groups) {
     r.put<std::int32_t>(kFirstOffset, static_cast<std::int32_t>(kFirst));
     blank::PrepareEntries(r, kFirst, kEntrySize, kPrepared);
     std::int32_t hostResult = 0;
-    if (!Request(blank::tsAccountGroups, record, hostResult)) return;
+    if (!Request(blank::tsAccountGroups, record, hostResult)) return false;
     blank::ForEachEntry(r, kCount, kFirst, kEntrySize, kRoom, [&](const ByteView& entry) {
         groups.add(GetText(entry, kName), entry.get<std::int32_t>(kGroupId));
     });
+    return true;
 }
 
 const tCreditBlankTarSession::tOpenedAccount& tCreditBlankTarSession::Opened() const {

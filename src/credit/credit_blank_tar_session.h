@@ -110,7 +110,8 @@ private:
         std::string Id;
     };
 
-    void ReadGroups(StringList& groups);
+    // Whether the host answered.
+    bool ReadGroups(StringList& groups);
     const tOpenedAccount& Opened() const;
 
     std::unique_ptr<const tOpenedAccount> AccountTexts;

@@ -19,21 +19,27 @@ namespace kv::plugin {
 
 using SharedList = std::shared_ptr<const StringList>;
 
+// The directories an order is made with.
+enum class tSharedDirectory : std::int32_t { Currencies, InputZones, AccountGroups };
+
 // The list before any directory has been read: empty, shared by all.
 const SharedList& EmptySharedList();
 
 class tSharedDirectories {
 public:
-    // The list `read` fills for `service` of the tariff session `session`:
+    // The list `read` fills for `directory` of the tariff session `session`:
     // the one a live order of the session holds, else what `read` makes of
-    // the host's answer now (a failed answer too: the session's orders see
-    // one directory). `read` may call the host, and through it the module.
+    // the host's answer now. `read` answers whether the host answered; after
+    // a failure the order gets the empty list, and nothing is kept, so the
+    // session's next order asks again rather than carry one refusal through
+    // the shift. `read` may call the host, and through it the module.
     template <typename Read>
-    SharedList Get(std::int32_t service, std::uint64_t session, Read&& read) {
-        const Key key{service, session};
+    SharedList Get(tSharedDirectory directory, std::uint64_t session, Read&& read) {
+        const Key key{directory, session};
         if (SharedList held = Held(key)) return held;
-        auto list = std::make_shared<StringList>();
-        std::forward<Read>(read)(*list);
+        StringList answer;
+        if (!std::forward<Read>(read)(answer)) return EmptySharedList();
+        auto list = std::make_shared<const StringList>(std::move(answer));
         Keep(key, list);
         return list;
     }
@@ -44,14 +50,14 @@ public:
 
 private:
     struct Key {
-        std::int32_t Service;
+        tSharedDirectory Directory;
         std::uint64_t Session;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         std::size_t operator()(const Key& key) const noexcept {
             return std::hash<std::uint64_t>()(key.Session * 0x9E3779B97F4A7C15ull ^
-                                              static_cast<std::uint32_t>(key.Service));
+                                              static_cast<std::uint32_t>(key.Directory));
         }
     };
 

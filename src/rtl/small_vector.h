@@ -38,11 +38,13 @@ public:
     SmallVector() = default;
     SmallVector(const SmallVector& other) { append(other.view()); }
     SmallVector(SmallVector&& other) noexcept { take(other); }
+    // A copy that needs more room is made apart first: when it cannot be
+    // made, this vector keeps its elements.
     SmallVector& operator=(const SmallVector& other) {
-        if (this != &other) {
-            clear();
-            append(other.view());
-        }
+        if (this == &other) return *this;
+        if (other.size() > capacity()) return *this = SmallVector(other);
+        clear();
+        append(other.view());
         return *this;
     }
     SmallVector& operator=(SmallVector&& other) noexcept {

@@ -192,10 +192,16 @@ TEST_F(CreditSessionTest, ARefusedGroupsRequestLeavesNoGroups) {
     Enquiry.reset();
     Enquiry = Make();
     EXPECT_TRUE(Session().GetGroups().empty());
+    const auto refused = Enquiry;
     S.Host.AnswerFalse(host::RequestCode::rqService);
-    Enquiry.reset();
     Enquiry = Make();
     EXPECT_TRUE(Session().GetGroups().empty());
+
+    // A refusal is not shared: the session's next order asks again.
+    S.Host.ResetBehaviour();
+    Enquiry = Make();
+    EXPECT_EQ(Session().GetGroups().count(), 2u);
+    EXPECT_TRUE(refused->GetCreditSession()->GetGroups().empty()) << "an order keeps what it was given";
 }
 
 // The groups, currencies and input zones are the same for every order of a

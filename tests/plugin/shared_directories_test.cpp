@@ -8,15 +8,17 @@
 namespace kv::plugin {
 namespace {
 
-constexpr std::int32_t kCurrencies = 302;
-constexpr std::int32_t kZones = 304;
+constexpr tSharedDirectory kCurrencies = tSharedDirectory::Currencies;
+constexpr tSharedDirectory kZones = tSharedDirectory::InputZones;
 
 struct CountedRead {
     int* Reads;
     std::string Line;
-    void operator()(StringList& list) const {
+    bool Answered = true;
+    bool operator()(StringList& list) const {
         ++*Reads;
         list.add(Line);
+        return Answered;
     }
 };
 
@@ -37,6 +39,17 @@ TEST(SharedDirectories, AnAnswerIsSharedWhileHeldAndAskedAgainOnceNobodyHoldsIt)
     first.reset();
     EXPECT_EQ((*shared.Get(kCurrencies, 7, CountedRead{&reads, "USD"}))[0], "RUB") << "still held by one";
     EXPECT_EQ(reads, 3);
+}
+
+TEST(SharedDirectories, AFailedReadGivesTheEmptyListAndIsNotKept) {
+    tSharedDirectories shared;
+    int reads = 0;
+    EXPECT_EQ(shared.Get(kZones, 4, CountedRead{&reads, "PART", false}), EmptySharedList());
+    const SharedList answered = shared.Get(kZones, 4, CountedRead{&reads, "NORTH"});
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ((*answered)[0], "NORTH");
+    EXPECT_EQ(shared.Get(kZones, 4, CountedRead{&reads, "SOUTH"}), answered);
+    EXPECT_EQ(reads, 2);
 }
 
 TEST(SharedDirectories, SessionsThatComeAndGoLeaveNothingBehind) {
@@ -60,6 +73,7 @@ TEST(SharedDirectories, AReadThatMakesAnotherOrderOfTheSessionGetsAWholeList) {
     const SharedList outer = shared.Get(kZones, 5, [&](StringList& list) {
         inner = shared.Get(kZones, 5, CountedRead{&reads, "INNER"});
         list.add("OUTER");
+        return true;
     });
     EXPECT_EQ(reads, 1);
     EXPECT_EQ((*inner)[0], "INNER");
