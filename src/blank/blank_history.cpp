@@ -64,11 +64,10 @@ tBlankHistory::Span tBlankHistory::Append(EntryBytes& bytes, std::string_view st
 // After every equal entry, so equal entries keep the order they came in.
 int tBlankHistory::Add(std::string_view text, double time) {
     const Span span = Append(Bytes, dateTimeToStamp(time), text);
-    const std::string_view line = Text().substr(span.Offset, span.Length);
+    const std::string_view line = TextOf(span);
     const auto place =
-        std::upper_bound(Lines.begin(), Lines.end(), line, [&](std::string_view l, const Span& r) {
-            return Before(l, Text().substr(r.Offset, r.Length));
-        });
+        std::upper_bound(Lines.begin(), Lines.end(), line,
+                         [&](std::string_view l, const Span& r) { return Before(l, TextOf(r)); });
     const auto index = static_cast<std::size_t>(place - Lines.begin());
     Lines.insert(index, span);
     return static_cast<int>(index);
@@ -200,9 +199,7 @@ void tBlankHistory::FromCompact(std::span<const std::string_view> lines) {
         }
     }
     // Stored histories come sorted already; only one that does not is sorted.
-    const auto before = [&](const Span& a, const Span& b) {
-        return Before(Text().substr(a.Offset, a.Length), Text().substr(b.Offset, b.Length));
-    };
+    const auto before = [&](const Span& a, const Span& b) { return Before(TextOf(a), TextOf(b)); };
     if (!std::is_sorted(entries.begin(), entries.end(), before))
         std::stable_sort(entries.begin(), entries.end(), before);
     Lines = std::move(entries);

@@ -89,11 +89,10 @@ private:
     using EntryBytes = SmallVector<char, kInlineBytes>;
     using EntryIndex = SmallVector<Span, kInlineEntries>;
 
-    std::string_view Text() const { return {Bytes.data(), Bytes.size()}; }
-    std::string_view Line(std::size_t index) const {
-        const Span& span = Lines[index];
-        return Text().substr(span.Offset, span.Length);
+    std::string_view TextOf(const Span& span) const {
+        return std::string_view(Bytes.data(), Bytes.size()).substr(span.Offset, span.Length);
     }
+    std::string_view Line(std::size_t index) const { return TextOf(Lines[index]); }
     static Span Append(EntryBytes& bytes, std::string_view stamp, std::string_view text);
 
     // The entries' lines "stamp|text" one after another, as they came; a
